@@ -1,0 +1,32 @@
+# Two entry points for a fresh Debian machine:
+#   make run   - install what the build needs, build everything in Release
+#   make test  - install, build with ASan+UBSan, run every test
+.PHONY: run test bootstrap release asan clean
+
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build/release
+ASAN_DIR := build/asan
+
+bootstrap:
+	bash scripts/bootstrap
+
+release: bootstrap
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# The main job: until the plug-ins exist it is building them and everything else.
+run: release
+	@echo "Release build ready in $(RELEASE_DIR)"
+
+asan: bootstrap
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DVEXLO_SANITIZE=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+test: asan
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,33 @@
+# Helpers shared by the subsystem folders.
+#
+# A subsystem is one static library built from one or more folders of the
+# source tree. Each folder adds its own sources with vexlo_add_sources(), so
+# that folders can be filled independently of each other.
+
+# vexlo_subsystem(<target> DEPENDS <targets...>)
+function(vexlo_subsystem target)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  add_library(${target} STATIC)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# vexlo_add_sources(<target>): adds every .cpp and .h of the calling folder.
+function(vexlo_add_sources target)
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  target_sources(${target} PRIVATE ${sources})
+endfunction()
+
+# vexlo_test_suite(<name> LIBS <targets...>): one GoogleTest executable built
+# from every .cpp of the calling folder, its cases registered with CTest.
+function(vexlo_test_suite name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main
+                        GTest::gmock Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES TIMEOUT 120)
+endfunction()
