@@ -1,0 +1,30 @@
+#pragma once
+
+#include <pthread.h>
+
+namespace Vexlo::System {
+
+// Auto-reset event, the wake-up signal of a message loop: each Set releases
+// one Wait, and Sets that arrive while nobody waits collapse into one.
+class CWaitableEvent {
+ public:
+  explicit CWaitableEvent(bool initialState);
+  virtual ~CWaitableEvent();
+
+  CWaitableEvent(const CWaitableEvent&) = delete;
+  CWaitableEvent& operator=(const CWaitableEvent&) = delete;
+
+  // Sets the state and wakes one waiter; true when the wake-up succeeded.
+  bool Set();
+  // Waits until the state is set (for ever when ms is negative, else at most
+  // ms milliseconds) and clears it. True when the state was set and has been
+  // consumed, false when the time ran out.
+  bool Wait(int ms);
+
+ private:
+  pthread_cond_t condition_;
+  pthread_mutex_t mutex_;
+  bool state_;
+};
+
+}  // namespace Vexlo::System
