@@ -1,0 +1,235 @@
+#include "Vexlo/Containers/IValueVector.h"
+#include "Vexlo/Containers/StdConstValueIterator.h"
+#include "Vexlo/Containers/VectorAdapter.h"
+#include "Vexlo/Containers/VectorMux.h"
+#include "Vexlo/Core/Dirty.h"
+#include "Vexlo/CoreUtilities/Collection.h"
+
+#include <boost/unordered_map.hpp>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Vexlo::Containers::IConstValueVector;
+using Vexlo::Containers::IConstVector;
+using Vexlo::Containers::IVector;
+using Vexlo::Core::CDirty;
+using Vexlo::Core::IDirty;
+using Vexlo::CoreUtilities::TCollection;
+
+// An element interface and class for the collections, counting destructions.
+class IItem
+{
+public:
+    virtual int Id() const = 0;
+    virtual void SetId(int id) = 0;
+    virtual ~IItem() = default;
+};
+
+class CItem : public virtual IItem
+{
+public:
+    static inline int destroyed = 0;
+    explicit CItem(int id = 0) : id_(id) {}
+    CItem(const CItem& other) : id_(other.id_) {}
+    ~CItem() override { ++destroyed; }
+    int Id() const override { return id_; }
+    void SetId(int id) override { id_ = id; }
+
+private:
+    int id_;
+};
+
+using CItems = TCollection<CItem, IItem, IVector<IItem>>;
+using CConstItems = TCollection<CItem, IItem, IConstVector<IItem>>;
+
+std::vector<int> Ids(const IConstVector<IItem>& v)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < v.GetCount(); ++i)
+        ids.push_back(v.GetItem(i).Id());
+    return ids;
+}
+
+// A growable value vector standing in for a source the views follow.
+class CDoubles : public virtual IConstValueVector<double>
+{
+public:
+    std::vector<double> values;
+    int GetCount() const override { return static_cast<int>(values.size()); }
+    double GetValue(int index) const override { return values[index]; }
+};
+
+using TextMap = boost::unordered_map<std::string, const char*>;
+
+// std::string has no GetText, so keys of this map need their own converter.
+struct CKeyText
+{
+    template <class Node>
+    static const char* Convert(const Node& node) { return node.first.c_str(); }
+};
+using KeyIterator = Vexlo::Containers::TStdConstValueIterator<TextMap, CKeyText>;
+using ValueIterator =
+    Vexlo::Containers::TStdConstValueIterator<TextMap, Vexlo::Containers::CStdValueTextConverter>;
+
+TEST(DirtyTest, StartsClearAndFollowsSetAndClear)
+{
+    CDirty flag;
+    IDirty& dirty = flag;
+    EXPECT_FALSE(dirty.IsDirty());
+    dirty.SetDirty();
+    EXPECT_TRUE(dirty.IsDirty());
+    dirty.SetDirty();
+    EXPECT_TRUE(dirty.IsDirty());
+    dirty.ClearDirty();
+    EXPECT_FALSE(dirty.IsDirty());
+}
+
+TEST(CollectionTest, CopiesInitialElementsAndDeletesEachOnce)
+{
+    const CItem initial[3] = {CItem(4), CItem(5), CItem(6)};
+    CItem::destroyed = 0;
+    {
+        CItems items(3, initial);
+        EXPECT_EQ(std::vector<int>({4, 5, 6}), Ids(items));
+        EXPECT_NE(static_cast<const IItem*>(&initial[0]), &items.GetItem(0));
+
+        IVector<IItem>& writable = items;
+        writable.GetItem(1).SetId(50);
+        EXPECT_EQ(50, items.GetItem(1).Id());
+        EXPECT_EQ(5, initial[1].Id());
+        EXPECT_EQ(0, CItem::destroyed);
+    }
+    EXPECT_EQ(3, CItem::destroyed);
+}
+
+TEST(CollectionTest, EmptyAndDefaultConstructedCollections)
+{
+    CConstItems empty(0, nullptr);
+    EXPECT_EQ(0, empty.GetCount());
+
+    CConstItems defaults(2, nullptr);
+    EXPECT_EQ(std::vector<int>({0, 0}), Ids(defaults));
+}
+
+TEST(VectorMuxTest, ShowsFirstThenSecondAndSwaps)
+{
+    const CItem one[1] = {CItem(100)};
+    const CItem three[3] = {CItem(0), CItem(1), CItem(2)};
+    CConstItems first(1, one);
+    CConstItems second(3, three);
+
+    Vexlo::Containers::TConstVectorMux<IItem> mux(&first, &second);
+    EXPECT_EQ(4, mux.GetCount());
+    EXPECT_EQ(std::vector<int>({100, 0, 1, 2}), Ids(mux));
+    EXPECT_EQ(&second.GetItem(0), &mux.GetItem(1));
+
+    mux.Swap();
+    EXPECT_EQ(4, mux.GetCount());
+    EXPECT_EQ(std::vector<int>({0, 1, 2, 100}), Ids(mux));
+    EXPECT_EQ(&first.GetItem(0), &mux.GetItem(3));
+}
+
+TEST(VectorMuxTest, EmptyFirstVectorShowsSecondOnly)
+{
+    CConstItems first(0, nullptr);
+    const CItem two[2] = {CItem(7), CItem(8)};
+    CConstItems second(2, two);
+    Vexlo::Containers::TConstVectorMux<IItem> mux(&first, &second);
+    EXPECT_EQ(std::vector<int>({7, 8}), Ids(mux));
+}
+
+TEST(VectorAdapterTest, WindowStartsAtOffset)
+{
+    const CItem six[6] = {CItem(0), CItem(1), CItem(2), CItem(3), CItem(4), CItem(5)};
+    CItems source(6, six);
+
+    Vexlo::Containers::TConstVectorAdapter<IItem, IItem, IConstVector<IItem>> window(
+        &source, 2, 3);
+    EXPECT_EQ(std::vector<int>({2, 3, 4}), Ids(window));
+    EXPECT_EQ(&source.GetItem(2), &window.GetItem(0));
+
+    Vexlo::Containers::TVectorAdapter<IItem, IItem, IVector<IItem>> writable(&source, 1, 2);
+    writable.GetItem(1).SetId(20);
+    EXPECT_EQ(20, source.GetItem(2).Id());
+    EXPECT_EQ(2, writable.GetCount());
+}
+
+TEST(VectorAdapterTest, DefaultViewIsEmpty)
+{
+    Vexlo::Containers::TConstVectorAdapter<IItem, IItem, IConstVector<IItem>> view;
+    EXPECT_EQ(0, view.GetCount());
+    Vexlo::Containers::TConstValueVectorAdapter<double, IConstValueVector<double>> values;
+    EXPECT_EQ(0, values.GetCount());
+}
+
+TEST(VectorAdapterTest, DirtyFlagWindow)
+{
+    TCollection<CDirty, IDirty, IVector<IDirty>> flags(4, nullptr);
+    flags.GetItem(3).SetDirty();
+    Vexlo::Containers::TConstVectorAdapter<IDirty, IDirty, IConstVector<IDirty>,
+                                           Vexlo::Core::TIdentityConverter<IDirty, IDirty>>
+        window(&flags, 2, 2);
+    EXPECT_FALSE(window.GetItem(0).IsDirty());
+    EXPECT_TRUE(window.GetItem(1).IsDirty());
+}
+
+TEST(VectorAdapterTest, WholeSourceViewFollowsGrowth)
+{
+    CDoubles source;
+    source.values = {1.5, 2.5};
+    Vexlo::Containers::TConstValueVectorAdapter<double, IConstValueVector<double>> whole(
+        &source, 0, -1);
+    EXPECT_EQ(2, whole.GetCount());
+
+    source.values.push_back(3.5);
+    ASSERT_EQ(3, whole.GetCount());
+    EXPECT_EQ(3.5, whole.GetValue(2));
+
+    Vexlo::Containers::TConstValueVectorAdapter<double, IConstValueVector<double>> part(
+        &source, 1, 1);
+    EXPECT_EQ(1, part.GetCount());
+    EXPECT_EQ(2.5, part.GetValue(0));
+}
+
+TEST(StdConstValueIteratorTest, EmptyMapIsDoneAtOnce)
+{
+    const TextMap empty;
+    KeyIterator keys(empty);
+    EXPECT_TRUE(keys.IsDone());
+    keys.First();
+    EXPECT_TRUE(keys.IsDone());
+    keys.Next();
+    EXPECT_TRUE(keys.IsDone());
+}
+
+TEST(StdConstValueIteratorTest, KeysAndValuesWalkTogetherInMapOrder)
+{
+    TextMap map;
+    map["a"] = "1";
+    map["b"] = "2";
+    map["c"] = "3";
+    KeyIterator keys(map);
+    ValueIterator values(map);
+    EXPECT_TRUE(keys.IsDone());  // no current item before First
+
+    std::map<std::string, std::string> walked;
+    int steps = 0;
+    for (keys.First(), values.First(); !keys.IsDone(); keys.Next(), values.Next(), ++steps) {
+        ASSERT_FALSE(values.IsDone());
+        walked[keys.GetValue()] = values.GetValue();
+    }
+    EXPECT_TRUE(values.IsDone());
+    EXPECT_EQ(3, steps);
+    EXPECT_EQ((std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}, {"c", "3"}}), walked);
+
+    keys.First();
+    keys.Close();
+    EXPECT_TRUE(keys.IsDone());
+}
+
+} // namespace
