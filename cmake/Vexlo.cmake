@@ -8,6 +8,9 @@
 function(vexlo_subsystem target)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   add_library(${target} STATIC)
+  # Keeps a subsystem whose folders hold only headers (or nothing yet) a
+  # valid library.
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/EmptyUnit.cpp)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
@@ -24,6 +27,9 @@ endfunction()
 function(vexlo_test_suite name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()  # a subsystem whose tests are not written yet
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main
                         GTest::gmock Threads::Threads)

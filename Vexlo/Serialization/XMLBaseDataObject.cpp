@@ -1,0 +1,285 @@
+#include "Vexlo/Serialization/XMLBaseDataObject.h"
+
+#include <tinyxml2.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "Vexlo/Core/NumberText.h"
+#include "Vexlo/Serialization/Base64.h"
+#include "Vexlo/Serialization/Serializable.h"
+
+namespace Vexlo::Serialization {
+namespace {
+
+namespace NumberText = Core::NumberText;
+
+constexpr size_t kNumberTextSize = 40;
+
+// Number text is read like a stream extraction in the "C" locale: leading
+// blanks skipped, the longest valid prefix taken. A text with no number at
+// its start, or out of the type's range, does not parse; the variable then
+// keeps its value so that a damaged document cannot pass for a good one.
+bool ParseInteger(const char* text, long long minimum, long long maximum, long long& value) {
+  char* end = nullptr;
+  errno = 0;
+  const long long parsed = NumberText::ParseLongLong(text, &end, 10);
+  if (end == text || errno == ERANGE || parsed < minimum || parsed > maximum) return false;
+  value = parsed;
+  return true;
+}
+
+template <typename T>
+bool ParseSigned(const char* text, T& value) {
+  long long parsed = 0;
+  if (!ParseInteger(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), parsed))
+    return false;
+  value = static_cast<T>(parsed);
+  return true;
+}
+
+// A bool is stored as an integer: only 0 and 1 parse.
+bool ParseBool(const char* text, bool& value) {
+  long long parsed = 0;
+  if (!ParseInteger(text, 0, 1, parsed)) return false;
+  value = parsed == 1;
+  return true;
+}
+
+// Overflow fails; an underflow to a subnormal or zero value is kept, as
+// printing the smallest values and reading them back must round-trip.
+template <typename T>
+bool ParseReal(const char* text, T& value) {
+  char* end = nullptr;
+  errno = 0;
+  T parsed;
+  if constexpr (std::is_same_v<T, float>) parsed = NumberText::ParseFloat(text, &end);
+  else parsed = NumberText::ParseDouble(text, &end);
+  if (end == text || (errno == ERANGE && std::isinf(parsed))) return false;
+  value = parsed;
+  return true;
+}
+
+char* CopyText(const char* text) {
+  const size_t size = std::strlen(text) + 1;
+  char* copy = new char[size];
+  std::memcpy(copy, text, size);
+  return copy;
+}
+
+}  // namespace
+
+CXmlBaseDataObject::CXmlBaseDataObject(tinyxml2::XMLElement* element, int mode,
+                                       const Containers::IConstNamedAttributes* context)
+    : m_element(element), m_mode(mode), m_context(context) {}
+
+bool CXmlBaseDataObject::IsIncremental() const { return false; }
+
+const Containers::IConstNamedAttributes* CXmlBaseDataObject::GetContext() const {
+  return m_context;
+}
+
+tinyxml2::XMLElement* CXmlBaseDataObject::FindChild(const char* name) const {
+  if (!m_element || !name) return nullptr;
+  if (m_mode != kTypedElementMode) return m_element->FirstChildElement(name);
+  // Any tag is accepted on reading: only the "name" attribute identifies.
+  for (tinyxml2::XMLElement* child = m_element->FirstChildElement(); child;
+       child = child->NextSiblingElement()) {
+    if (child->Attribute("name", name)) return child;
+  }
+  return nullptr;
+}
+
+const char* CXmlBaseDataObject::FindText(const char* name, bool allowElement,
+                                         bool& present) const {
+  present = false;
+  if (!m_element || !name) return nullptr;
+  if (m_mode == kAttributeMode) {
+    if (const tinyxml2::XMLAttribute* attribute = m_element->FindAttribute(name)) {
+      present = true;
+      return attribute->Value();
+    }
+    if (!allowElement) return nullptr;
+  }
+  const tinyxml2::XMLElement* child = FindChild(name);
+  present = child != nullptr;
+  return child ? child->GetText() : nullptr;
+}
+
+const char* CXmlBaseDataObject::FindNumberText(const char* name) const {
+  bool present = false;
+  return FindText(name, false, present);
+}
+
+bool CXmlBaseDataObject::HasValue(const char* name) const {
+  bool present = false;
+  FindText(name, true, present);
+  return present;
+}
+
+bool CXmlBaseDataObject::ReadBool(const char* name, bool& value) const {
+  const char* text = FindNumberText(name);
+  return text && ParseBool(text, value);
+}
+
+bool CXmlBaseDataObject::ReadInt(const char* name, int32_t& value) const {
+  const char* text = FindNumberText(name);
+  return text && ParseSigned(text, value);
+}
+
+bool CXmlBaseDataObject::ReadInt64(const char* name, int64_t& value) const {
+  const char* text = FindNumberText(name);
+  return text && ParseSigned(text, value);
+}
+
+bool CXmlBaseDataObject::ReadFloat(const char* name, float& value) const {
+  const char* text = FindNumberText(name);
+  return text && ParseReal(text, value);
+}
+
+bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const {
+  const char* text = FindNumberText(name);
+  return text && ParseReal(text, value);
+}
+
+bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const {
+  bool present = false;
+  const char* stored = FindText(name, true, present);
+  if (!present) return false;
+  text = CopyText(stored ? stored : "");
+  return true;
+}
+
+bool CXmlBaseDataObject::ReadData(const char* name, void*& data, size_t& size) const {
+  bool present = false;
+  const char* stored = FindText(name, true, present);
+  if (!present) return false;
+  // An element without text holds the empty block, as an empty text does.
+  size_t decodedSize = 0;
+  unsigned char* block = Core::Base64Decode(stored ? stored : "", decodedSize);
+  if (!block) return false;
+  data = block;
+  size = decodedSize;
+  return true;
+}
+
+bool CXmlBaseDataObject::ReadData(const char* name, void*& data, int& size) const {
+  size_t wide = 0;
+  if (!ReadData(name, data, wide)) return false;
+  size = static_cast<int>(wide);
+  return true;
+}
+
+bool CXmlBaseDataObject::ReadDataInto(const char* name, void* buffer, size_t& size) const {
+  bool present = false;
+  const char* stored = FindText(name, true, present);
+  if (!present) return false;
+  if (!stored) return true;
+  const size_t length = std::strlen(stored);
+  if (!Core::IsBase64Length(length)) return false;
+  const size_t storedSize = Core::GetBase64DecodedSize(stored, length);
+  if (!buffer) {
+    size = storedSize;
+    return true;
+  }
+  if (size < storedSize) {
+    size = storedSize;
+    return false;
+  }
+  size = Core::Base64DecodeInto(buffer, size, stored);
+  return true;
+}
+
+bool CXmlBaseDataObject::ReadObject(const char* name, IDeSerialize& object) const {
+  tinyxml2::XMLElement* child = FindChild(name);
+  if (!child) return false;
+  const CXmlBaseDataObject subStream(child, m_mode, m_context);
+  return object.DeSerialize(subStream);
+}
+
+bool CXmlBaseDataObject::WriteValueText(const char* name, const char* typedTag,
+                                        const char* text) {
+  if (!m_element || !name) return false;
+  RemoveValue(name);
+  if (!text) text = "";
+  if (m_mode == kAttributeMode) {
+    m_element->SetAttribute(name, text);
+    return true;
+  }
+  tinyxml2::XMLElement* child =
+      m_element->InsertNewChildElement(m_mode == kElementMode ? name : typedTag);
+  if (m_mode == kTypedElementMode) child->SetAttribute("name", name);
+  child->InsertNewText(text);
+  return true;
+}
+
+bool CXmlBaseDataObject::WriteBool(const char* name, const bool& value) {
+  return WriteValueText(name, "BOOL", value ? "1" : "0");
+}
+
+bool CXmlBaseDataObject::WriteInt(const char* name, const int32_t& value) {
+  char text[kNumberTextSize];
+  NumberText::FormatInt(text, sizeof text, value);
+  return WriteValueText(name, "INTEGER", text);
+}
+
+bool CXmlBaseDataObject::WriteInt64(const char* name, const int64_t& value) {
+  char text[kNumberTextSize];
+  NumberText::FormatInt(text, sizeof text, value);
+  return WriteValueText(name, "INTEGER64", text);
+}
+
+bool CXmlBaseDataObject::WriteFloat(const char* name, const float& value) {
+  char text[kNumberTextSize];
+  NumberText::FormatFloat(text, sizeof text, value, 11);
+  return WriteValueText(name, "FLOAT", text);
+}
+
+bool CXmlBaseDataObject::WriteDouble(const char* name, const double& value) {
+  char text[kNumberTextSize];
+  NumberText::FormatDouble(text, sizeof text, value, 20);
+  return WriteValueText(name, "DOUBLE", text);
+}
+
+bool CXmlBaseDataObject::WriteString(const char* name, const char* text) {
+  return WriteValueText(name, "STRING", text);
+}
+
+bool CXmlBaseDataObject::WriteData(const char* name, const void* data, size_t size) {
+  if (!m_element || !name) return false;
+  char* text = EncodeBase64(data, size);
+  const bool written = WriteValueText(name, "DATA", text);
+  delete[] text;
+  return written;
+}
+
+bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object) {
+  if (!m_element || !name) return false;
+  RemoveValue(name);
+  tinyxml2::XMLElement* child =
+      m_element->InsertNewChildElement(m_mode == kTypedElementMode ? "OBJECT" : name);
+  if (m_mode == kTypedElementMode) child->SetAttribute("name", name);
+  CXmlBaseDataObject subStream(child, m_mode, m_context);
+  return object.Serialize(subStream);
+}
+
+bool CXmlBaseDataObject::RemoveValue(const char* name) {
+  if (!m_element) return false;
+  if (!name) return true;
+  if (m_mode == kAttributeMode) m_element->DeleteAttribute(name);
+  if (tinyxml2::XMLElement* child = FindChild(name)) m_element->DeleteChild(child);
+  return true;
+}
+
+void CXmlBaseDataObject::Clear() {
+  if (!m_element) return;
+  m_element->DeleteChildren();
+  if (m_mode != kAttributeMode) return;
+  while (const tinyxml2::XMLAttribute* attribute = m_element->FirstAttribute())
+    m_element->DeleteAttribute(attribute->Name());
+}
+
+}  // namespace Vexlo::Serialization
