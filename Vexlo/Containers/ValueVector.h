@@ -3,7 +3,7 @@
 #include "Vexlo/Containers/IValueVector.h"
 #include "Vexlo/Core/CharString.h"
 #include "Vexlo/Core/DynamicVector.h"
-#include "Vexlo/Core/RefCount.h"
+#include "Vexlo/Core/RefCountItemPtr.h"
 
 namespace Vexlo::Containers {
 

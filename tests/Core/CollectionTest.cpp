@@ -6,6 +6,7 @@
 #include "Vexlo/Containers/ValueVector.h"
 #include "Vexlo/Containers/VectorMux.h"
 #include "Vexlo/Core/Array.h"
+#include "Vexlo/Core/RefCountItem.h"
 #include "Vexlo/Core/Dirty.h"
 #include "Vexlo/CoreUtilities/Collection.h"
 
@@ -276,6 +277,42 @@ TEST(ValueVectorTest, TextsAreCopiedAndNeverNull)
 
     texts.SetCount(5);
     EXPECT_STREQ("short", vector.GetValue(2));
+}
+
+using CTextItem = Vexlo::Core::RefCountItem<const char*, Vexlo::Core::CCharString>;
+using CTextRefs = Vexlo::Containers::ValueVector<Vexlo::Core::IRefCountItem<const char*>&,
+                                                 Vexlo::Core::RefCountItemPtr<const char*>>;
+
+TEST(ValueVectorTest, CountedReferencesRetainNewBeforeReleasingOld)
+{
+    auto* first = new CTextItem("first");
+    auto* second = new CTextItem("second");
+    {
+        CTextRefs refs(1);
+        Vexlo::Containers::IValueVector<Vexlo::Core::IRefCountItem<const char*>&>& vector = refs;
+        vector.SetValue(0, *first);
+        EXPECT_EQ(2, first->GetRefCount());
+        EXPECT_EQ(first, &vector.GetValue(0));
+
+        // Storing the item already held must not let it drop to zero.
+        first->Release();
+        ASSERT_EQ(1, first->GetRefCount());
+        vector.SetValue(0, *first);
+        ASSERT_EQ(1, first->GetRefCount());
+        EXPECT_STREQ("first", vector.GetValue(0).Get());
+
+        second->AddRef();  // keep it observable after the vector goes
+        vector.SetValue(0, *second);  // releases the last reference of first
+        EXPECT_EQ(3, second->GetRefCount());
+        EXPECT_STREQ("second", vector.GetValue(0).Get());
+
+        // Growing carries the references over without leaking or losing any.
+        refs.SetCount(4);
+        EXPECT_EQ(second, &vector.GetValue(0));
+    }
+    EXPECT_EQ(2, second->GetRefCount());
+    second->Release();
+    second->Release();
 }
 
 TEST(PointersValueVectorTest, AnswersObjectsByReferenceWithoutOwningThem)
