@@ -72,7 +72,7 @@ public:
     double GetValue(int index) const override { return values[index]; }
 };
 
-using TextMap = boost::unordered_map<std::string, const char*>;
+using TextMap = boost::unordered_map<std::string, Vexlo::Core::CCharString>;
 
 // std::string has no GetString, so keys of this map need their own converter.
 struct CKeyText
@@ -313,6 +313,22 @@ TEST(ValueVectorTest, CountedReferencesRetainNewBeforeReleasingOld)
     EXPECT_EQ(2, second->GetRefCount());
     second->Release();
     second->Release();
+}
+
+TEST(ValueVectorTest, WindowOnCountedReferencesAnswersTheItems)
+{
+    auto* item = new CTextItem("curve");
+    CTextRefs refs(3);
+    refs.SetValue(2, *item);
+    item->Release();
+
+    using CRefWindow =
+        Vexlo::Containers::TConstValueVectorAdapter<Vexlo::Core::IRefCountItem<const char*>&,
+                                                   IConstValueVector<Vexlo::Core::IRefCountItem<const char*>&>>;
+    CRefWindow window(&refs, 2, 1);
+    EXPECT_EQ(1, window.GetCount());
+    EXPECT_EQ(item, &window.GetValue(0));
+    EXPECT_EQ(1, item->GetRefCount());
 }
 
 TEST(PointersValueVectorTest, AnswersObjectsByReferenceWithoutOwningThem)
