@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Vexlo/Core/EventProvider.h"
+#include "Vexlo/System/CriticalSection.h"
+
+namespace Vexlo::System {
+
+// An event provider whose registration, removal and notification may come
+// from several threads. Listeners run while the provider's recursive lock is
+// held: a listener may touch its own provider from the notifying thread,
+// while other threads wait until the notification has finished.
+class CMTEventProvider : public Core::CEventProvider {
+public:
+  CMTEventProvider() = default;
+
+  void AddListener(Core::ICommand* listener) override;
+  void AddListener(Core::ICommand& listener) override;
+  void RemoveListener(Core::ICommand*& listener, bool destroy) override;
+  void RemoveListenerAll(Core::ICommand* listener) override;
+  ~CMTEventProvider() override;
+  void Notify() const override;
+
+private:
+  mutable CCriticalSection m_lock;
+};
+
+}  // namespace Vexlo::System
