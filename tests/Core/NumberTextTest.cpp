@@ -42,7 +42,9 @@ TEST(NumberText, WholeTextParsesRejectGarbageAndKeepTheTarget) {
   for (const Case& c : cases) {
     int32_t value = 42;
     EXPECT_EQ(c.ok, NumberText::TryParseInt(c.text, value)) << (c.text ? c.text : "null");
-    if (!c.ok) EXPECT_EQ(42, value);
+    if (!c.ok) {
+      EXPECT_EQ(42, value);
+    }
   }
   double d = 7;
   EXPECT_FALSE(NumberText::TryParseDouble("1,5", d));
