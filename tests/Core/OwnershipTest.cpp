@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "Vexlo/Core/CharString.h"
 #include "Vexlo/Core/Holder.h"
 #include "Vexlo/Core/RefCountItem.h"
 #include "Vexlo/Core/RefCountItemPtr.h"
@@ -123,16 +123,11 @@ TEST(RefCountItem, LastReleaseDeletesItemAndObjectOnce) {
 }
 
 TEST(RefCountItem, TextHolderAnswersItsOwnCopy) {
-  // Any holder with GetString serves as the text holder.
-  struct TextCopy {
-    explicit TextCopy(const char* text) { std::strncpy(buffer, text, sizeof buffer - 1); }
-    const char* GetString() const { return buffer; }
-    char buffer[16] = {};
-  };
   char source[] = "gain";
-  auto* item = new RefCountItem<const char*, TextCopy>(source);
+  auto* item = new MTRefCountItem<const char*, CCharString>(source);
   source[0] = 'p';
   EXPECT_STREQ("gain", item->Get());
+  EXPECT_STREQ("gain", static_cast<const char*>(*item));
   item->Release();
 }
 
