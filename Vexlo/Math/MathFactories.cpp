@@ -1,6 +1,8 @@
 #include "Vexlo/Math/MathFactories.h"
 
+#include "Vexlo/Math/Aggregate.h"
 #include "Vexlo/Math/BinaryFunctions.h"
+#include "Vexlo/Math/Combination.h"
 #include "Vexlo/Math/Constants.h"
 #include "Vexlo/Math/UnaryFunctions.h"
 
@@ -12,6 +14,8 @@ bool AreMathFactoriesRegistered() {
   all = AreConstantFactoriesRegistered() && all;
   all = AreUnaryFunctionFactoriesRegistered() && all;
   all = AreBinaryFunctionFactoriesRegistered() && all;
+  all = AreCombinationFactoriesRegistered() && all;
+  all = AreAggregateFactoriesRegistered() && all;
   return all;
 }
 
