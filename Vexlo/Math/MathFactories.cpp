@@ -4,6 +4,7 @@
 #include "Vexlo/Math/BinaryFunctions.h"
 #include "Vexlo/Math/Combination.h"
 #include "Vexlo/Math/Constants.h"
+#include "Vexlo/Math/FunctionProxy.h"
 #include "Vexlo/Math/UnaryFunctions.h"
 
 namespace Vexlo::Math {
@@ -14,6 +15,7 @@ bool AreMathFactoriesRegistered() {
   all = AreConstantFactoriesRegistered() && all;
   all = AreUnaryFunctionFactoriesRegistered() && all;
   all = AreBinaryFunctionFactoriesRegistered() && all;
+  all = AreFunctionProxyFactoriesRegistered() && all;
   all = AreCombinationFactoriesRegistered() && all;
   all = AreAggregateFactoriesRegistered() && all;
   return all;
