@@ -72,7 +72,7 @@ TEST(Array, ReferencesFollowSizeAndReallocations) {
 TEST(Array, ReallocateKeepsLiveElementsAndCutsTheSize) {
   Array<std::string> texts(3);
   texts[0] = "a long enough text to live on the heap";
-  texts[2] = "c";
+  texts[2] = std::string(1, 'c');  // not = "c": g++ 12 warns falsely (-Wrestrict) on that at -O2
   EXPECT_EQ(3, texts.Reallocate(10));
   EXPECT_EQ(10, texts.GetAllocated());
   EXPECT_EQ(3, texts.GetSize());

@@ -1,5 +1,7 @@
 #include "Vexlo/Core/DynamicVector.h"
 
+#include "Vexlo/Core/CharString.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -170,6 +172,22 @@ TEST(DynamicVector, SelfAssignmentKeepsTheElements) {
   ASSERT_EQ(2, v.GetSize());
   EXPECT_EQ(4, v[0]);
   EXPECT_EQ(5, v[1]);
+}
+
+TEST(DynamicVector, StringElementsAreCopiedDeeply) {
+  using Vexlo::Core::CCharString;
+  TDynamicVector<CCharString> names;
+  const char* texts[] = {"first name", "second name", "third name"};
+  for (const char* text : texts) {
+    names.SetSize(names.GetSize() + 1, false);
+    names[names.GetSize() - 1] = text;
+  }
+  TDynamicVector<CCharString> copy(names);
+  names[0] = "changed";
+  names.SetSize(1, true);
+  ASSERT_EQ(3, copy.GetSize());
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(texts[i], copy[i].GetString());
+  EXPECT_STREQ("changed", names[0].GetString());
 }
 
 // Copying fails on the third element carried over.

@@ -154,6 +154,12 @@ TEST(RefCountItem, ConcurrentReferencesDeleteExactlyOnce) {
   EXPECT_EQ(1, destroyed);
 }
 
+template <class P>
+P* HideFromOptimizer(P* pointer) {
+  asm volatile("" : "+r"(pointer));
+  return pointer;
+}
+
 TEST(RefCountItemPtr, HoldsOneReferenceAcrossCopiesAndAssignments) {
   int destroyed = 0;
   auto* item = new RefCountItem<Tracked const&, OwnedPtr<Tracked>>(new Tracked(&destroyed));
@@ -161,7 +167,10 @@ TEST(RefCountItemPtr, HoldsOneReferenceAcrossCopiesAndAssignments) {
     RefCountItemPtr<Tracked const&> slot;
     slot = item;
     EXPECT_EQ(2, item->GetRefCount());
-    item->Release();  // the creator lets go: the slot keeps it
+    // The creator lets go: the slot keeps it. Called through an opaque
+    // pointer: the optimiser cannot see the count and would otherwise warn
+    // that the item may be used after its deletion.
+    HideFromOptimizer(item)->Release();
     EXPECT_EQ(1, item->GetRefCount());
 
     slot = slot;  // self-assignment must not drop the last reference
