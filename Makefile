@@ -1,11 +1,13 @@
 # Two entry points for a fresh Debian machine:
 #   make run   - install what the build needs, build everything in Release
 #   make test  - install, build with ASan+UBSan, run every test
-.PHONY: run test bootstrap release asan clean
+#   make tsan  - the threads, message loops and timers under ThreadSanitizer
+.PHONY: run test bootstrap release asan tsan clean
 
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 ASAN_DIR := build/asan
+TSAN_DIR := build/tsan
 
 bootstrap:
 	bash scripts/bootstrap
@@ -27,6 +29,15 @@ test: asan
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# The threads, message loops and timers under ThreadSanitizer.
+tsan: bootstrap
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DVEXLO_TSAN=ON -DVEXLO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
+	cmake --build $(TSAN_DIR) -j $(JOBS)
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) \
+	      -R '(MessageLoop|MessageLoopThread|Timer|TimerSerializer|TimerCommandAdapter|ThreadInvokerSerializer|TimerWithThreadSynchronization|ThreadedTimer)Test\.'
 
 clean:
 	rm -rf build

@@ -44,10 +44,10 @@ namespace IteratorText {
 inline const char* Of(const char* text) { return text; }
 
 template <class S>
-    requires requires(const S& s) { s.GetText(); }
+    requires requires(const S& s) { s.GetString(); }
 const char* Of(const S& text)
 {
-    return text.GetText();
+    return text.GetString();
 }
 
 } // namespace IteratorText

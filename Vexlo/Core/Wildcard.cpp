@@ -36,9 +36,8 @@ bool WildcardMatch(const char* text, const char* pattern, bool caseSensitive, ch
       ++p;
       ++t;
     } else if (afterStar) {
-      // Let the star take one more character and retry the rest from there;
-      // resuming without stepping back would miss matches that start inside
-      // the failed attempt.
+      // Let the last star take one more character and retry the rest of the
+      // pattern from there; earlier stars never need to take more.
       p = afterStar;
       t = ++starRunEnd;
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vexlo/Containers/IVector.h"
+#include "Vexlo/Core/DynamicVector.h"
 
 namespace Vexlo::CoreUtilities {
 
@@ -49,6 +50,30 @@ public:
 private:
     T** items_;
     int count_;
+};
+
+// A growable vector of elements held by value, shown through the interface I.
+// References handed out stay valid until the vector is next resized. Owners
+// size and fill the vector directly.
+template <class T, class I, class IV = Containers::IVector<I>,
+          class V = Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>>
+class TDynamicCollection : public virtual IV
+{
+public:
+    explicit TDynamicCollection(int count = 0) : vector_(count) {}
+
+    int GetCount() const override { return vector_.GetSize(); }
+
+    const I& GetItem(int index) const override { return vector_[index]; }
+
+    // Overrides the writable slot when IV is IVector<I>.
+    I& GetItem(int index) { return vector_[index]; }
+
+    V& GetVector() { return vector_; }
+    const V& GetVector() const { return vector_; }
+
+private:
+    V vector_;
 };
 
 } // namespace Vexlo::CoreUtilities

@@ -9,14 +9,14 @@ class ICommand;
 namespace Vexlo::System {
 
 class IThreadInvoker {
-public:
-    // Runs the command on the invoker's thread and returns once it has run.
-    // With owned true the invoker destroys the command after running it.
-    virtual bool Invoke(Vexlo::Core::ICommand* command, bool owned) = 0;
-    // Queues the command and returns at once.
-    virtual bool Post(Vexlo::Core::ICommand* command, bool owned) = 0;
-    virtual bool IsInvokerThread() = 0;
-    virtual ~IThreadInvoker() = default;
+ public:
+  // Runs the command on the invoker's thread and returns once it has run.
+  // With owned true the invoker destroys the command after running it.
+  virtual bool Invoke(Vexlo::Core::ICommand* command, bool owned) = 0;
+  // Queues the command and returns at once.
+  virtual bool Post(Vexlo::Core::ICommand* command, bool owned) = 0;
+  virtual bool IsInvokerThread() = 0;
+  virtual ~IThreadInvoker() = default;
 };
 
-} // namespace Vexlo::System
+}  // namespace Vexlo::System

@@ -10,10 +10,10 @@ class ICommand;
 namespace Vexlo::System {
 
 class ITimerProvider {
-public:
-    virtual void AddTimer(int periodMs, Vexlo::Core::ICommand* command) = 0;
-    virtual void RemoveTimer(Vexlo::Core::ICommand* command, bool destroy) = 0;
-    virtual ~ITimerProvider() = default;
+ public:
+  virtual void AddTimer(int periodMs, Vexlo::Core::ICommand* command) = 0;
+  virtual void RemoveTimer(Vexlo::Core::ICommand* command, bool destroy) = 0;
+  virtual ~ITimerProvider() = default;
 };
 
-} // namespace Vexlo::System
+}  // namespace Vexlo::System

@@ -1,7 +1,12 @@
+#include "Vexlo/Containers/Folder.h"
 #include "Vexlo/Containers/IValueVector.h"
+#include "Vexlo/Containers/PointersValueVector.h"
 #include "Vexlo/Containers/StdConstValueIterator.h"
 #include "Vexlo/Containers/VectorAdapter.h"
+#include "Vexlo/Containers/ValueVector.h"
 #include "Vexlo/Containers/VectorMux.h"
+#include "Vexlo/Core/Array.h"
+#include "Vexlo/Core/RefCountItem.h"
 #include "Vexlo/Core/Dirty.h"
 #include "Vexlo/CoreUtilities/Collection.h"
 
@@ -19,7 +24,9 @@ using Vexlo::Containers::IConstVector;
 using Vexlo::Containers::IVector;
 using Vexlo::Core::CDirty;
 using Vexlo::Core::IDirty;
+using Vexlo::Containers::IValueVector;
 using Vexlo::CoreUtilities::TCollection;
+using Vexlo::CoreUtilities::TDynamicCollection;
 
 // An element interface and class for the collections, counting destructions.
 class IItem
@@ -36,6 +43,7 @@ public:
     static inline int destroyed = 0;
     explicit CItem(int id = 0) : id_(id) {}
     CItem(const CItem& other) : id_(other.id_) {}
+    CItem& operator=(const CItem&) = default;
     ~CItem() override { ++destroyed; }
     int Id() const override { return id_; }
     void SetId(int id) override { id_ = id; }
@@ -64,9 +72,9 @@ public:
     double GetValue(int index) const override { return values[index]; }
 };
 
-using TextMap = boost::unordered_map<std::string, const char*>;
+using TextMap = boost::unordered_map<std::string, Vexlo::Core::CCharString>;
 
-// std::string has no GetText, so keys of this map need their own converter.
+// std::string has no GetString, so keys of this map need their own converter.
 struct CKeyText
 {
     template <class Node>
@@ -194,6 +202,225 @@ TEST(VectorAdapterTest, WholeSourceViewFollowsGrowth)
         &source, 1, 1);
     EXPECT_EQ(1, part.GetCount());
     EXPECT_EQ(2.5, part.GetValue(0));
+}
+
+TEST(VectorAdapterTest, ArrayViewFollowsReallocation)
+{
+    Vexlo::Core::Array<CItem> events(2);
+    events[1].SetId(11);
+    Vexlo::Containers::TConstVectorAdapter<CItem, IItem, Vexlo::Core::Array<CItem>> view(
+        &events, 0, -1);
+    EXPECT_EQ(2, view.GetCount());
+    EXPECT_EQ(11, view.GetItem(1).Id());
+
+    events.SetSize(40);
+    events[39].SetId(39);
+    EXPECT_EQ(40, view.GetCount());
+    EXPECT_EQ(11, view.GetItem(1).Id());
+    EXPECT_EQ(&events[39], &view.GetItem(39));
+}
+
+TEST(DynamicCollectionTest, ElementsLiveInTheVectorAndAreSeenAsInterface)
+{
+    CItem::destroyed = 0;
+    {
+        TDynamicCollection<CItem, IItem> items(2);
+        EXPECT_EQ(2, items.GetCount());
+        items.GetVector()[1].SetId(9);
+        items.GetVector().SetSize(3);
+        items.GetVector()[2] = CItem(12);
+
+        IVector<IItem>& writable = items;
+        writable.GetItem(0).SetId(5);
+        EXPECT_EQ(std::vector<int>({5, 9, 12}), Ids(items));
+        EXPECT_EQ(&items.GetVector()[2], &items.GetItem(2));
+        CItem::destroyed = 0;
+    }
+    EXPECT_EQ(3, CItem::destroyed);
+}
+
+TEST(ValueVectorTest, DoublesKeepLeadingValuesAcrossCountChanges)
+{
+    Vexlo::Containers::ValueVector<double, double> values;
+    IValueVector<double>& vector = values;
+    values.SetCount(3);
+    for (int i = 0; i < 3; ++i)
+        vector.SetValue(i, 0.5 + i);
+    values.SetCount(10);
+    EXPECT_EQ(10, vector.GetCount());
+    values.SetCount(3);
+    ASSERT_EQ(3, vector.GetCount());
+    EXPECT_EQ(0.5, vector.GetValue(0));
+    EXPECT_EQ(1.5, vector.GetValue(1));
+    EXPECT_EQ(2.5, vector.GetValue(2));
+}
+
+TEST(ValueVectorTest, TextsAreCopiedAndNeverNull)
+{
+    Vexlo::Containers::ValueVector<const char*, Vexlo::Core::CCharString> texts(3);
+    IValueVector<const char*>& vector = texts;
+    ASSERT_NE(nullptr, vector.GetValue(0));
+    EXPECT_STREQ("", vector.GetValue(0));
+
+    std::string text = "gain";
+    vector.SetValue(1, text.c_str());
+    text = "pan";
+    EXPECT_STREQ("gain", vector.GetValue(1));
+
+    vector.SetValue(1, nullptr);
+    ASSERT_NE(nullptr, vector.GetValue(1));
+    EXPECT_STREQ("", vector.GetValue(1));
+
+    vector.SetValue(2, "long enough to need a bigger buffer than before");
+    vector.SetValue(2, "short");
+    EXPECT_STREQ("short", vector.GetValue(2));
+
+    texts.SetCount(5);
+    EXPECT_STREQ("short", vector.GetValue(2));
+}
+
+using CTextItem = Vexlo::Core::RefCountItem<const char*, Vexlo::Core::CCharString>;
+using CTextRefs = Vexlo::Containers::ValueVector<Vexlo::Core::IRefCountItem<const char*>&,
+                                                 Vexlo::Core::RefCountItemPtr<const char*>>;
+
+TEST(ValueVectorTest, CountedReferencesRetainNewBeforeReleasingOld)
+{
+    auto* first = new CTextItem("first");
+    auto* second = new CTextItem("second");
+    {
+        CTextRefs refs(1);
+        Vexlo::Containers::IValueVector<Vexlo::Core::IRefCountItem<const char*>&>& vector = refs;
+        vector.SetValue(0, *first);
+        EXPECT_EQ(2, first->GetRefCount());
+        EXPECT_EQ(first, &vector.GetValue(0));
+
+        // Storing the item already held must not let it drop to zero.
+        first->Release();
+        ASSERT_EQ(1, first->GetRefCount());
+        vector.SetValue(0, *first);
+        ASSERT_EQ(1, first->GetRefCount());
+        EXPECT_STREQ("first", vector.GetValue(0).Get());
+
+        second->AddRef();  // keep it observable after the vector goes
+        vector.SetValue(0, *second);  // releases the last reference of first
+        EXPECT_EQ(3, second->GetRefCount());
+        EXPECT_STREQ("second", vector.GetValue(0).Get());
+
+        // Growing carries the references over without leaking or losing any.
+        refs.SetCount(4);
+        EXPECT_EQ(second, &vector.GetValue(0));
+    }
+    EXPECT_EQ(2, second->GetRefCount());
+    second->Release();
+    second->Release();
+}
+
+TEST(ValueVectorTest, WindowOnCountedReferencesAnswersTheItems)
+{
+    auto* item = new CTextItem("curve");
+    CTextRefs refs(3);
+    refs.SetValue(2, *item);
+    item->Release();
+
+    using CRefWindow =
+        Vexlo::Containers::TConstValueVectorAdapter<Vexlo::Core::IRefCountItem<const char*>&,
+                                                   IConstValueVector<Vexlo::Core::IRefCountItem<const char*>&>>;
+    CRefWindow window(&refs, 2, 1);
+    EXPECT_EQ(1, window.GetCount());
+    EXPECT_EQ(item, &window.GetValue(0));
+    EXPECT_EQ(1, item->GetRefCount());
+}
+
+TEST(PointersValueVectorTest, AnswersObjectsByReferenceWithoutOwningThem)
+{
+    CItem::destroyed = 0;
+    CItem a(1), b(2);
+    {
+        Vexlo::Containers::TPointersValueVector<IItem> pointers(2);
+        pointers.GetPointers()[0] = &a;
+        pointers.GetPointers()[1] = &b;
+        const IConstValueVector<const IItem&>& values = pointers;
+        EXPECT_EQ(2, values.GetCount());
+        EXPECT_EQ(&b, &values.GetValue(1));
+        EXPECT_EQ(1, values.GetValue(0).Id());
+    }
+    EXPECT_EQ(0, CItem::destroyed);
+    EXPECT_EQ(2, b.Id());
+}
+
+using CPresetFolder = Vexlo::Containers::Folder<int, int>;
+
+void AddItems(CPresetFolder& folder, std::vector<int> items)
+{
+    auto& vector = folder.GetItemsCollection().GetVector();
+    vector.SetSize(static_cast<int>(items.size()));
+    for (int i = 0; i < vector.GetSize(); ++i)
+        vector[i] = items[i];
+}
+
+CPresetFolder& AddSubFolder(CPresetFolder& folder, const char* name)
+{
+    auto& vector = folder.GetSubFoldersCollection().GetVector();
+    vector.SetSize(vector.GetSize() + 1);
+    vector[vector.GetSize() - 1] = CPresetFolder(name);
+    return vector[vector.GetSize() - 1];
+}
+
+std::vector<int> Items(Vexlo::Containers::IFolder<int>& folder)
+{
+    std::vector<int> items;
+    for (int i = 0; i < folder.GetItems().GetCount(); ++i)
+        items.push_back(folder.GetItems().GetItem(i));
+    return items;
+}
+
+TEST(FolderTest, NewFolderHasNameAndNothingInIt)
+{
+    CPresetFolder named("Leads");
+    EXPECT_STREQ("Leads", named.GetName());
+    EXPECT_EQ(0, named.GetItems().GetCount());
+    EXPECT_EQ(0, named.GetSubFolders().GetCount());
+
+    CPresetFolder unnamed(nullptr);
+    ASSERT_NE(nullptr, unnamed.GetName());
+    EXPECT_STREQ("", unnamed.GetName());
+}
+
+TEST(FolderTest, CopyIsAnIndependentTree)
+{
+    CPresetFolder root("Presets");
+    AddItems(root, {0, 1});
+    AddSubFolder(root, "Bass");
+    {
+        // Keep no reference across the second insertion: it resizes the vector.
+        CPresetFolder& pads = AddSubFolder(root, "Pads");
+        AddItems(pads, {4, 5, 6});
+        AddItems(AddSubFolder(pads, "Dark"), {7});
+    }
+
+    CPresetFolder copy(root);
+    CPresetFolder assigned("old");
+    AddSubFolder(assigned, "stale");
+    assigned = root;
+
+    // Changing the original afterwards must not reach either copy.
+    AddItems(root, {99});
+    root.GetSubFoldersCollection().GetVector()[1].GetItemsCollection().GetVector()[0] = 99;
+
+    for (CPresetFolder* c : {&copy, &assigned}) {
+        EXPECT_STREQ("Presets", c->GetName());
+        EXPECT_EQ(std::vector<int>({0, 1}), Items(*c));
+        ASSERT_EQ(2, c->GetSubFolders().GetCount());
+        Vexlo::Containers::IFolder<int>& bass = c->GetSubFolders().GetItem(0);
+        Vexlo::Containers::IFolder<int>& pads = c->GetSubFolders().GetItem(1);
+        EXPECT_STREQ("Bass", bass.GetName());
+        EXPECT_EQ(0, bass.GetSubFolders().GetCount());
+        EXPECT_STREQ("Pads", pads.GetName());
+        EXPECT_EQ(std::vector<int>({4, 5, 6}), Items(pads));
+        ASSERT_EQ(1, pads.GetSubFolders().GetCount());
+        EXPECT_STREQ("Dark", pads.GetSubFolders().GetItem(0).GetName());
+        EXPECT_EQ(std::vector<int>({7}), Items(pads.GetSubFolders().GetItem(0)));
+    }
 }
 
 TEST(StdConstValueIteratorTest, EmptyMapIsDoneAtOnce)

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "Vexlo/Core/CharString.h"
 #include "Vexlo/Core/Holder.h"
 #include "Vexlo/Core/RefCountItem.h"
 #include "Vexlo/Core/RefCountItemPtr.h"
@@ -123,16 +123,11 @@ TEST(RefCountItem, LastReleaseDeletesItemAndObjectOnce) {
 }
 
 TEST(RefCountItem, TextHolderAnswersItsOwnCopy) {
-  // Any holder with GetString serves as the text holder.
-  struct TextCopy {
-    explicit TextCopy(const char* text) { std::strncpy(buffer, text, sizeof buffer - 1); }
-    const char* GetString() const { return buffer; }
-    char buffer[16] = {};
-  };
   char source[] = "gain";
-  auto* item = new RefCountItem<const char*, TextCopy>(source);
+  auto* item = new MTRefCountItem<const char*, CCharString>(source);
   source[0] = 'p';
   EXPECT_STREQ("gain", item->Get());
+  EXPECT_STREQ("gain", static_cast<const char*>(*item));
   item->Release();
 }
 
@@ -159,6 +154,12 @@ TEST(RefCountItem, ConcurrentReferencesDeleteExactlyOnce) {
   EXPECT_EQ(1, destroyed);
 }
 
+template <class P>
+P* HideFromOptimizer(P* pointer) {
+  asm volatile("" : "+r"(pointer));
+  return pointer;
+}
+
 TEST(RefCountItemPtr, HoldsOneReferenceAcrossCopiesAndAssignments) {
   int destroyed = 0;
   auto* item = new RefCountItem<Tracked const&, OwnedPtr<Tracked>>(new Tracked(&destroyed));
@@ -166,7 +167,10 @@ TEST(RefCountItemPtr, HoldsOneReferenceAcrossCopiesAndAssignments) {
     RefCountItemPtr<Tracked const&> slot;
     slot = item;
     EXPECT_EQ(2, item->GetRefCount());
-    item->Release();  // the creator lets go: the slot keeps it
+    // The creator lets go: the slot keeps it. Called through an opaque
+    // pointer: the optimiser cannot see the count and would otherwise warn
+    // that the item may be used after its deletion.
+    HideFromOptimizer(item)->Release();
     EXPECT_EQ(1, item->GetRefCount());
 
     slot = slot;  // self-assignment must not drop the last reference

@@ -1,0 +1,18 @@
+#include "Vexlo/Math/MathFactories.h"
+
+#include "Vexlo/Math/BinaryFunctions.h"
+#include "Vexlo/Math/Constants.h"
+#include "Vexlo/Math/UnaryFunctions.h"
+
+namespace Vexlo::Math {
+
+// A unit with creatable classes adds its flag reader here.
+bool AreMathFactoriesRegistered() {
+  bool all = true;
+  all = AreConstantFactoriesRegistered() && all;
+  all = AreUnaryFunctionFactoriesRegistered() && all;
+  all = AreBinaryFunctionFactoriesRegistered() && all;
+  return all;
+}
+
+}  // namespace Vexlo::Math

@@ -1,0 +1,295 @@
+#include "Vexlo/System/MessageLoop.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Vexlo/Core/AutoLock.h"
+#include "Vexlo/Core/Command.h"
+
+namespace Vexlo::System {
+
+using Core::CAutoLock;
+using Core::ICommand;
+
+CMessageLoop::CMessageLoop()
+    : thread_(new Core::TCommand<CMessageLoop>(this, &CMessageLoop::LoopProcedure), true, false),
+      timerSerializer_(this) {
+  timers_.max_load_factor(1.0f);
+  timers_.rehash(16);
+}
+
+CMessageLoop::~CMessageLoop() {
+  Stop();
+  {
+    CAutoLock lock(queueLock_);
+    for (CQueueRecord* record : queue_) {
+      // Invoke callers are released when the loop ends, so none is left
+      // here; should one be, it must not wait for ever.
+      CInvokeWait* wait = record->invokeWait;
+      delete record;
+      if (wait) wait->done.Set();
+    }
+    queue_.clear();
+  }
+  CAutoLock lock(timerLock_);
+  for (auto& [command, entry] : timers_) delete entry;
+  timers_.clear();
+  dueList_.clear();
+}
+
+bool CMessageLoop::Start() {
+  if (IsInvokerThread()) {
+    // Restarted from a command of a loop that was told to stop: it simply
+    // goes on.
+    running_ = true;
+    return true;
+  }
+  if (alive_ && running_) return true;
+  // A loop that stopped itself is still winding down or not yet joined.
+  if (thread_.IsJoinable()) thread_.Wait(-1);
+  running_ = true;
+  if (thread_.Start() != 0) {
+    running_ = false;
+    return false;
+  }
+  started_.Wait(-1);
+  return true;
+}
+
+void CMessageLoop::Stop() {
+  const bool onLoopThread = IsInvokerThread();
+  if (alive_) {
+    running_ = false;
+    wakeUp_.Set();
+  }
+  // Joins also a thread that ended after a Stop from inside the loop, which
+  // would otherwise never be joined.
+  if (!onLoopThread && thread_.IsJoinable()) thread_.Wait(-1);
+}
+
+bool CMessageLoop::Post(ICommand* command, bool owned) {
+  {
+    CAutoLock lock(queueLock_);
+    queue_.push_back(new CQueueRecord(command, owned, nullptr));
+  }
+  wakeUp_.Set();
+  return true;
+}
+
+bool CMessageLoop::Invoke(ICommand* command, bool owned) {
+  if (IsInvokerThread()) {
+    if (command) command->Execute();
+    if (owned && command) delete command;
+    return true;
+  }
+  CInvokeWait wait;
+  {
+    CAutoLock lock(queueLock_);
+    if (!acceptsInvokes_) {
+      if (owned && command) delete command;
+      return false;
+    }
+    queue_.push_front(new CQueueRecord(command, owned, &wait));
+  }
+  wakeUp_.Set();
+  wait.done.Wait(-1);
+  return wait.ran;
+}
+
+bool CMessageLoop::IsInvokerThread() {
+  return hasLoopThread_ && IsSameThread(loopThreadId_, GetCurrentThreadId());
+}
+
+int64_t CMessageLoop::MsToTicks(int ms) const {
+  return int64_t(timebase_.NanosecondsToTicks(uint64_t(std::max(ms, 0)) * 1000000u));
+}
+
+void CMessageLoop::AddTimer(int periodMs, ICommand* command) {
+  if (!command) return;
+  auto* fresh = new CTimerEntry();
+  fresh->periodTicks = MsToTicks(periodMs);
+  fresh->command = command;
+  fresh->watch.Start();
+  bool inserted = false;
+  {
+    CAutoLock lock(timerLock_);
+    auto [it, isNew] = timers_.emplace(command, fresh);
+    inserted = isNew;
+    if (!isNew) {
+      CTimerEntry* entry = it->second;
+      entry->periodTicks = fresh->periodTicks;
+      entry->watch.Start();
+      if (entry->due) {
+        dueList_.remove(entry);
+        entry->due = false;
+      }
+    }
+  }
+  if (!inserted) delete fresh;
+  wakeUp_.Set();
+}
+
+void CMessageLoop::RemoveTimer(ICommand* command, bool destroy) {
+  CTimerEntry* runningEntry = nullptr;
+  {
+    CAutoLock lock(timerLock_);
+    auto it = timers_.find(command);
+    if (it != timers_.end()) {
+      CTimerEntry* entry = it->second;
+      timers_.erase(it);
+      if (entry->due) {
+        dueList_.remove(entry);
+        entry->due = false;
+      }
+      entry->removed = true;
+      if (entry->running && !IsInvokerThread()) {
+        ++entry->waiters;
+        runningEntry = entry;
+      }
+      // From inside its own run the loop deletes the entry once the run has
+      // ended; otherwise nothing refers to it any more.
+      DeleteIfUnused(entry);
+    }
+  }
+  if (runningEntry) {
+    // Not under the timer lock: the running command may itself add or
+    // remove timers. Once this lock has been had, the run has ended or will
+    // see the removal and not start.
+    runningEntry->lock.Lock();
+    runningEntry->lock.Unlock();
+    CAutoLock lock(timerLock_);
+    --runningEntry->waiters;
+    DeleteIfUnused(runningEntry);
+  }
+  if (destroy && command) delete command;
+}
+
+void CMessageLoop::DeleteIfUnused(CTimerEntry* entry) {
+  if (entry->removed && !entry->running && entry->waiters == 0) delete entry;
+}
+
+void CMessageLoop::LoopProcedure() {
+  {
+    CAutoLock lock(queueLock_);
+    acceptsInvokes_ = true;
+  }
+  loopThreadId_ = GetCurrentThreadId();
+  hasLoopThread_ = true;
+  alive_ = true;
+  started_.Set();
+  int wait = nextWait_;
+  for (;;) {
+    wakeUp_.Wait(wait);
+    for (;;) {
+      if (!running_) return EndLoop();
+      const bool ranCommand = RunNextCommand();
+      const bool ranTimer = RunNextTimer();
+      if (!ranCommand && !ranTimer) break;
+    }
+    if (!running_) return EndLoop();
+    wait = nextWait_ = ComputeNextWait();
+  }
+}
+
+bool CMessageLoop::RunNextCommand() {
+  CQueueRecord* record = nullptr;
+  {
+    CAutoLock lock(queueLock_);
+    if (queue_.empty()) return false;
+    record = queue_.front();
+    queue_.pop_front();
+  }
+  if (ICommand* command = record->Get()) command->Execute();
+  CInvokeWait* wait = record->invokeWait;
+  delete record;
+  if (wait) {
+    wait->ran = true;
+    // The caller may return and free its wait record as soon as this is set.
+    wait->done.Set();
+  }
+  return true;
+}
+
+bool CMessageLoop::RunNextTimer() {
+  CTimerEntry* entry = nullptr;
+  {
+    CAutoLock lock(timerLock_);
+    if (dueList_.empty()) return false;
+    entry = dueList_.front();
+    dueList_.pop_front();
+    entry->due = false;
+    // Keeps the entry alive even if it is removed before its lock is taken.
+    entry->running = true;
+  }
+  // The entry's lock is always taken before the timer lock, never under it:
+  // the command that runs under it may itself add or remove timers.
+  entry->lock.Lock();
+  bool removed = false;
+  {
+    CAutoLock lock(timerLock_);
+    removed = entry->removed;
+    if (!removed) entry->watch.Start();
+  }
+  // A remover that got the entry's lock first has returned and may have
+  // destroyed the command.
+  if (!removed) entry->command->Execute();
+  entry->lock.Unlock();
+  CAutoLock lock(timerLock_);
+  entry->running = false;
+  DeleteIfUnused(entry);
+  return true;
+}
+
+int CMessageLoop::ComputeNextWait() {
+  CAutoLock lock(timerLock_);
+  if (timers_.empty()) return -1;
+  CPreciseCPUWatch scan;
+  scan.Start();
+  int64_t earliest = std::numeric_limits<int64_t>::max();
+  for (auto& [command, entry] : timers_) {
+    int64_t remaining = entry->periodTicks - int64_t(entry->watch.GetElapsedTicks());
+    if (remaining < 1) {
+      // Stopped at zero so that it cannot fall due again before it has run.
+      if (!entry->due) {
+        entry->watch.Reset();
+        entry->due = true;
+        dueList_.push_back(entry);
+      }
+      remaining = 0;
+    }
+    earliest = std::min(earliest, int64_t(scan.GetElapsedTicks()) + remaining);
+  }
+  if (!dueList_.empty()) earliest = 0;
+  const int64_t left = std::max<int64_t>(earliest - int64_t(scan.GetElapsedTicks()), 0);
+  const uint64_t ms = scan.TicksToNanoseconds(uint64_t(left)) / 1000000u;
+  return int(std::min<uint64_t>(ms, uint64_t(std::numeric_limits<int>::max())));
+}
+
+void CMessageLoop::EndLoop() {
+  // Invoke callers still queued would otherwise wait for a loop that no
+  // longer runs: they are released with "not run".
+  std::list<CQueueRecord*> released;
+  {
+    CAutoLock lock(queueLock_);
+    acceptsInvokes_ = false;
+    for (auto it = queue_.begin(); it != queue_.end();) {
+      if ((*it)->invokeWait) {
+        released.push_back(*it);
+        it = queue_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (CQueueRecord* record : released) {
+    CInvokeWait* wait = record->invokeWait;
+    delete record;
+    wait->ran = false;
+    wait->done.Set();
+  }
+  started_.Reset();
+  hasLoopThread_ = false;
+  alive_ = false;
+}
+
+}  // namespace Vexlo::System

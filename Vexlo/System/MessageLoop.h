@@ -1,0 +1,116 @@
+#pragma once
+// A thread that runs a queue of commands and a set of periodic timers. Any
+// thread may post, invoke and change timers; commands and timers run one at
+// a time on the loop thread.
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+
+#include <boost/unordered_map.hpp>
+
+#include "Vexlo/Core/Ownership.h"
+#include "Vexlo/System/CriticalSection.h"
+#include "Vexlo/System/Event.h"
+#include "Vexlo/System/PreciseCPUWatch.h"
+#include "Vexlo/System/Thread.h"
+#include "Vexlo/System/ThreadInvoker.h"
+#include "Vexlo/System/TimerProvider.h"
+#include "Vexlo/System/TimerSerializer.h"
+#include "Vexlo/System/WaitableEvent.h"
+
+namespace Vexlo::System {
+
+class CMessageLoop : public IThreadInvoker, public ITimerProvider {
+ public:
+  CMessageLoop();
+  // Stops the loop; queued commands are destroyed when owned but not run,
+  // timer commands are left alone.
+  ~CMessageLoop() override;
+
+  CMessageLoop(const CMessageLoop&) = delete;
+  CMessageLoop& operator=(const CMessageLoop&) = delete;
+
+  // Runs the loop thread; returns once it has started. False only when the
+  // thread could not be created.
+  bool Start();
+  // Ends the loop after the command or timer in hand and, unless called on
+  // the loop thread, joins it. Queued posts stay queued for a later Start.
+  void Stop();
+  // Whether the loop procedure runs.
+  bool IsAlive() const { return alive_; }
+
+  // Runs the command on the loop thread before anything posted earlier and
+  // waits for it. False, with an owned command destroyed, when the command
+  // could not run because the loop is not running or stopped meanwhile.
+  bool Invoke(Core::ICommand* command, bool owned) override;
+  bool Post(Core::ICommand* command, bool owned) override;
+  bool IsInvokerThread() override;
+
+  // Registering a command again changes its period and restarts it.
+  void AddTimer(int periodMs, Core::ICommand* command) override;
+  // When this returns on another thread, a run of the timer in progress has
+  // ended and no further run starts.
+  void RemoveTimer(Core::ICommand* command, bool destroy) override;
+
+  // Many timers sharing one base timer of this loop.
+  CTimerSerializer& GetTimerSerializer() { return timerSerializer_; }
+
+ private:
+  // What an Invoke caller waits on; lives on the caller's stack.
+  struct CInvokeWait {
+    CEvent done{false};
+    bool ran = false;
+  };
+  struct CQueueRecord : Core::TOwnership<Core::ICommand> {
+    CQueueRecord(Core::ICommand* command, bool owned, CInvokeWait* wait)
+        : TOwnership(command, owned ? 1 : 0), invokeWait(wait) {}
+    CInvokeWait* invokeWait;
+  };
+  struct CTimerEntry {
+    CPreciseCPUWatch watch;
+    int64_t periodTicks = 0;
+    Core::ICommand* command = nullptr;
+    // Held by the loop thread while the command runs; taken before the
+    // timer lock, never under it.
+    CCriticalSection lock;
+    // The rest is guarded by the timer lock. An entry removed while it runs
+    // lives on until the run has ended and every remover waiting for that
+    // has stopped looking at it.
+    bool due = false;
+    bool running = false;
+    bool removed = false;
+    int waiters = 0;
+  };
+  using TimerMap = boost::unordered_map<Core::ICommand*, CTimerEntry*>;
+
+  void LoopProcedure();
+  bool RunNextCommand();
+  bool RunNextTimer();
+  int ComputeNextWait();
+  void EndLoop();
+  int64_t MsToTicks(int ms) const;
+  static void DeleteIfUnused(CTimerEntry* entry);
+
+  CCriticalSection queueLock_;
+  std::list<CQueueRecord*> queue_;
+  TimerMap timers_;
+  std::list<CTimerEntry*> dueList_;
+  CCriticalSection timerLock_;
+  std::atomic<bool> running_{false};
+  std::atomic<bool> alive_{false};
+  CWaitableEvent wakeUp_{false};
+  CEvent started_{false};
+  CCommandThread thread_;
+  int nextWait_ = -1;
+  CTimerSerializer timerSerializer_;
+  std::atomic<bool> hasLoopThread_{false};
+  std::atomic<ThreadId> loopThreadId_{};
+  // Guarded by the queue lock: Invoke only queues while the loop can still
+  // run what it queues.
+  bool acceptsInvokes_ = false;
+  // Timebase of the machine clock, for ms <-> ticks.
+  CPreciseCPUWatch timebase_;
+};
+
+}  // namespace Vexlo::System
