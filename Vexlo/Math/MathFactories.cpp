@@ -1,7 +1,10 @@
 #include "Vexlo/Math/MathFactories.h"
 
+#include "Vexlo/Math/Aggregate.h"
 #include "Vexlo/Math/BinaryFunctions.h"
+#include "Vexlo/Math/Combination.h"
 #include "Vexlo/Math/Constants.h"
+#include "Vexlo/Math/FunctionProxy.h"
 #include "Vexlo/Math/UnaryFunctions.h"
 
 namespace Vexlo::Math {
@@ -12,6 +15,9 @@ bool AreMathFactoriesRegistered() {
   all = AreConstantFactoriesRegistered() && all;
   all = AreUnaryFunctionFactoriesRegistered() && all;
   all = AreBinaryFunctionFactoriesRegistered() && all;
+  all = AreFunctionProxyFactoriesRegistered() && all;
+  all = AreCombinationFactoriesRegistered() && all;
+  all = AreAggregateFactoriesRegistered() && all;
   return all;
 }
 
