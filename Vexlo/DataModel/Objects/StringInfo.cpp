@@ -6,7 +6,7 @@ CStringInfo::CStringInfo(const char* name, const char* description, const char* 
     : CObjectInfo(name, description), m_defaultValue(defaultValue) {}
 
 CStringInfo::CStringInfo(const CStringInfo& other)
-    : IConstObjectInfo(), IObjectInfo(), CObjectInfo(other), IConstStringInfo(),
+    : IConstObjectInfo(), IObjectInfo(), IConstStringInfo(), CObjectInfo(other),
       m_defaultValue(other.m_defaultValue) {}
 
 CStringInfo::~CStringInfo() = default;
