@@ -126,10 +126,12 @@ TEST(CaptureParamTest, ReclampsWhenTheDescriptionChanges) {
 
   param.GetInfo().SetMinValue(0.6);  // now above the maximum: the maximum wins
   EXPECT_EQ(param.GetValue(), 0.5);
-  param.GetInfo().SetMaxValue(2);
+  EXPECT_EQ(changed.Count(), 1);
+  param.GetInfo().SetMaxValue(2);  // the minimum rules again
+  EXPECT_EQ(param.GetValue(), 0.6);
   param.GetInfo().SetMinValue(1.5);
   EXPECT_EQ(param.GetValue(), 1.5);
-  EXPECT_EQ(changed.Count(), 2);
+  EXPECT_EQ(changed.Count(), 3);
   EXPECT_EQ(set.Count(), 0);
 }
 
