@@ -11,7 +11,7 @@
 namespace Vexlo::Math {
 
 // Forwards to an IFunction; by default the shared identity, borrowed.
-class CFunctionProxy : public virtual IFunction {
+class CFunctionProxy : public IFunction {
  public:
   static constexpr const char* kClassId = "{709DCE8B-8C2B-44c4-AF00-EF02D7F53121}";
   using Holder = Core::TOwnershipWithClone<const IFunction>;
@@ -39,7 +39,7 @@ class CFunctionProxy : public virtual IFunction {
 };
 
 // Forwards to an IBinaryFunction; by default the shared average, borrowed.
-class CBinaryFunctionProxy : public virtual IBinaryFunction {
+class CBinaryFunctionProxy : public IBinaryFunction {
  public:
   static constexpr const char* kClassId = "{3F409A8F-20F5-4531-80DA-99441215C125}";
   using Holder = Core::TOwnershipWithClone<const IBinaryFunction>;
