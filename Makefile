@@ -34,7 +34,7 @@ test: asan
 tsan: bootstrap
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	      -DVEXLO_TSAN=ON -DVEXLO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
-	cmake --build $(TSAN_DIR) -j $(JOBS)
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) \
 	      -R '(MessageLoop|MessageLoopThread|Timer|TimerSerializer|TimerCommandAdapter|ThreadInvokerSerializer|TimerWithThreadSynchronization|ThreadedTimer)Test\.'

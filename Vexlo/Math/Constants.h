@@ -9,7 +9,7 @@
 
 namespace Vexlo::Math {
 
-class CConstant : public virtual IConstant {
+class CConstant : public IConstant {
  public:
   static constexpr const char* kClassId = "{8794ACBA-1CC8-4ab8-902F-3A2C352E66CE}";
 
@@ -29,7 +29,7 @@ class CConstant : public virtual IConstant {
 };
 
 // The same value for every x.
-class CConstantFunction : public virtual IFunction {
+class CConstantFunction : public IFunction {
  public:
   static constexpr const char* kClassId = "{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}";
 
@@ -51,7 +51,7 @@ class CConstantFunction : public virtual IFunction {
 };
 
 // The same value for every x and y.
-class CConstantBinaryFunction : public virtual IBinaryFunction {
+class CConstantBinaryFunction : public IBinaryFunction {
  public:
   static constexpr const char* kClassId = "{D21815E0-885C-4996-B493-90E08E953055}";
 

@@ -2,6 +2,7 @@
 
 #include "Vexlo/Math/BinaryFunctions.h"
 #include "Vexlo/Math/Constants.h"
+#include "Vexlo/Math/FunctionProxy.h"
 #include "Vexlo/Math/UnaryFunctions.h"
 
 namespace Vexlo::Math {
@@ -12,6 +13,7 @@ bool AreMathFactoriesRegistered() {
   all = AreConstantFactoriesRegistered() && all;
   all = AreUnaryFunctionFactoriesRegistered() && all;
   all = AreBinaryFunctionFactoriesRegistered() && all;
+  all = AreFunctionProxyFactoriesRegistered() && all;
   return all;
 }
 

@@ -6,11 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "Vexlo/Runtime/ObjectsFactory.h"
 #include "Vexlo/Serialization/DataStream.h"
+#include "Vexlo/Serialization/RuntimeDeSerializer.h"
 #include "Vexlo/Serialization/TypeSerializer.h"
 #include "Vexlo/Serialization/XMLDataObject.h"
-#include "TestSupport/FnSerializable.h"
 
 namespace FunctionObjectStorage {
 
@@ -31,26 +30,19 @@ std::string Store(const I& object) {
   return printed;
 }
 
-// Parses the text, creates the stored class as I through the registry and
-// reads its content; null when any step fails.
+// Parses the text and reads the member back the way containing objects do,
+// re-creating the stored class as I through the registry; null when any
+// step fails.
 template <class I>
 std::unique_ptr<I> Load(const std::string& text) {
   Vexlo::Serialization::CXmlDataObject document("Root");
   if (!document.Parse(text.c_str(), text.size()))
     return nullptr;
-  std::unique_ptr<I> created;
-  FnSerializable reader(nullptr, [&created](const Vexlo::Serialization::IReadDataStream& stream) {
-    char* type = nullptr;
-    if (!stream.ReadString("type", type))
-      return false;
-    created.reset(static_cast<I*>(Vexlo::Runtime::CreateObject(type, I::kInterfaceId)));
-    char* contentName = Vexlo::Serialization::CreateTypeContentName(type);
-    delete[] type;
-    const bool read = created != nullptr && stream.ReadObject(contentName, *created);
-    delete[] contentName;
-    return read;
-  });
-  if (!document.ReadObject(kMemberKey, reader))
+  const I* read = nullptr;
+  Vexlo::Serialization::TRuntimeDeSerializer<I> reader(&read);
+  const bool succeeded = document.ReadObject(kMemberKey, reader);
+  std::unique_ptr<I> created(const_cast<I*>(read));
+  if (!succeeded)
     return nullptr;
   return created;
 }
