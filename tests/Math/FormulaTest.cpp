@@ -105,7 +105,7 @@ TEST(FormulaLanguageTest, LexicalErrorsAreSkipped) {
       {"a & b", "(PARAM a)"},
       {"a | b", "(PARAM a)"},
       {"1.", "error"},
-      {"1.xy 2", "2"},
+      {"1.x 2", "2"},
       {"1.x + 2", "error"},
       // The bad escape drops "'a\\q", the unclosed quote at the end drops itself.
       {"'a\\qb'", "(PARAM b)"},
