@@ -28,7 +28,7 @@ asan: bootstrap
 test: asan
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(ASAN_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The threads, message loops and timers under ThreadSanitizer.
 tsan: bootstrap
@@ -37,7 +37,7 @@ tsan: bootstrap
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) \
-	      -R '(MessageLoop|MessageLoopThread|Timer|TimerSerializer|TimerCommandAdapter|ThreadInvokerSerializer|TimerWithThreadSynchronization|ThreadedTimer)Test\.'
+	      --no-tests=error -R '\.(MessageLoop|MessageLoopThread|Timer|TimerSerializer|TimerCommandAdapter|ThreadInvokerSerializer|TimerWithThreadSynchronization|ThreadedTimer)Test$$'
 
 clean:
 	rm -rf build

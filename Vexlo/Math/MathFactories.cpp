@@ -1,6 +1,8 @@
 #include "Vexlo/Math/MathFactories.h"
 
+#include "Vexlo/Math/Aggregate.h"
 #include "Vexlo/Math/BinaryFunctions.h"
+#include "Vexlo/Math/Combination.h"
 #include "Vexlo/Math/Constants.h"
 #include "Vexlo/Math/FunctionProxy.h"
 #include "Vexlo/Math/UnaryFunctions.h"
@@ -14,6 +16,8 @@ bool AreMathFactoriesRegistered() {
   all = AreUnaryFunctionFactoriesRegistered() && all;
   all = AreBinaryFunctionFactoriesRegistered() && all;
   all = AreFunctionProxyFactoriesRegistered() && all;
+  all = AreCombinationFactoriesRegistered() && all;
+  all = AreAggregateFactoriesRegistered() && all;
   return all;
 }
 

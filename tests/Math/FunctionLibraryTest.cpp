@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <latch>
 #include <limits>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "Vexlo/Core/Ownership.h"
 #include "Vexlo/Math/BinaryFunctions.h"
@@ -148,6 +151,30 @@ TEST(FunctionLibraryTest, SharedInstancesAreCreatedOnceAndClonesAreOwnObjects) {
   EXPECT_NE(averageClone.get(), &average);
   EXPECT_STREQ(averageClone->GetTypeId(), average.GetTypeId());
   EXPECT_EQ(averageClone->GetValue(1, 2), 1.5);
+}
+
+TEST(FunctionLibraryTest, ConcurrentFirstCallersReceiveTheOneInstance) {
+  // Accessors no other test calls, so that these calls are the first ones.
+  constexpr int kThreads = 8;
+  std::latch start(kThreads);
+  std::vector<const IFunction*> unary(kThreads);
+  std::vector<const IBinaryFunction*> binary(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      unary[i] = &Vexlo::Math::GetCoshFunction();
+      binary[i] = &Vexlo::Math::GetYBinaryFunction();
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  for (int i = 1; i < kThreads; ++i) {
+    EXPECT_EQ(unary[i], unary[0]);
+    EXPECT_EQ(binary[i], binary[0]);
+  }
+  EXPECT_EQ(unary[0]->GetValue(0.0), 1.0);
+  EXPECT_EQ(binary[0]->GetValue(3.0, 4.0), 4.0);
 }
 
 TEST(FunctionLibraryTest, BorrowedSharedInstanceSurvivesCopiesOfItsHolder) {
