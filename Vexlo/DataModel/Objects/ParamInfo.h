@@ -6,6 +6,7 @@
 #include "Vexlo/Core/EventProvider.h"
 #include "Vexlo/Core/Ownership.h"
 #include "Vexlo/DataModel/Objects/IParamInfo.h"
+#include "Vexlo/DataModel/Objects/IParamValueToText.h"
 #include "Vexlo/DataModel/Objects/LinearPositionMapper.h"
 
 namespace Vexlo::DataModel::Objects {
