@@ -15,37 +15,59 @@ using Vexlo::Math::IFunction;
 
 namespace {
 
+enum class Kind { kLinear, kLog };
+
 struct MapperCase {
   const char* label;
+  Kind kind;
   uint32_t type;
   double minimum;
   double maximum;
   double value;
   double position;  // ValueToPosition(value)
+  double back;      // PositionToValue(position)
 };
 
-void PrintTo(const MapperCase& c, std::ostream* os) { *os << c.label; }
+const double kMean = std::sqrt(20.0 * 20000.0);
 
-class LinearMapperValues : public ::testing::TestWithParam<MapperCase> {};
+const MapperCase kMapperCases[] = {
+    {"linear real minimum", Kind::kLinear, 2, 20, 20000, 20, 0, 20},
+    {"linear real maximum", Kind::kLinear, 2, 20, 20000, 20000, 1, 20000},
+    {"linear real middle", Kind::kLinear, 2, 20, 20000, 10010, 0.5, 10010},
+    {"linear real below range is not clamped", Kind::kLinear, 2, 0, 10, -5, -0.5, -5},
+    {"linear integer snaps half away from zero", Kind::kLinear, 1, 0, 10, 2.5, 0.3, 3},
+    {"linear integer above range stays above", Kind::kLinear, 1, 0, 10, 11.6, 1.2, 12},
+    {"linear boolean at midpoint gives minimum", Kind::kLinear, 0, 0, 1, 0.5, 0, 0},
+    {"linear boolean above midpoint gives maximum", Kind::kLinear, 0, 0, 1, 0.51, 1, 1},
+    {"linear two-state as boolean", Kind::kLinear, 3, 0, 1, 0.9, 1, 1},
+    {"linear zero width uses scale 1", Kind::kLinear, 2, 5, 5, 7, 2, 5},
+    {"log minimum", Kind::kLog, 2, 20, 20000, 20, 0, 20},
+    {"log maximum", Kind::kLog, 2, 20, 20000, 20000, 1, 20000},
+    {"log geometric mean", Kind::kLog, 2, 20, 20000, kMean, 0.5, kMean},
+    {"log below range is not clamped", Kind::kLog, 2, 20, 20000, 2, -1.0 / 3, 2},
+    {"log integer snaps", Kind::kLog, 1, 1, 100, 9.6, 0.5, 10},
+    {"log range below zero", Kind::kLog, 2, -100, -1, -10, 0.5, -10},
+    {"log zero minimum at the maximum", Kind::kLog, 2, 0, 10, 10, 1, 10},
+    {"log zero minimum elsewhere", Kind::kLog, 2, 0, 10, 5, 0, 0},
+    {"log zero width uses scale 1", Kind::kLog, 2, 5, 5, 5 * std::exp(1.0), 1, 5},
+};
 
-TEST_P(LinearMapperValues, MapsValueToPosition) {
-  const MapperCase& c = GetParam();
-  CLinearPositionMapper mapper(c.type, c.minimum, c.maximum);
-  EXPECT_NEAR(c.position, mapper.ValueToPosition(c.value), 1e-12);
+std::unique_ptr<IParamPositionMapper> MakeMapper(const MapperCase& c) {
+  if (c.kind == Kind::kLinear) return std::make_unique<CLinearPositionMapper>(c.type, c.minimum, c.maximum);
+  return std::make_unique<CLogPositionMapper>(c.type, c.minimum, c.maximum);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LinearMapperValues,
-    ::testing::Values(MapperCase{"real minimum", 2, 20, 20000, 20, 0},
-                      MapperCase{"real maximum", 2, 20, 20000, 20000, 1},
-                      MapperCase{"real middle", 2, 20, 20000, 10010, 0.5},
-                      MapperCase{"real below range is not clamped", 2, 0, 10, -5, -0.5},
-                      MapperCase{"integer snaps half away from zero", 1, 0, 10, 2.5, 0.3},
-                      MapperCase{"integer above range stays above", 1, 0, 10, 11.6, 1.2},
-                      MapperCase{"boolean at midpoint gives minimum", 0, 0, 1, 0.5, 0},
-                      MapperCase{"boolean above midpoint gives maximum", 0, 0, 1, 0.51, 1},
-                      MapperCase{"two-state as boolean", 3, 0, 1, 0.9, 1},
-                      MapperCase{"zero width uses scale 1", 2, 5, 5, 7, 2}));
+TEST(PositionMappers, MapValuesToPositionsAndBack) {
+  for (const MapperCase& c : kMapperCases) {
+    SCOPED_TRACE(c.label);
+    const std::unique_ptr<IParamPositionMapper> mapper = MakeMapper(c);
+    EXPECT_NEAR(c.position, mapper->ValueToPosition(c.value), 1e-12);
+    EXPECT_NEAR(c.back, mapper->PositionToValue(c.position), std::fabs(c.back) * 1e-12);
+    // A clone is the same mapper.
+    const std::unique_ptr<IParamPositionMapper> clone(mapper->Clone());
+    EXPECT_EQ(mapper->ValueToPosition(c.value), clone->ValueToPosition(c.value));
+  }
+}
 
 TEST(LinearPositionMapper, PositionsMapBackToSnappedValues) {
   CLinearPositionMapper real(2, 20, 20000);
@@ -88,20 +110,6 @@ TEST(LogPositionMapper, MapsTheGeometricMeanToTheMiddle) {
   for (double v : {20.0, 55.5, 1000.0, 20000.0, 5.0, 80000.0}) {
     EXPECT_NEAR(v, mapper.PositionToValue(mapper.ValueToPosition(v)), v * 1e-12) << v;
   }
-}
-
-TEST(LogPositionMapper, NegativeRangesRoundTrip) {
-  CLogPositionMapper mapper(2, -100, -1);
-  EXPECT_NEAR(0.5, mapper.ValueToPosition(-10), 1e-12);
-  EXPECT_NEAR(-10, mapper.PositionToValue(0.5), 1e-12);
-}
-
-TEST(LogPositionMapper, ZeroMinimumGivesOnlyTheEnds) {
-  CLogPositionMapper mapper(2, 0, 10);
-  EXPECT_DOUBLE_EQ(1, mapper.ValueToPosition(10));
-  EXPECT_DOUBLE_EQ(0, mapper.ValueToPosition(5));
-  EXPECT_DOUBLE_EQ(0, mapper.PositionToValue(0.5));
-  EXPECT_DOUBLE_EQ(10, mapper.PositionToValue(1));
 }
 
 TEST(LogPositionMapper, SnapsByTypeAndClonesKeepTheState) {
