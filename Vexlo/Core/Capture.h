@@ -15,7 +15,9 @@ public:
   virtual ~IConstCapture() = default;
 };
 
-class ICapture : public IConstCapture {
+// Virtual for the same reason as TIValue: capture objects reach
+// IConstCapture through their read-only and their writable forms.
+class ICapture : public virtual IConstCapture {
 public:
   virtual void BeginCapture() = 0;
   virtual void EndCapture() = 0;

@@ -11,7 +11,9 @@ public:
   virtual ~IConstEnable() = default;
 };
 
-class IEnable : public IConstEnable {
+// Virtual so that an object reaching IConstEnable through its read-only form
+// as well (an action) keeps one enable state.
+class IEnable : public virtual IConstEnable {
 public:
   virtual void Enable(bool enable) = 0;
 };

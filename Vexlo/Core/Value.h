@@ -17,8 +17,10 @@ public:
   virtual T GetValue() const = 0;
 };
 
+// Virtual, so that a value that is also a capture object (which reaches
+// TIConstValue a second time through its read-only form) stays one value.
 template <class T>
-class TIValue : public TIConstValue<T> {
+class TIValue : public virtual TIConstValue<T> {
 public:
   virtual void SetValue(T value) = 0;
 };
