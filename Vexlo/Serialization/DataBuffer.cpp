@@ -153,7 +153,29 @@ bool CDataBuffer::Serialize(IWriteDataStream& stream) const {
   return ok;
 }
 
+void CDataBuffer::AdoptPayload(void* data, size_t size) {
+  Release();
+  m_bytes = static_cast<unsigned char*>(data);
+  m_length = size;
+  if (m_length == 0) {
+    // Some streams hand out an empty block rather than none.
+    delete[] m_bytes;
+    m_bytes = nullptr;
+  }
+  // Texts are used as C texts: one read from a damaged document gets its
+  // terminator here rather than being read past its end later.
+  if (m_type == kString && m_bytes != nullptr && m_bytes[m_length - 1] != 0) {
+    auto* terminated = new unsigned char[m_length + 1];
+    std::memcpy(terminated, m_bytes, m_length);
+    terminated[m_length] = 0;
+    delete[] m_bytes;
+    m_bytes = terminated;
+    ++m_length;
+  }
+}
+
 bool CDataBuffer::DeSerialize(const IReadDataStream& stream) {
+  if (stream.IsIncremental()) return DeSerializeChanges(stream);
   Release();
   int32_t type = m_type;
   if (!stream.ReadInt("type", type)) return false;
@@ -162,32 +184,36 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& stream) {
     void* data = nullptr;
     size_t size = 0;
     if (!stream.ReadData("value", data, size)) return false;
-    m_bytes = static_cast<unsigned char*>(data);
-    m_length = size;
-    if (m_length == 0) {
-      // Some streams hand out an empty block rather than none.
-      delete[] m_bytes;
-      m_bytes = nullptr;
-    }
-    // Texts are used as C texts: one read from a damaged document gets its
-    // terminator here rather than being read past its end later.
-    if (type == kString && m_bytes != nullptr && m_bytes[m_length - 1] != 0) {
-      auto* terminated = new unsigned char[m_length + 1];
-      std::memcpy(terminated, m_bytes, m_length);
-      terminated[m_length] = 0;
-      delete[] m_bytes;
-      m_bytes = terminated;
-      ++m_length;
-    }
+    AdoptPayload(data, size);
     return true;
   }
   m_object = new CMemDataObject(m_context);
   if (stream.ReadObject("value", *m_object)) return true;
-  if (!stream.IsIncremental()) {
-    delete m_object;
-    m_object = nullptr;
-  }
+  delete m_object;
+  m_object = nullptr;
   return false;
+}
+
+// An undo difference leaves out the kind or the payload when it did not
+// change; what is left out stays as it is.
+bool CDataBuffer::DeSerializeChanges(const IReadDataStream& stream) {
+  int32_t type = m_type;
+  if (stream.ReadInt("type", type) && (type == kObject) != (m_type == kObject)) {
+    // Between an object and bytes nothing of the old payload can serve.
+    Release();
+  }
+  m_type = type;
+  if (type == kObject) {
+    if (m_object == nullptr) m_object = new CMemDataObject(m_context);
+    // Read into the present object, so that a difference of its values
+    // changes only those.
+    stream.ReadObject("value", *m_object);
+    return true;
+  }
+  void* data = nullptr;
+  size_t size = 0;
+  if (stream.ReadData("value", data, size)) AdoptPayload(data, size);
+  return true;
 }
 
 bool CDataBuffer::WriteTo(IWriteDataStream& stream, const char* name) const {

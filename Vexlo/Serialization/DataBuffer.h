@@ -85,6 +85,9 @@ class CDataBuffer : public IDataHolder, public ISerializable {
  private:
   void Release();
   void Store(int32_t type, unsigned char* bytes, size_t length);
+  // Takes a payload read from a stream for the current kind.
+  void AdoptPayload(void* data, size_t size);
+  bool DeSerializeChanges(const IReadDataStream& stream);
   const unsigned char* BytesOf(int32_t type) const { return m_type == type ? m_bytes : nullptr; }
 
   size_t m_length = 0;

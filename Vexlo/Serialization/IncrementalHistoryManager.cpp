@@ -33,20 +33,23 @@ bool CIncrementalHistoryManager::SaveState() {
 
   m_states.resize(m_current + 1);  // a new edit ends the redo states
   m_count = static_cast<int32_t>(m_states.size());
-  const int32_t countBefore = m_count;
   m_states.push_back(std::move(snapshot));
   m_current = m_count;
   ++m_count;
-  if (m_maxStates != kNoLimit && countBefore >= m_maxStates) {
-    m_states.erase(m_states.begin());
-    --m_count;
-    --m_current;
-    // The new oldest state was written against the one just dropped.
+  // Down to the limit, not just one state: the limit may have been lowered
+  // since the last save.
+  if (m_maxStates > 0 && m_count > m_maxStates) {
+    const int32_t excess = m_count - m_maxStates;
+    m_states.erase(m_states.begin(), m_states.begin() + excess);
+    m_count -= excess;
+    m_current -= excess;
+    // The new oldest state was written against one just dropped.
     m_states.front()->SetBase(nullptr);
   }
 
   m_stateSaved.Notify();
-  if (!couldUndo && CanUndo()) m_undoChanged.Notify();
+  // Dropping states for a lowered limit can also end the undo.
+  if (couldUndo != CanUndo()) m_undoChanged.Notify();
   if (couldRedo) m_redoChanged.Notify();
   return true;
 }

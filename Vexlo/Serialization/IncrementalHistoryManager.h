@@ -39,7 +39,9 @@ class CIncrementalHistoryManager : public IHistoryManager {
   Core::IEventProvider& GetUndoChangedEvent() const override { return m_undoChanged; }
   Core::IEventProvider& GetStateSavedEvent() const { return m_stateSaved; }
 
-  // kNoLimit (the default), 0 to stop saving, or the most states kept.
+  // kNoLimit (the default; any negative count), 0 to stop saving, or the
+  // most states kept; a lowered limit drops the oldest states at the next
+  // save.
   void SetMaxStates(int32_t count) { m_maxStates = count; }
   // On: a restore hands the target only the values that differ from the
   // state it leaves, on an incremental stream.

@@ -1,5 +1,9 @@
 #include "Vexlo/Serialization/MemoryDataObject.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "Vexlo/Core/NumberText.h"
 
 namespace Vexlo::Serialization {
@@ -147,26 +151,58 @@ bool CMemDataObject::CopyTo(IWriteDataStream& stream) const {
   return ok;
 }
 
+std::vector<CMemDataObject::ValueMap::const_iterator> CMemDataObject::Numbered() const {
+  std::vector<ValueMap::const_iterator> items;
+  items.reserve(m_values.size());
+  for (auto it = m_values.begin(); it != m_values.end(); ++it) items.push_back(it);
+  std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->first < b->first; });
+  return items;
+}
+
 bool CMemDataObject::Serialize(IWriteDataStream& stream) const {
   const int64_t count = static_cast<int64_t>(m_values.size());
   bool ok = stream.WriteInt64("ItemsCount", count);
   int64_t index = 0;
-  for (const auto& [name, buffer] : m_values) {
-    ok = stream.WriteString(IndexedName("ItemName", index).c_str(), name.c_str()) && ok;
-    ok = stream.WriteObject(IndexedName("Item", index).c_str(), *buffer) && ok;
+  for (const auto& item : Numbered()) {
+    ok = stream.WriteString(IndexedName("ItemName", index).c_str(), item->first.c_str()) && ok;
+    ok = stream.WriteObject(IndexedName("Item", index).c_str(), *item->second) && ok;
     ++index;
   }
   return ok;
 }
 
+namespace {
+
+// Tells an item that is not in the stream at all from one that is there
+// but cannot be read.
+class CItemReader : public IDeSerialize {
+ public:
+  explicit CItemReader(CDataBuffer& buffer) : m_buffer(buffer) {}
+  bool DeSerialize(const IReadDataStream& stream) override {
+    m_found = true;
+    return m_buffer.DeSerialize(stream);
+  }
+  bool Found() const { return m_found; }
+
+ private:
+  CDataBuffer& m_buffer;
+  bool m_found = false;
+};
+
+}  // namespace
+
 bool CMemDataObject::DeSerialize(const IReadDataStream& stream) {
+  if (stream.IsIncremental()) return DeSerializeChanges(stream);
   Clear();
   int64_t count = 0;
   bool ok = stream.ReadInt64("ItemsCount", count);
   if (!ok) count = 0;
+  // The count comes from the document: a damaged one must not make us
+  // look for items that are not there.
   for (int64_t index = 0; index < count; ++index) {
     auto buffer = std::make_unique<CDataBuffer>(0, m_context);
-    const bool readValue = stream.ReadObject(IndexedName("Item", index).c_str(), *buffer);
+    CItemReader item(*buffer);
+    const bool readValue = stream.ReadObject(IndexedName("Item", index).c_str(), item);
     char* name = nullptr;
     const bool readName = stream.ReadString(IndexedName("ItemName", index).c_str(), name);
     if (readValue && readName) {
@@ -176,8 +212,39 @@ bool CMemDataObject::DeSerialize(const IReadDataStream& stream) {
       ok = false;
     }
     delete[] name;
+    if (!item.Found() && !readName) break;
   }
   return ok;
+}
+
+// An undo difference of this object carries only the count, names and items
+// that changed, numbered as this object numbered them when it was captured
+// (Serialize numbers by name, so the present values give that numbering
+// again). Every item left out is the present one of the same number.
+bool CMemDataObject::DeSerializeChanges(const IReadDataStream& stream) {
+  std::vector<std::pair<std::string, std::unique_ptr<CDataBuffer>>> present;
+  present.reserve(m_values.size());
+  for (const auto& item : Numbered()) present.emplace_back(item->first, nullptr);
+  for (auto& [name, buffer] : present) buffer = std::move(m_values.find(name)->second);
+  m_values.clear();
+
+  int64_t count = static_cast<int64_t>(present.size());
+  stream.ReadInt64("ItemsCount", count);
+  for (int64_t index = 0; index < count; ++index) {
+    const bool known = index < static_cast<int64_t>(present.size());
+    std::unique_ptr<CDataBuffer> buffer =
+        known ? std::move(present[index].second) : std::make_unique<CDataBuffer>(0, m_context);
+    CItemReader item(*buffer);
+    stream.ReadObject(IndexedName("Item", index).c_str(), item);
+    char* text = nullptr;
+    const bool readName = stream.ReadString(IndexedName("ItemName", index).c_str(), text);
+    std::string name = readName ? KeyOf(text) : known ? present[index].first : std::string();
+    delete[] text;
+    if (!known && !item.Found() && !readName) break;
+    // A new number needs both its name and its value.
+    if (known || (item.Found() && readName)) m_values.emplace(std::move(name), std::move(buffer));
+  }
+  return true;
 }
 
 bool CMemDataObjectWriter::Serialize(IWriteDataStream& stream) const {

@@ -5,10 +5,12 @@
 // travel inside any other document.
 //
 // Persisted layout: "ItemsCount" (64-bit), then per value i (decimal, from 0)
-// "ItemName<i>" = its name and "Item<i>" = its data buffer ("type", "value").
+// "ItemName<i>" = its name and "Item<i>" = its data buffer ("type", "value"),
+// numbered in the order of the names.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <boost/unordered_map.hpp>
 
@@ -59,7 +61,8 @@ class CMemDataObject : public IReadWriteDataStream, public ISerializable {
   virtual void Clear();
 
   bool Serialize(IWriteDataStream& stream) const override;
-  // Replaces the whole content; items that cannot be read are skipped.
+  // Replaces the whole content; items that cannot be read are skipped. An
+  // incremental stream changes only the count, names and items it carries.
   bool DeSerialize(const IReadDataStream& stream) override;
 
   // Writes every value into stream with its own kind; true when all went.
@@ -71,6 +74,10 @@ class CMemDataObject : public IReadWriteDataStream, public ISerializable {
   using ValueMap = boost::unordered_map<std::string, std::unique_ptr<CDataBuffer>>;
 
   const CDataBuffer* Find(const char* name) const;
+  // The values in the order of their numbers when serialized: by name, so
+  // equal contents are numbered alike.
+  std::vector<ValueMap::const_iterator> Numbered() const;
+  bool DeSerializeChanges(const IReadDataStream& stream);
   // Stores a new buffer under name, filled by set; nothing stays when set
   // refuses the value.
   template <class Set>

@@ -35,7 +35,7 @@ bool DecodeFixed(const unsigned char* payload, size_t length, T& value) {
 
 template <class T>
 bool EqualsFixed(const unsigned char* payload, size_t length, T value) {
-  T stored;
+  T stored{};
   return DecodeFixed(payload, length, stored) && stored == value;
 }
 

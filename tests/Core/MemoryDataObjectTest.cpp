@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "TestSupport/FnSerializable.h"
 #include "Vexlo/Runtime/ObjectsFactory.h"
 #include "Vexlo/Runtime/StaticFactory.h"
+#include "Vexlo/Serialization/IncrementalDataObject.h"
 #include "Vexlo/Serialization/XMLDataObject.h"
 
 namespace {
 
 using Vexlo::Serialization::CDataBuffer;
+using Vexlo::Serialization::CIncrementalMemDataObject;
 using Vexlo::Serialization::CMemDataObject;
 using Vexlo::Serialization::CMemDataObjectWriter;
 using Vexlo::Serialization::CXmlDataObject;
@@ -280,6 +283,103 @@ TEST(MemoryDataObjectLayout, DamagedItemsAreSkipped) {
   EXPECT_TRUE(emptyDocument.ReadObject("state", object));
   EXPECT_EQ(object.GetCount(), 0);
   EXPECT_FALSE(emptyDocument.ReadObject("missing", object));
+}
+
+// Forwards every read to another stream and counts them.
+class CountingStream : public IReadDataStream {
+ public:
+  explicit CountingStream(const IReadDataStream& source) : m_source(source) {}
+  mutable int reads = 0;
+
+  bool IsIncremental() const override { return m_source.IsIncremental(); }
+  bool ReadBool(const char* n, bool& v) const override { return ++reads, m_source.ReadBool(n, v); }
+  bool ReadInt(const char* n, int32_t& v) const override { return ++reads, m_source.ReadInt(n, v); }
+  bool ReadInt64(const char* n, int64_t& v) const override { return ++reads, m_source.ReadInt64(n, v); }
+  bool ReadFloat(const char* n, float& v) const override { return ++reads, m_source.ReadFloat(n, v); }
+  bool ReadDouble(const char* n, double& v) const override { return ++reads, m_source.ReadDouble(n, v); }
+  bool ReadString(const char* n, char*& v) const override { return ++reads, m_source.ReadString(n, v); }
+  bool ReadData(const char* n, void*& d, int& s) const override { return ++reads, m_source.ReadData(n, d, s); }
+  bool ReadData(const char* n, void*& d, size_t& s) const override { return ++reads, m_source.ReadData(n, d, s); }
+  bool ReadObject(const char* n, Vexlo::Serialization::IDeSerialize& o) const override {
+    return ++reads, m_source.ReadObject(n, o);
+  }
+  bool ReadDataInto(const char* n, void* b, size_t& s) const override {
+    return ++reads, m_source.ReadDataInto(n, b, s);
+  }
+  const Vexlo::Containers::IConstNamedAttributes* GetContext() const override { return m_source.GetContext(); }
+
+ private:
+  const IReadDataStream& m_source;
+};
+
+TEST(MemoryDataObjectLayout, HugeItemCountStopsAtTheFirstMissingItem) {
+  CDataBuffer four;
+  four.SetInt(4);
+  CMemDataObject complete;
+  CIncrementalMemDataObject incremental(nullptr, true, nullptr);
+  for (Vexlo::Serialization::IWriteDataStream* source :
+       std::initializer_list<Vexlo::Serialization::IWriteDataStream*>{&complete, &incremental}) {
+    source->WriteInt64("ItemsCount", 1000000);
+    source->WriteString("ItemName0", "a");
+    source->WriteObject("Item0", four);
+  }
+
+  CMemDataObject object;
+  CountingStream countedComplete(complete);
+  EXPECT_FALSE(object.DeSerialize(countedComplete));
+  EXPECT_LT(countedComplete.reads, 20);
+  EXPECT_EQ(object.GetCount(), 1);  // what was read stays
+  int32_t value = 0;
+  EXPECT_TRUE(object.ReadInt("a", value));
+  EXPECT_EQ(value, 4);
+
+  object.WriteInt("b", 2);
+  CountingStream countedIncremental(incremental);
+  EXPECT_TRUE(object.DeSerialize(countedIncremental));
+  EXPECT_LT(countedIncremental.reads, 20);
+  EXPECT_EQ(object.GetCount(), 2);
+}
+
+TEST(MemoryDataObjectReading, IncrementalStreamChangesOnlyWhatItCarries) {
+  // A difference stream leaves out every value that did not change.
+  struct Case {
+    const char* what;
+    bool (*fill)(CIncrementalMemDataObject&);
+    int32_t type;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"nothing", [](CIncrementalMemDataObject&) { return true; }, CDataBuffer::kInt, 4},
+      {"value only",
+       [](CIncrementalMemDataObject& s) {
+         const int32_t nine = 9;
+         return s.WriteData("value", &nine, sizeof(nine));
+       },
+       CDataBuffer::kInt, 4},
+      {"type only", [](CIncrementalMemDataObject& s) { return s.WriteInt("type", CDataBuffer::kData); },
+       CDataBuffer::kData, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CIncrementalMemDataObject stream(nullptr, true, nullptr);
+    ASSERT_TRUE(c.fill(stream));
+    CDataBuffer buffer;
+    buffer.SetInt(7);
+    EXPECT_TRUE(buffer.DeSerialize(stream));
+    EXPECT_EQ(buffer.GetType(), c.type);
+    EXPECT_EQ(buffer.GetLength(), c.length);
+  }
+
+  CMemDataObject object;
+  object.WriteInt("a", 1);
+  object.WriteString("b", "text");
+  CIncrementalMemDataObject nothing(nullptr, true, nullptr);
+  EXPECT_TRUE(object.DeSerialize(nothing));
+  EXPECT_EQ(object.GetCount(), 2);
+  int32_t a = 0;
+  EXPECT_TRUE(object.ReadInt("a", a));
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(ReadText(object, "b"), "text");
 }
 
 TEST(MemoryDataObjectLayout, StoredTextWithoutTerminatorReadsSafely) {

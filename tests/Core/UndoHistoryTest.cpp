@@ -1,19 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 
+#include "TestSupport/FnSerializable.h"
 #include "Vexlo/Core/Command.h"
 #include "Vexlo/Serialization/DataStream.h"
 #include "Vexlo/Serialization/IncrementalDataObject.h"
 #include "Vexlo/Serialization/IncrementalHistoryManager.h"
+#include "Vexlo/Serialization/MemoryDataObject.h"
 #include "Vexlo/Serialization/Serializable.h"
 
 namespace {
 
+using Vexlo::Serialization::CDataBuffer;
 using Vexlo::Serialization::CIncrementalHistoryManager;
 using Vexlo::Serialization::CIncrementalMemDataObject;
+using Vexlo::Serialization::CMemDataObject;
 using Vexlo::Serialization::IReadDataStream;
+using Vexlo::Serialization::ISerialize;
 using Vexlo::Serialization::ISerializable;
 using Vexlo::Serialization::IWriteDataStream;
 
@@ -253,6 +261,32 @@ TEST_F(UndoHistory, LimitKeepsTheNewestStates) {
   EXPECT_EQ(document.filter.cutoff, 300);
 }
 
+TEST_F(UndoHistory, LoweredLimitShrinksTheHistoryAtTheNextSave) {
+  for (const int32_t limit : {1, 2, 3}) {
+    SCOPED_TRACE(limit);
+    history.Clear();
+    history.SetMaxStates(CIncrementalHistoryManager::kNoLimit);
+    document = Document();
+    document.history = &history;
+    history.SaveState();
+    Edit(2, 200);
+    Edit(3, 300);
+    Edit(4, 400);
+    history.SetMaxStates(limit);
+    const int undoBefore = undoEvents.count;
+    Edit(5, 500);
+    // Undo stops being possible when only the new state is left.
+    EXPECT_EQ(undoEvents.count - undoBefore, limit == 1 ? 1 : 0);
+    int undos = 0;
+    while (history.CanUndo() && undos < 10) {
+      history.Undo();
+      ++undos;
+    }
+    EXPECT_EQ(undos, limit - 1);
+    EXPECT_EQ(document.gain, 6 - limit);
+  }
+}
+
 TEST_F(UndoHistory, NothingHappensWithLimitZeroOrWithoutTarget) {
   history.SetMaxStates(0);
   history.SaveState();
@@ -415,6 +449,113 @@ TEST(IncrementalSnapshot, DifferenceNeedsAdjacentSnapshots) {
   EXPECT_TRUE(out.ReadInt("x", x));
   EXPECT_EQ(x, 3);
   EXPECT_FALSE(out.IsIncremental());
+}
+
+// Every value of a memory data object with its kind and bytes, nested
+// objects in depth: equal contents give equal maps, whatever the order.
+class ContentRecorder : public IWriteDataStream {
+ public:
+  std::map<std::string, std::string> values;
+
+  bool WriteBool(const char* n, const bool& v) override { return Put(n, "bool", &v, sizeof(v)); }
+  bool WriteInt(const char* n, const int32_t& v) override { return Put(n, "int", &v, sizeof(v)); }
+  bool WriteInt64(const char* n, const int64_t& v) override { return Put(n, "int64", &v, sizeof(v)); }
+  bool WriteFloat(const char* n, const float& v) override { return Put(n, "float", &v, sizeof(v)); }
+  bool WriteDouble(const char* n, const double& v) override { return Put(n, "double", &v, sizeof(v)); }
+  bool WriteString(const char* n, const char* text) override {
+    return text != nullptr ? Put(n, "text", text, std::strlen(text)) : Put(n, "null text", nullptr, 0);
+  }
+  bool WriteData(const char* n, const void* data, size_t size) override { return Put(n, "data", data, size); }
+  bool WriteObject(const char* n, const ISerialize& object) override {
+    ContentRecorder nested;
+    const bool ok = object.Serialize(nested);
+    for (const auto& [name, value] : nested.values) values[std::string(n) + "/" + name] = value;
+    return ok;
+  }
+  const Vexlo::Containers::IConstNamedAttributes* GetContext() const override { return nullptr; }
+
+ private:
+  bool Put(const char* name, const char* kind, const void* bytes, size_t size) {
+    values[name] = std::string(kind) + ":" + std::string(static_cast<const char*>(bytes), size);
+    return true;
+  }
+};
+
+std::map<std::string, std::string> Contents(const CMemDataObject& object) {
+  ContentRecorder recorder;
+  EXPECT_TRUE(object.CopyTo(recorder));
+  return recorder.values;
+}
+
+// A host's view of a hosted plug-in: its own setting beside the plug-in's
+// opaque state, captured in a memory data object.
+struct HostedPlugin : ISerializable {
+  int32_t program = 0;
+  CMemDataObject state;
+
+  bool Serialize(IWriteDataStream& stream) const override {
+    bool ok = stream.WriteInt("program", program);
+    return stream.WriteObject("state", state) && ok;
+  }
+  bool DeSerialize(const IReadDataStream& stream) override {
+    ReadLog log;
+    bool ok = ReadIntMember(stream, "program", program, log);
+    ok = stream.ReadObject("state", state) && ok;
+    return ok || stream.IsIncremental();
+  }
+};
+
+FnSerializable Patch(int32_t osc) {
+  return FnSerializable([osc](IWriteDataStream& s) { return s.WriteInt("osc", osc) && s.WriteString("wave", "saw"); });
+}
+
+TEST(UndoHistoryOfMemoryData, StateSurvivesUndoAndRedoExactly) {
+  struct Case {
+    const char* what;
+    std::function<void(HostedPlugin&)> edit;
+  };
+  const Case cases[] = {
+      {"another setting", [](HostedPlugin& p) { p.program = 5; }},
+      {"one value", [](HostedPlugin& p) { p.state.WriteInt("gain", 4); }},
+      {"a value added", [](HostedPlugin& p) { p.state.WriteDouble("pan", 0.25); }},
+      {"a value removed", [](HostedPlugin& p) { p.state.RemoveValue("name"); }},
+      {"a value of another kind", [](HostedPlugin& p) { p.state.WriteFloat("gain", 3.0f); }},
+      {"a value inside a nested object", [](HostedPlugin& p) { p.state.WriteObject("patch", Patch(2)); }},
+      {"everything replaced",
+       [](HostedPlugin& p) {
+         p.state.Clear();
+         p.state.WriteInt("other", 1);
+       }},
+  };
+  for (const bool incremental : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (incremental ? ", incremental" : ", complete"));
+      HostedPlugin plugin;
+      plugin.state.WriteInt("gain", 3);
+      plugin.state.WriteString("name", "lead");
+      plugin.state.WriteData("blob", "\0\1\2", 3);
+      plugin.state.WriteObject("patch", Patch(1));
+      CIncrementalHistoryManager history(&plugin);
+      history.SetIncremental(incremental);
+      ASSERT_TRUE(history.SaveState());
+      const auto before = Contents(plugin.state);
+      const int32_t programBefore = plugin.program;
+      c.edit(plugin);
+      ASSERT_TRUE(history.SaveState());
+      ASSERT_TRUE(history.CanUndo());
+      const auto after = Contents(plugin.state);
+      const int32_t programAfter = plugin.program;
+
+      for (int round = 0; round < 2; ++round) {
+        history.Undo();
+        EXPECT_EQ(Contents(plugin.state), before);
+        EXPECT_EQ(plugin.program, programBefore);
+        history.Redo();
+        EXPECT_EQ(Contents(plugin.state), after);
+        EXPECT_EQ(plugin.program, programAfter);
+      }
+    }
+  }
 }
 
 }  // namespace

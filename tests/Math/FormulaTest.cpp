@@ -130,6 +130,19 @@ std::string Repeat(const std::string& part, int count) {
   return text;
 }
 
+// Errors are reported on stderr, a few short lines per parse however long
+// the text and however many errors it holds.
+TEST(FormulaLanguageTest, ErrorReportsStayShort) {
+  const std::string garbage = Repeat("? ", 10000) + "1 1";
+  testing::internal::CaptureStderr();
+  const std::string tree = ParseTree(garbage.c_str());
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(tree, "error");
+  EXPECT_NE(report.find("lexical error near '?'"), std::string::npos);
+  EXPECT_NE(report.find("syntax error near '1'"), std::string::npos);
+  EXPECT_LT(report.size(), 1000u);
+}
+
 // Hostile texts must fail cleanly, not exhaust the stack or the memory.
 TEST(FormulaLanguageTest, NestingDepthAndLengthAreBounded) {
   const std::string nested = Repeat("(", 64) + "1" + Repeat(")", 64);

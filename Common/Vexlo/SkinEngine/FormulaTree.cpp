@@ -2,6 +2,7 @@
 
 #include <antlr3.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +54,58 @@ bool IsWithinDepth(FormulaNode root, int maxDepth) {
   return true;
 }
 
+// The runtime's own reports print the whole text and the rest of the input
+// for every error, which grows with the square of the text's length. These
+// are one short line each, and only the first few of a parse.
+constexpr ANTLR3_UINT32 kMaxReportedErrors = 8;
+constexpr int kQuotedLength = 40;
+
+bool ShouldReport(pANTLR3_BASE_RECOGNIZER recognizer, const char* kind) {
+  const ANTLR3_UINT32 count = recognizer->state->errorCount;
+  if (count == kMaxReportedErrors + 1) std::fprintf(stderr, "formula: further %s errors not shown\n", kind);
+  return count <= kMaxReportedErrors && recognizer->state->exception != nullptr;
+}
+
+const char* GetText(pANTLR3_STRING text) {
+  return text && text->chars ? reinterpret_cast<const char*>(text->chars) : "";
+}
+
+// The input's name, which is the formula text itself.
+const char* GetLexerFormula(pANTLR3_BASE_RECOGNIZER recognizer) {
+  auto* lexer = static_cast<pANTLR3_LEXER>(recognizer->super);
+  return lexer && lexer->input ? GetText(lexer->input->fileName) : "";
+}
+
+const char* GetParserFormula(pANTLR3_BASE_RECOGNIZER recognizer) {
+  auto* parser = static_cast<pANTLR3_PARSER>(recognizer->super);
+  if (!parser || !parser->tstream || !parser->tstream->tokenSource) return "";
+  return GetText(parser->tstream->tokenSource->fileName);
+}
+
+void DisplayLexicalError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8* /*tokenNames*/) {
+  if (!ShouldReport(recognizer, "lexical")) return;
+  const ANTLR3_UCHAR c = recognizer->state->exception->c;
+  char near[16] = "at the end";
+  if (c != ANTLR3_CHARSTREAM_EOF) {
+    if (c >= 32 && c < 127)
+      std::snprintf(near, sizeof(near), "near '%c'", static_cast<char>(c));
+    else
+      std::snprintf(near, sizeof(near), "near \\x%02X", static_cast<unsigned>(c & 0xFF));
+  }
+  std::fprintf(stderr, "formula \"%.*s\": lexical error %s\n", kQuotedLength, GetLexerFormula(recognizer), near);
+}
+
+void DisplaySyntaxError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8* /*tokenNames*/) {
+  if (!ShouldReport(recognizer, "syntax")) return;
+  auto* token = static_cast<pANTLR3_COMMON_TOKEN>(recognizer->state->exception->token);
+  const char* formula = GetParserFormula(recognizer);
+  if (token && token->getType(token) != ANTLR3_TOKEN_EOF)
+    std::fprintf(stderr, "formula \"%.*s\": syntax error near '%.*s'\n", kQuotedLength, formula, kQuotedLength,
+                 GetText(token->getText(token)));
+  else
+    std::fprintf(stderr, "formula \"%.*s\": syntax error at the end\n", kQuotedLength, formula);
+}
+
 }  // namespace
 
 struct CFormulaParse::Recognizers {
@@ -81,10 +134,12 @@ CFormulaParse::CFormulaParse(const char* text) : m_recognizers(nullptr), m_tree(
   if (!run->input) return;
   run->lexer = FormulaLexerNew(run->input);
   if (!run->lexer) return;
+  run->lexer->pLexer->rec->displayRecognitionError = &DisplayLexicalError;
   run->tokens = antlr3CommonTokenStreamSourceNew(kTokenStreamSizeHint, TOKENSOURCE(run->lexer));
   if (!run->tokens) return;
   run->parser = FormulaParserNew(run->tokens);
   if (!run->parser) return;
+  run->parser->pParser->rec->displayRecognitionError = &DisplaySyntaxError;
 
   FormulaParser_formula_return result = run->parser->formula(run->parser);
   pANTLR3_BASE_RECOGNIZER recognizer = run->parser->pParser->rec;
