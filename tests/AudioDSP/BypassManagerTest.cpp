@@ -52,6 +52,7 @@ public:
         return info;
     }
     bool HandlesBypass() const override { return handlesBypass_; }
+    void SetTail(int32_t samples) { tailSize = samples; }
 
     int midiEventsHeard = 0;
     int blocks = 0;
@@ -368,6 +369,64 @@ TEST(BypassManagerTest, MidiPassesThroughWhileBypassed)
     host.context.midiOutput = nullptr;
     host.Run(manager);
     EXPECT_EQ(filter.midiEventsHeard, 6);
+}
+
+// A filter whose tail has passed answers silence, but the bypassed output
+// still carries the input of up to a latency ago.
+TEST(BypassManagerTest, SilentInputWhileBypassedReportsTheDelayedInput)
+{
+    CPureDelayFilter filter(64);
+    filter.SetTail(0);
+    CFilterBypassManager manager;
+    CProcessSetup setup;
+    setup.maxBlockSize = 32;
+    filter.Initialize(setup, 44100.0);
+    manager.Initialize(filter, 32, 44100.0);
+    manager.SetBypass(true);
+    CHost host(32);
+    host.Run(manager);
+
+    // The 32 input samples leave the delay during the second silent block.
+    for (int block = 0; block < 2; ++block)
+        EXPECT_TRUE(manager.ProcessSilentInput(host.context)) << "block " << block;
+    EXPECT_EQ(host.outputs.GetItem(1).GetData()[31], CHost::Input(1, 31));
+    EXPECT_FALSE(manager.ProcessSilentInput(host.context));
+    EXPECT_EQ(host.outputs.GetItem(1).GetData()[31], 0.0f);
+}
+
+// An instrument has no input to pass on: bypassed, its outputs are silent
+// rather than left as the host handed them over.
+TEST(BypassManagerTest, BypassedFilterWithoutInputsOutputsSilence)
+{
+    class CInstrument : public CPureDelayFilter
+    {
+    public:
+        CInstrument() : CPureDelayFilter(64) {}
+        const IProcessInfo& GetProcessInfo() const override
+        {
+            static const CProcessInfo info(0, kChannels);
+            return info;
+        }
+        bool GeneratesWithoutInput() const override { return true; }
+    };
+    CInstrument filter;
+    CFilterBypassManager manager;
+    Prepare(manager, filter, 32);
+    CHost host(32);
+    host.context.inputs = nullptr;
+    manager.SetBypass(true);
+    for (int block = 0; block < 40; ++block) {
+        for (int c = 0; c < kChannels; ++c)
+            host.outputs.GetVector()[c].BeginWrite()[5] = 0.75f;
+        manager.Process(host.context);
+        for (int c = 0; c < kChannels; ++c) {
+            // The filter itself produces zeros here, so every phase is silent.
+            const IAudioStream& out = host.outputs.GetItem(c);
+            EXPECT_TRUE(out.IsSilent() || out.GetData()[5] == 0.0f) << "block " << block;
+        }
+    }
+    EXPECT_EQ(manager.GetFadeState(), CFilterBypassManager::kSteady);
+    EXPECT_TRUE(host.outputs.GetItem(0).IsSilent());
 }
 
 TEST(BypassManagerTest, FilterThatHandlesBypassIsSimplyRun)
