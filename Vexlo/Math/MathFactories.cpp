@@ -5,6 +5,8 @@
 #include "Vexlo/Math/Combination.h"
 #include "Vexlo/Math/Constants.h"
 #include "Vexlo/Math/FunctionProxy.h"
+#include "Vexlo/Math/SweptCurvesFunction.h"
+#include "Vexlo/Math/SweptValues.h"
 #include "Vexlo/Math/UnaryFunctions.h"
 
 namespace Vexlo::Math {
@@ -18,6 +20,8 @@ bool AreMathFactoriesRegistered() {
   all = AreFunctionProxyFactoriesRegistered() && all;
   all = AreCombinationFactoriesRegistered() && all;
   all = AreAggregateFactoriesRegistered() && all;
+  all = AreSweptValuesFactoryRegistered() && all;
+  all = AreSweptCurvesFactoryRegistered() && all;
   return all;
 }
 
