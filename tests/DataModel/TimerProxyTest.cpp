@@ -10,7 +10,7 @@
 #include "Vexlo/DataModel/Objects/CaptureParam.h"
 #include "Vexlo/DataModel/Objects/CaptureParamTimerProxy.h"
 #include "tests/TestSupport/FunctionCommand.h"
-#include "tests/TestSupport/ManualTimerProvider.h"
+#include "tests/TestSupport/LinkTestSupport.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ protected:
 };
 
 TEST_F(TimerProxyTest, RegistersItsTimerAndReadsOnlyItsCache) {
-  ASSERT_EQ(timers.GetTimers().size(), 1u);
-  EXPECT_EQ(timers.GetTimers()[0].periodMs, 50);
+  ASSERT_EQ(timers.GetCount(), 1);
+  EXPECT_EQ(timers.GetOnlyPeriod(), 50);
   EXPECT_EQ(proxy.GetValue(), 0.5);
   EXPECT_EQ(&proxy.GetInfo(), &source.GetInfo());
 
@@ -74,8 +74,8 @@ TEST_F(TimerProxyTest, RegistersItsTimerAndReadsOnlyItsCache) {
   EXPECT_TRUE(log.Take().empty());
 
   proxy.SetRefreshTime(20);
-  ASSERT_EQ(timers.GetTimers().size(), 1u);
-  EXPECT_EQ(timers.GetTimers()[0].periodMs, 20);
+  ASSERT_EQ(timers.GetCount(), 1);
+  EXPECT_EQ(timers.GetOnlyPeriod(), 20);
   EXPECT_EQ(proxy.GetRefreshTime(), 20);
 }
 
@@ -234,7 +234,7 @@ TEST(TimerProxyLifetimeTest, DestructionLeavesTheSourceAndTimersClean) {
     CConstCaptureParamTimerProxy proxy(source, &timers);
     proxy.SetRefreshTime(10);
   }
-  EXPECT_TRUE(timers.GetTimers().empty());
+  EXPECT_EQ(timers.GetCount(), 0);
   // Would reach the destroyed proxy's listeners if any were left.
   source.BeginCapture();
   source.SetValue(0.4);
