@@ -1,66 +1,19 @@
 #include "Vexlo/Serialization/IniDataObject.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
-#include <type_traits>
 #include <vector>
 
-#include "Vexlo/Core/NumberText.h"
 #include "Vexlo/Serialization/Base64.h"
 #include "Vexlo/Serialization/Serializable.h"
+#include "Vexlo/Serialization/StoredNumberText.h"
 #include "Vexlo/Serialization/XMLEntities.h"
 
 namespace Vexlo::Serialization {
 namespace {
 
-namespace NumberText = Core::NumberText;
-
-constexpr size_t kNumberTextSize = 40;
 constexpr char kSpaceReference[] = "&#x20;";
-
-// Number text is read as the XML data object reads it: leading blanks
-// skipped, the longest valid prefix taken. A text with no number at its
-// start, or out of the type's range, does not parse, so that a damaged file
-// cannot pass for a good one.
-bool ParseInteger(const char* text, long long minimum, long long maximum, long long& value) {
-  char* end = nullptr;
-  errno = 0;
-  const long long parsed = NumberText::ParseLongLong(text, &end, 10);
-  if (end == text || errno == ERANGE || parsed < minimum || parsed > maximum) return false;
-  value = parsed;
-  return true;
-}
-
-template <typename T>
-bool ParseSigned(const char* text, T& value) {
-  long long parsed = 0;
-  if (!ParseInteger(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), parsed))
-    return false;
-  value = static_cast<T>(parsed);
-  return true;
-}
-
-bool ParseBool(const char* text, bool& value) {
-  long long parsed = 0;
-  if (!ParseInteger(text, 0, 1, parsed)) return false;
-  value = parsed == 1;
-  return true;
-}
-
-template <typename T>
-bool ParseReal(const char* text, T& value) {
-  char* end = nullptr;
-  errno = 0;
-  T parsed;
-  if constexpr (std::is_same_v<T, float>) parsed = NumberText::ParseFloat(text, &end);
-  else parsed = NumberText::ParseDouble(text, &end);
-  if (end == text || (errno == ERANGE && std::isinf(parsed))) return false;
-  value = parsed;
-  return true;
-}
 
 // Section names compare as the document compares them: ASCII letters
 // without regard to case.
@@ -131,27 +84,27 @@ bool CIniBaseDataObject::HasValue(const char* name) const {
 
 bool CIniBaseDataObject::ReadBool(const char* name, bool& value) const {
   const char* text = FindText(name);
-  return text && ParseBool(text, value);
+  return text && StoredNumberText::Parse(text, value);
 }
 
 bool CIniBaseDataObject::ReadInt(const char* name, int32_t& value) const {
   const char* text = FindText(name);
-  return text && ParseSigned(text, value);
+  return text && StoredNumberText::Parse(text, value);
 }
 
 bool CIniBaseDataObject::ReadInt64(const char* name, int64_t& value) const {
   const char* text = FindText(name);
-  return text && ParseSigned(text, value);
+  return text && StoredNumberText::Parse(text, value);
 }
 
 bool CIniBaseDataObject::ReadFloat(const char* name, float& value) const {
   const char* text = FindText(name);
-  return text && ParseReal(text, value);
+  return text && StoredNumberText::Parse(text, value);
 }
 
 bool CIniBaseDataObject::ReadDouble(const char* name, double& value) const {
   const char* text = FindText(name);
-  return text && ParseReal(text, value);
+  return text && StoredNumberText::Parse(text, value);
 }
 
 bool CIniBaseDataObject::ReadString(const char* name, char*& text) const {
@@ -220,26 +173,26 @@ bool CIniBaseDataObject::WriteBool(const char* name, const bool& value) {
 }
 
 bool CIniBaseDataObject::WriteInt(const char* name, const int32_t& value) {
-  char text[kNumberTextSize];
-  NumberText::FormatInt(text, sizeof text, value);
+  StoredNumberText::TText text;
+  StoredNumberText::Format(text, value);
   return WriteString(name, text);
 }
 
 bool CIniBaseDataObject::WriteInt64(const char* name, const int64_t& value) {
-  char text[kNumberTextSize];
-  NumberText::FormatInt(text, sizeof text, value);
+  StoredNumberText::TText text;
+  StoredNumberText::Format(text, value);
   return WriteString(name, text);
 }
 
 bool CIniBaseDataObject::WriteFloat(const char* name, const float& value) {
-  char text[kNumberTextSize];
-  NumberText::FormatFloat(text, sizeof text, value, 11);
+  StoredNumberText::TText text;
+  StoredNumberText::Format(text, value);
   return WriteString(name, text);
 }
 
 bool CIniBaseDataObject::WriteDouble(const char* name, const double& value) {
-  char text[kNumberTextSize];
-  NumberText::FormatDouble(text, sizeof text, value, 20);
+  StoredNumberText::TText text;
+  StoredNumberText::Format(text, value);
   return WriteString(name, text);
 }
 

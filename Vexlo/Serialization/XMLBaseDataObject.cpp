@@ -3,65 +3,14 @@
 #include <tinyxml2.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
-#include <limits>
-#include <type_traits>
 
-#include "Vexlo/Core/NumberText.h"
 #include "Vexlo/Serialization/Base64.h"
 #include "Vexlo/Serialization/Serializable.h"
+#include "Vexlo/Serialization/StoredNumberText.h"
 
 namespace Vexlo::Serialization {
 namespace {
-
-namespace NumberText = Core::NumberText;
-
-constexpr size_t kNumberTextSize = 40;
-
-// Number text is read like a stream extraction in the "C" locale: leading
-// blanks skipped, the longest valid prefix taken. A text with no number at
-// its start, or out of the type's range, does not parse; the variable then
-// keeps its value so that a damaged document cannot pass for a good one.
-bool ParseInteger(const char* text, long long minimum, long long maximum, long long& value) {
-  char* end = nullptr;
-  errno = 0;
-  const long long parsed = NumberText::ParseLongLong(text, &end, 10);
-  if (end == text || errno == ERANGE || parsed < minimum || parsed > maximum) return false;
-  value = parsed;
-  return true;
-}
-
-template <typename T>
-bool ParseSigned(const char* text, T& value) {
-  long long parsed = 0;
-  if (!ParseInteger(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), parsed))
-    return false;
-  value = static_cast<T>(parsed);
-  return true;
-}
-
-// A bool is stored as an integer: only 0 and 1 parse.
-bool ParseBool(const char* text, bool& value) {
-  long long parsed = 0;
-  if (!ParseInteger(text, 0, 1, parsed)) return false;
-  value = parsed == 1;
-  return true;
-}
-
-// Overflow fails; an underflow to a subnormal or zero value is kept, as
-// printing the smallest values and reading them back must round-trip.
-template <typename T>
-bool ParseReal(const char* text, T& value) {
-  char* end = nullptr;
-  errno = 0;
-  T parsed;
-  if constexpr (std::is_same_v<T, float>) parsed = NumberText::ParseFloat(text, &end);
-  else parsed = NumberText::ParseDouble(text, &end);
-  if (end == text || (errno == ERANGE && std::isinf(parsed))) return false;
-  value = parsed;
-  return true;
-}
 
 char* CopyText(const char* text) {
   const size_t size = std::strlen(text) + 1;
@@ -122,27 +71,27 @@ bool CXmlBaseDataObject::HasValue(const char* name) const {
 
 bool CXmlBaseDataObject::ReadBool(const char* name, bool& value) const {
   const char* text = FindNumberText(name);
-  return text && ParseBool(text, value);
+  return text && StoredNumberText::Parse(text, value);
 }
 
 bool CXmlBaseDataObject::ReadInt(const char* name, int32_t& value) const {
   const char* text = FindNumberText(name);
-  return text && ParseSigned(text, value);
+  return text && StoredNumberText::Parse(text, value);
 }
 
 bool CXmlBaseDataObject::ReadInt64(const char* name, int64_t& value) const {
   const char* text = FindNumberText(name);
-  return text && ParseSigned(text, value);
+  return text && StoredNumberText::Parse(text, value);
 }
 
 bool CXmlBaseDataObject::ReadFloat(const char* name, float& value) const {
   const char* text = FindNumberText(name);
-  return text && ParseReal(text, value);
+  return text && StoredNumberText::Parse(text, value);
 }
 
 bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const {
   const char* text = FindNumberText(name);
-  return text && ParseReal(text, value);
+  return text && StoredNumberText::Parse(text, value);
 }
 
 bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const {
@@ -221,26 +170,26 @@ bool CXmlBaseDataObject::WriteBool(const char* name, const bool& value) {
 }
 
 bool CXmlBaseDataObject::WriteInt(const char* name, const int32_t& value) {
-  char text[kNumberTextSize];
-  NumberText::FormatInt(text, sizeof text, value);
+  StoredNumberText::TText text;
+  StoredNumberText::Format(text, value);
   return WriteValueText(name, "INTEGER", text);
 }
 
 bool CXmlBaseDataObject::WriteInt64(const char* name, const int64_t& value) {
-  char text[kNumberTextSize];
-  NumberText::FormatInt(text, sizeof text, value);
+  StoredNumberText::TText text;
+  StoredNumberText::Format(text, value);
   return WriteValueText(name, "INTEGER64", text);
 }
 
 bool CXmlBaseDataObject::WriteFloat(const char* name, const float& value) {
-  char text[kNumberTextSize];
-  NumberText::FormatFloat(text, sizeof text, value, 11);
+  StoredNumberText::TText text;
+  StoredNumberText::Format(text, value);
   return WriteValueText(name, "FLOAT", text);
 }
 
 bool CXmlBaseDataObject::WriteDouble(const char* name, const double& value) {
-  char text[kNumberTextSize];
-  NumberText::FormatDouble(text, sizeof text, value, 20);
+  StoredNumberText::TText text;
+  StoredNumberText::Format(text, value);
   return WriteValueText(name, "DOUBLE", text);
 }
 

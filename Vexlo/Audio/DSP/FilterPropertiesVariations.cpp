@@ -1,0 +1,115 @@
+#include "Vexlo/Audio/DSP/FilterPropertiesVariations.h"
+
+#include <algorithm>
+
+namespace Vexlo::Audio::DSP {
+
+namespace {
+
+const CoreUtilities::TDynamicCollection<
+    CDynamicParamsValues, Containers::IConstValueVector<double>,
+    Containers::IConstVector<Containers::IConstValueVector<double>>>&
+NoVariations() {
+  static const CoreUtilities::TDynamicCollection<
+      CDynamicParamsValues, Containers::IConstValueVector<double>,
+      Containers::IConstVector<Containers::IConstValueVector<double>>>
+      none;
+  return none;
+}
+
+}  // namespace
+
+CFilterPropertiesVariations::CFilterPropertiesVariations() : start_(&first_), end_(&second_) {}
+
+CFilterPropertiesVariations::~CFilterPropertiesVariations() = default;
+
+void CFilterPropertiesVariations::PrepareLists(const CFilterInputInfos& infos,
+                                               int32_t variationSets) {
+  // BeginBlock always fills one entry, whatever the caller asked to prepare.
+  const int32_t sets = std::max<int32_t>(variationSets, 1);
+  for (int32_t kind = 0; kind < kInputKindCount; ++kind) {
+    auto& list = variations_[kind].GetVector();
+    list.SetSize(sets);
+    for (int32_t i = 0; i < sets; ++i) list[i].SetCount(infos.GetCount(kind));
+    // The entries stay allocated behind the empty list.
+    list.SetSize(0);
+  }
+}
+
+void CFilterPropertiesVariations::Initialize(const CFilterInputInfos& infos,
+                                             int32_t variationSets) {
+  first_.SetSize(infos);
+  second_.SetSize(infos);
+  PrepareLists(infos, variationSets);
+}
+
+void CFilterPropertiesVariations::ResetFromFilter(const CFilterInputInfos& infos,
+                                                  int32_t variationSets) {
+  first_.LoadDefaults(infos);
+  second_.LoadDefaults(infos);
+  // The start set keeps every entry marked changed, so that handing it to
+  // the filter delivers all defaults; the end set starts without changes.
+  end_->ClearDirtyFlags();
+  PrepareLists(infos, variationSets);
+}
+
+void CFilterPropertiesVariations::BeginBlock(int32_t sampleCount) {
+  const double factor = sampleCount > 0 ? 1.0 / sampleCount : 0.0;
+  for (int32_t kind = 0; kind < kInputKindCount; ++kind) {
+    const auto& flags = end_->GetDirtyFlags(kind);
+    const int32_t count = flags.GetCount();
+    auto& list = variations_[kind].GetVector();
+    list.SetSize(1);
+    CDynamicParamsValues& entry = list[0];
+    entry.SetCount(count);
+    bool changed = false;
+    for (int32_t i = 0; i < count; ++i) {
+      double value = 0.0;
+      if (flags.GetItem(i).IsDirty()) {
+        changed = true;
+        value = kind == kInputParams ? (end_->GetParamsValues().GetValue(i) -
+                                        start_->GetParamsValues().GetValue(i)) *
+                                           factor
+                                     : factor;
+      }
+      entry.SetValue(i, value);
+    }
+    if (!changed) list.SetSize(0);
+  }
+}
+
+void CFilterPropertiesVariations::Apply() {
+  for (int32_t kind = 0; kind < kInputKindCount; ++kind) {
+    const auto& flags = end_->GetDirtyFlags(kind);
+    const int32_t count = std::min(flags.GetCount(), start_->GetDirtyFlags(kind).GetCount());
+    for (int32_t i = 0; i < count; ++i)
+      if (flags.GetItem(i).IsDirty()) start_->CopyEntryFrom(*end_, kind, i);
+  }
+  std::swap(start_, end_);
+  first_.ClearDirtyFlags();
+  second_.ClearDirtyFlags();
+  for (auto& list : variations_) list.GetVector().SetSize(0);
+}
+
+void CFilterPropertiesVariations::ReleaseValues() {
+  first_.ReleaseValues();
+  second_.ReleaseValues();
+}
+
+const IConstFilterProperties& CFilterPropertiesVariations::GetStartValues() const {
+  return *start_;
+}
+
+const IConstFilterProperties& CFilterPropertiesVariations::GetEndValues() const {
+  return *end_;
+}
+
+CFilterProperties& CFilterPropertiesVariations::GetEndValues() { return *end_; }
+
+const Containers::IConstVector<Containers::IConstValueVector<double>>&
+CFilterPropertiesVariations::GetVariations(int32_t kind) const {
+  if (kind < 0 || kind >= kInputKindCount) return NoVariations();
+  return variations_[kind];
+}
+
+}  // namespace Vexlo::Audio::DSP

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Vexlo/Core/CharString.h"
+#include "Vexlo/DataModel/CaptureObject.h"
+#include "Vexlo/DataModel/MultipleCaptureObjectLink.h"
+#include "Vexlo/DataModel/Objects/IStringInfo.h"
+
+namespace Vexlo::DataModel::Objects {
+
+using IConstCaptureStringObject = TIConstCaptureObject<const char*, IConstStringInfo>;
+using ICaptureStringObject = TICaptureObject<const char*, IConstStringInfo>;
+
+// Joins its source texts, in source order with the separator between each
+// two, and gives the result to every destination, a destination that is
+// also a source included (its change does not start another transfer).
+class CMultipleCaptureStringLink : public TMultipleCaptureObjectLink<IConstCaptureStringObject, ICaptureStringObject> {
+ public:
+  CMultipleCaptureStringLink();
+  ~CMultipleCaptureStringLink() override;
+
+  // Null counts as "".
+  void SetSeparator(const char* separator);
+
+ protected:
+  void Transfer(IConstCaptureStringObject* trigger) override;
+
+ private:
+  Core::CCharString m_separator;
+};
+
+}  // namespace Vexlo::DataModel::Objects
