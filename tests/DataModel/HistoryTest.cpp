@@ -153,11 +153,13 @@ TEST_F(ParamHistoryTest, FollowsTheSourcesDescriptionUntilDisconnected) {
   EXPECT_STREQ(history->GetInfo().GetYInfo().GetUnit(), "dB");
   EXPECT_EQ(history->GetValue().GetValue(0.0), -2.0);
 
-  CEventCounter changed(history->GetValueChangedEvent());
-  history->Disconnect();
-  EXPECT_EQ(history->GetValue().GetValue(0.0), 0.0);
-  Record(2);
-  EXPECT_EQ(changed.Take(), 0);
+  {
+    CEventCounter changed(history->GetValueChangedEvent());
+    history->Disconnect();
+    EXPECT_EQ(history->GetValue().GetValue(0.0), 0.0);
+    Record(2);
+    EXPECT_EQ(changed.Take(), 0);
+  }
   source.GetInfo().SetUnit("Hz");
   EXPECT_STREQ(history->GetInfo().GetYInfo().GetUnit(), "dB");
 
@@ -281,13 +283,15 @@ TEST_F(CurveValueParamTest, GesturesOfItsSourcesMergeIntoOne) {
 
 TEST_F(CurveValueParamTest, DisconnectedItHearsNothingMore) {
   auto param = std::make_unique<CCaptureCurveValueParam>(&curve, &x);
-  CEventCounter changed(param->GetValueChangedEvent());
-  param->Disconnect();
-  x.SetValue(1.0);
-  curve.BeginCapture();
-  EXPECT_EQ(changed.Take(), 0);
-  EXPECT_FALSE(param->IsCaptured());
-  curve.EndCapture();
+  {
+    CEventCounter changed(param->GetValueChangedEvent());
+    param->Disconnect();
+    x.SetValue(1.0);
+    curve.BeginCapture();
+    EXPECT_EQ(changed.Take(), 0);
+    EXPECT_FALSE(param->IsCaptured());
+    curve.EndCapture();
+  }
   param.reset();
   // Sources that outlive a destroyed value parameter reach nothing.
   CCaptureCurveValueParam again(&curve, &x);

@@ -52,13 +52,8 @@ using Log = std::vector<std::string>;
 
 class TimerProxyTest : public ::testing::Test {
 protected:
-  TimerProxyTest() {
-    source.GetInfo().SetMaxValue(1.0);
-    source.SetValue(0.5);
-  }
-
   CManualTimerProvider timers;
-  CCaptureParam source;
+  TestSupport::CRangedParam source{0.0, 1.0, 0.5};
   CCaptureParamTimerProxy proxy{source, &timers};
   CProxyLog log{proxy};
 };
@@ -108,9 +103,10 @@ TEST_F(TimerProxyTest, ChangeAndBackNotifiesOnlyWithoutPolling) {
 TEST_F(TimerProxyTest, PollModeReadsWithoutReportedChanges) {
   proxy.SetPollMode(true);
   // A source that does not notify, or whose notification was lost.
-  source.GetValueChangedEvent().EnableNotifications(false);
+  auto& event = static_cast<Vexlo::Core::CEventProvider&>(source.GetValueChangedEvent());
+  event.EnableNotifications(false);
   source.SetValue(0.8);
-  source.GetValueChangedEvent().EnableNotifications(true);
+  event.EnableNotifications(true);
   timers.Tick();
   EXPECT_EQ(log.Take(), Log{V(0.8)});
 }
