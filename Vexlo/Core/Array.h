@@ -61,7 +61,7 @@ class Array {
     const int kept = std::min(count, oldLive);
     T* fresh = Allocate(count);
     try {
-      std::uninitialized_copy_n(data_, kept, fresh);
+      if (kept > 0) std::uninitialized_copy_n(data_, kept, fresh);
       if (!liveBySize_) std::uninitialized_value_construct_n(fresh + kept, count - kept);
     } catch (...) {
       // uninitialized_* already destroyed what they had built.
