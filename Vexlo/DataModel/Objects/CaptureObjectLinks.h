@@ -13,6 +13,9 @@
 
 namespace Vexlo::DataModel::Objects {
 
+using IConstCaptureStringObject = TIConstCaptureObject<const char*, IConstStringInfo>;
+using ICaptureStringObject = TICaptureObject<const char*, IConstStringInfo>;
+
 template <class V, class TInfo>
 using TCaptureObjectLinkOf = TCaptureObjectLink<TIConstCaptureObject<V, TInfo>, TICaptureObject<V, TInfo>>;
 

@@ -1,14 +1,10 @@
 #pragma once
 
 #include "Vexlo/Core/CharString.h"
-#include "Vexlo/DataModel/CaptureObject.h"
 #include "Vexlo/DataModel/MultipleCaptureObjectLink.h"
-#include "Vexlo/DataModel/Objects/IStringInfo.h"
+#include "Vexlo/DataModel/Objects/CaptureObjectLinks.h"
 
 namespace Vexlo::DataModel::Objects {
-
-using IConstCaptureStringObject = TIConstCaptureObject<const char*, IConstStringInfo>;
-using ICaptureStringObject = TICaptureObject<const char*, IConstStringInfo>;
 
 // Joins its source texts, in source order with the separator between each
 // two, and gives the result to every destination, a destination that is
