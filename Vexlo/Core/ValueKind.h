@@ -18,6 +18,8 @@ struct TValueKind<const X&> {
   static X* MakeCopy(const X* object) { return object != nullptr ? object->Clone() : nullptr; }
   static X* MakeCopy(const X& object) { return object.Clone(); }
   static void Free(const X* copy) { delete copy; }
+  // The value a stored pointer stands for; not for null.
+  static const X& ValueOf(const X* stored) { return *stored; }
 };
 
 template <>
@@ -34,6 +36,7 @@ struct TValueKind<const char*> {
     return copy;
   }
   static void Free(const char* copy) { delete[] copy; }
+  static const char* ValueOf(const char* stored) { return stored; }
   // Null equals only null: "no text" is not the empty text.
   static bool IsEqual(const char* a, const char* b) {
     if (a == nullptr || b == nullptr)
