@@ -113,6 +113,12 @@ const IBinaryFunction* GetOperatorFunction(int type) {
   }
 }
 
+const UnaryLibraryEntry* FindUnaryLibraryEntry(const char* name) {
+  for (const UnaryLibraryEntry& entry : kUnaryLibrary)
+    if (std::strcmp(name, entry.name) == 0) return &entry;
+  return nullptr;
+}
+
 bool HasCallName(FormulaNode node, int childCount) {
   return GetFormulaNodeChildCount(node) == childCount && GetFormulaNodeText(node)[0] != '\0';
 }
@@ -190,10 +196,8 @@ T* TLocalFormulaBuilder<T>::BuildComposition(FormulaNode node, IFunction* functi
 template <class T>
 T* TLocalFormulaBuilder<T>::BuildUnaryCall(FormulaNode node) {
   if (!HasCallName(node, 1)) return nullptr;
-  const char* name = GetFormulaNodeText(node);
-  for (const UnaryLibraryEntry& entry : kUnaryLibrary)
-    if (std::strcmp(name, entry.name) == 0) return BuildComposition(node, entry.shared().Clone());
-  return nullptr;
+  const UnaryLibraryEntry* entry = FindUnaryLibraryEntry(GetFormulaNodeText(node));
+  return entry ? BuildComposition(node, entry->shared().Clone()) : nullptr;
 }
 
 template <class T>
@@ -223,6 +227,16 @@ const char* TLocalFormulaBuilder<T>::GetIdentifierName(FormulaNode node) {
   if (GetFormulaNodeChildCount(node) != 1) return nullptr;
   const char* name = GetFormulaNodeText(GetFormulaNodeChild(node, 0));
   return name[0] != '\0' ? name : nullptr;
+}
+
+template <class T>
+bool TLocalFormulaBuilder<T>::IsUnaryLibraryName(const char* name) {
+  return name && FindUnaryLibraryEntry(name) != nullptr;
+}
+
+template <class T>
+bool TLocalFormulaBuilder<T>::IsBinaryLibraryName(const char* name) {
+  return name && (std::strcmp(name, "min") == 0 || std::strcmp(name, "max") == 0);
 }
 
 template class TLocalFormulaBuilder<IConstant>;

@@ -41,6 +41,13 @@ class TLocalFormulaBuilder {
   static T* MakeNumber(double value);
   // The name of a PARAM node: its one child's text; null when malformed.
   static const char* GetIdentifierName(FormulaNode node);
+  // Whether BuildUnaryCall and BuildBinaryCall know the name. A derived
+  // builder asks before giving the name a meaning of its own: when the base
+  // knew the name, a null from it means the arguments failed, and building
+  // them a second time would only fail again, at a cost that doubles with
+  // every nested call.
+  static bool IsUnaryLibraryName(const char* name);
+  static bool IsBinaryLibraryName(const char* name);
 };
 
 extern template class TLocalFormulaBuilder<Vexlo::Math::IConstant>;
