@@ -63,6 +63,12 @@ class C2DSize {
   }
   bool IsDifferentFrom(const C2DSize& other) const { return !IsEqualTo(other); }
 
+  // Getter and setter pairs that skins bind to.
+  int32_t GetWidth() const { return width; }
+  int32_t GetHeight() const { return height; }
+  void SetWidth(int32_t value) { width = value; }
+  void SetHeight(int32_t value) { height = value; }
+
   int32_t width = 0;
   int32_t height = 0;
 };

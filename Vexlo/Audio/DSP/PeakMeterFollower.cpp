@@ -1,0 +1,104 @@
+#include "Vexlo/Audio/DSP/PeakMeterFollower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace Vexlo::Audio::DSP::Filters {
+
+namespace {
+
+// The factor by which a gap shrinks to a tenth over the given samples.
+double TenthOver(double samples)
+{
+    return samples == 0.0 ? 0.0 : std::exp(-std::log(10.0) / samples);
+}
+
+int32_t TruncateToInt(double value)
+{
+    if (!(value > -2147483648.0))
+        return value != value ? 0 : INT32_MIN;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+} // namespace
+
+void SetPeakBallistics(CPeakLevelFollower& follower, double attack, double hold, double release,
+                       double sampleRate)
+{
+    follower.holdSamples = TruncateToInt(hold * sampleRate * 0.001 + 0.5);
+    const double releaseSamples = release * sampleRate * 0.001;
+    follower.fallSamples = TruncateToInt(releaseSamples);
+    follower.fallCoefficient = TenthOver(releaseSamples);
+    follower.attackCoefficient = TenthOver(attack * sampleRate * 0.001);
+}
+
+void SetHoldBallistics(CPeakHoldFollower& follower, double meterHold, double speed,
+                       double sampleRate)
+{
+    // Unlike the peak hold, the display hold truncates.
+    follower.holdSamples = TruncateToInt(meterHold * sampleRate * 0.001);
+    const double decadesPerSample = speed / (sampleRate * 20.0);
+    follower.fallSamples = decadesPerSample == 0.0 ? 0 : TruncateToInt(1.0 / decadesPerSample);
+    follower.fallCoefficient =
+        decadesPerSample == 0.0 ? 1.0 : std::exp(-std::log(10.0) * decadesPerSample);
+    follower.attackCoefficient = 0.0;
+}
+
+double SilenceFloor(double minLevel)
+{
+    // Builds the upper word of the power of two directly: 2^20 log2(10) / 20
+    // per dB above the upper word of 1.0 less a correction of 60801.
+    const double upper = minLevel * 174164.70370123055 + 1072632447.0;
+    if (!(upper > 0.0))
+        return 0.0;
+    const uint64_t bits = static_cast<uint64_t>(static_cast<uint32_t>(std::min(upper, 2146435071.0)))
+                          << 32;
+    double floor;
+    std::memcpy(&floor, &bits, sizeof floor);
+    return floor;
+}
+
+void MeasureChannel(CPeakLevelFollower& peak, CPeakHoldFollower& hold, int32_t c,
+                    const IAudioStream& stream, int32_t sampleCount, double floor)
+{
+    CPeakMaxState& peakState = peak.states[c];
+    CPeakState& holdState = hold.states[c];
+    if (stream.IsSilent() && peakState.level <= floor && holdState.level <= floor)
+        return;
+    const float* samples = stream.GetData();
+    const int stride = stream.GetStride();
+    for (int32_t s = 0; s < sampleCount; ++s) {
+        // Widening is exact, so the clip test sees the sample as it is.
+        peak.Step(peakState, std::fabs(samples[static_cast<ptrdiff_t>(s) * stride]));
+        if (peakState.level > peakState.maxValue)
+            peakState.maxValue = peakState.level;
+        hold.Step(holdState, peakState.level);
+    }
+}
+
+double LevelToDecibels(double level, double minLevel)
+{
+    if (level <= 0.0)
+        return minLevel;
+    return std::max(20.0 * std::log10(level), minLevel);
+}
+
+int32_t PeakMeterTailSize(const CPeakLevelFollower& peak, const CPeakHoldFollower& hold,
+                          double minLevel, double maxLevel, double sampleRate)
+{
+    // The release span carries 10 dB more than the range; the hold span not.
+    int64_t a = peak.fallSamples == 0
+                    ? 0
+                    : TruncateToInt(peak.fallSamples * std::fabs(maxLevel - minLevel + 10.0) * 0.05);
+    a += peak.holdSamples;
+    int64_t b = hold.fallSamples == 0
+                    ? 0
+                    : TruncateToInt(hold.fallSamples * std::fabs(maxLevel - minLevel) * 0.05);
+    b += hold.holdSamples;
+    return static_cast<int32_t>(std::min<int64_t>(std::max(a, b), TruncateToInt(sampleRate * 10.0)));
+}
+
+} // namespace Vexlo::Audio::DSP::Filters

@@ -1,0 +1,111 @@
+#pragma once
+// Meter ballistics: a follower rises towards a rectified input with its attack
+// and, after holding, falls towards it with its fall coefficient. The peak
+// meter chains two: one follows the samples, one holds that follower's level
+// for the display.
+
+#include <cstdint>
+#include <cstring>
+
+#include "Vexlo/Audio/DSP/AudioStream.h"
+#include "Vexlo/Core/Array.h"
+
+namespace Vexlo::Audio::DSP::Filters {
+
+struct CPeakState
+{
+    // Samples since the last rise.
+    int32_t holdCounter = 0;
+    // Linear.
+    double level = 0.0;
+    // An input above 1.0 was seen; only a clip reset clears it.
+    bool clipped = false;
+};
+
+struct CPeakMaxState : CPeakState
+{
+    // The highest level since the last maximum reset.
+    double maxValue = 0.0;
+};
+
+template <class State>
+class CPeakFollower
+{
+public:
+    explicit CPeakFollower(int32_t channelCount = 0) : states(channelCount) {}
+    CPeakFollower(const CPeakFollower& other)
+        : fallCoefficient(other.fallCoefficient),
+          attackCoefficient(other.attackCoefficient),
+          holdSamples(other.holdSamples),
+          fallSamples(other.fallSamples),
+          states(other.states.GetSize())
+    {
+        for (int i = 0; i < states.GetSize(); ++i)
+            states[i] = other.states[i];
+    }
+    CPeakFollower& operator=(const CPeakFollower&) = delete;
+
+    // x >= 0.
+    void Step(State& state, double x) const
+    {
+        if (x > state.level) {
+            state.holdCounter = 0;
+            state.level = x + (state.level - x) * attackCoefficient;
+        } else if (state.holdCounter < holdSamples) {
+            ++state.holdCounter;
+        } else {
+            state.level = x + (state.level - x) * fallCoefficient;
+        }
+        if (x > 1.0)
+            state.clipped = true;
+        // A decay ends at 0 instead of creeping through the slow denormals.
+        uint64_t bits;
+        std::memcpy(&bits, &state.level, sizeof bits);
+        if ((static_cast<uint32_t>(bits >> 32) & 0x7FE00000u) == 0)
+            state.level = 0.0;
+    }
+
+    // Levels and hold counters to rest; clip flags and maxima stay.
+    void Rest()
+    {
+        for (int i = 0; i < states.GetSize(); ++i) {
+            states[i].level = 0.0;
+            states[i].holdCounter = 0;
+        }
+    }
+
+    double fallCoefficient = 0.0;
+    double attackCoefficient = 0.0;
+    int32_t holdSamples = 0;
+    // Samples in which the gap shrinks to a tenth (20 dB); sizes the tail.
+    int32_t fallSamples = 0;
+    Core::Array<State> states;
+};
+
+using CPeakLevelFollower = CPeakFollower<CPeakMaxState>;
+using CPeakHoldFollower = CPeakFollower<CPeakState>;
+
+// Times in ms, sampleRate in Hz. A time of 0 makes the level jump.
+void SetPeakBallistics(CPeakLevelFollower& follower, double attack, double hold, double release,
+                       double sampleRate);
+// meterHold in ms, speed in dB/s; a speed of 0 never falls.
+void SetHoldBallistics(CPeakHoldFollower& follower, double meterHold, double speed,
+                       double sampleRate);
+
+// 10^(minLevel / 20) to within a few percent, cheap enough for every block.
+double SilenceFloor(double minLevel);
+
+// Measures sampleCount samples of stream into channel c of both followers. A
+// silent stream whose levels are already at or below floor costs nothing.
+void MeasureChannel(CPeakLevelFollower& peak, CPeakHoldFollower& hold, int32_t c,
+                    const IAudioStream& stream, int32_t sampleCount, double floor);
+
+// dB of a linear level, never below minLevel (a level of 0 reads minLevel).
+double LevelToDecibels(double level, double minLevel);
+
+// Samples after the last input until both displays have fallen to the floor,
+// at most ten seconds.
+int32_t PeakMeterTailSize(const CPeakLevelFollower& peak, const CPeakHoldFollower& hold,
+                          double minLevel, double maxLevel, double sampleRate);
+
+} // namespace Vexlo::Audio::DSP::Filters

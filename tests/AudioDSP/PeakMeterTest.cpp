@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "AudioDSP/AllocationCounter.h"
+#include "Vexlo/Audio/DSP/AudioStream.h"
+#include "Vexlo/Audio/DSP/PeakMeterFollower.h"
+#include "Vexlo/Audio/DSP/PeakMeterInfo.h"
+
+using namespace Vexlo::Audio::DSP;
+using namespace Vexlo::Audio::DSP::Filters;
+
+namespace {
+
+constexpr double kRate = 44100.0;
+
+// One channel of the two chained followers with the default ballistics.
+struct Meter
+{
+    explicit Meter(double rate = kRate, double attack = 0.0)
+    {
+        SetPeakBallistics(peak, attack, 0.0, 400.0, rate);
+        SetHoldBallistics(hold, 1500.0, 15.0, rate);
+    }
+    void Feed(const std::vector<float>& samples)
+    {
+        CAudioStream stream(const_cast<float*>(samples.data()), static_cast<int>(samples.size()));
+        MeasureChannel(peak, hold, 0, stream, static_cast<int>(samples.size()),
+                       SilenceFloor(-60.0));
+    }
+    CPeakMaxState& Peak() { return peak.states[0]; }
+    CPeakState& Hold() { return hold.states[0]; }
+
+    CPeakLevelFollower peak{1};
+    CPeakHoldFollower hold{1};
+};
+
+} // namespace
+
+TEST(PeakMeterFollowerTest, DefaultBallisticsAndTailAt44100)
+{
+    Meter meter;
+    EXPECT_EQ(meter.peak.holdSamples, 0);
+    EXPECT_EQ(meter.peak.fallSamples, 17640);
+    EXPECT_EQ(meter.peak.attackCoefficient, 0.0);
+    EXPECT_NEAR(std::pow(meter.peak.fallCoefficient, 17640.0), 0.1, 1e-9);
+    EXPECT_EQ(meter.hold.holdSamples, 66150);
+    EXPECT_EQ(meter.hold.fallSamples, 58800);
+    EXPECT_NEAR(20.0 * std::log10(meter.hold.fallCoefficient) * kRate, -15.0, 1e-9);
+    // The hold follower's fall over the 60 dB range, plus its hold.
+    EXPECT_EQ(PeakMeterTailSize(meter.peak, meter.hold, -60.0, 0.0, kRate), 58800 * 3 + 66150);
+}
+
+TEST(PeakMeterFollowerTest, TailIsCappedAtTenSeconds)
+{
+    CPeakLevelFollower peak(1);
+    CPeakHoldFollower hold(1);
+    SetPeakBallistics(peak, 0.0, 500.0, 3000.0, kRate);
+    SetHoldBallistics(hold, 3000.0, 1.0, kRate);
+    EXPECT_EQ(PeakMeterTailSize(peak, hold, -120.0, 0.0, kRate), 441000);
+}
+
+TEST(PeakMeterFollowerTest, HalfScaleSampleIsHeldForTheMeterHold)
+{
+    Meter meter;
+    meter.Feed({0.5f});
+    EXPECT_NEAR(LevelToDecibels(meter.Peak().level, -60.0), -6.0206, 1e-3);
+    EXPECT_NEAR(LevelToDecibels(meter.Hold().level, -60.0), -6.0206, 1e-3);
+
+    meter.Feed(std::vector<float>(66150, 0.0f));
+    EXPECT_LT(meter.Peak().level, 0.5);
+    EXPECT_EQ(meter.Hold().level, 0.5);
+    meter.Feed({0.0f});
+    EXPECT_LT(meter.Hold().level, 0.5);
+    EXPECT_EQ(meter.Peak().maxValue, 0.5);
+}
+
+TEST(PeakMeterFollowerTest, AttackReachesNineTenthsOverItsTime)
+{
+    Meter meter(48000.0, 10.0);
+    meter.Feed(std::vector<float>(480, 1.0f));
+    EXPECT_NEAR(meter.Peak().level, 0.9, 1e-9);
+    EXPECT_FALSE(meter.Peak().clipped);
+    meter.Feed({-1.5f});
+    EXPECT_TRUE(meter.Peak().clipped);
+    meter.Feed(std::vector<float>(100, 0.0f));
+    EXPECT_TRUE(meter.Peak().clipped);
+}
+
+TEST(PeakMeterFollowerTest, SilentStreamAtTheFloorLeavesTheStateUntouched)
+{
+    Meter meter;
+    meter.Peak().level = 0.0005;
+    meter.Peak().holdCounter = 3;
+    meter.Hold().level = 0.0009;
+    meter.Hold().holdCounter = 5;
+    std::vector<float> silence(64, 0.0f);
+    CAudioStream stream(silence.data(), 64);
+    stream.SetSilent(true);
+    MeasureChannel(meter.peak, meter.hold, 0, stream, 64, SilenceFloor(-60.0));
+    EXPECT_EQ(meter.Peak().level, 0.0005);
+    EXPECT_EQ(meter.Peak().holdCounter, 3);
+    EXPECT_EQ(meter.Hold().level, 0.0009);
+    EXPECT_EQ(meter.Hold().holdCounter, 5);
+
+    // Above the floor the silence is measured.
+    meter.Hold().level = 0.01;
+    MeasureChannel(meter.peak, meter.hold, 0, stream, 64, SilenceFloor(-60.0));
+    EXPECT_EQ(meter.Hold().holdCounter, 5 + 64);
+}
+
+TEST(PeakMeterFollowerTest, DecayEndsAtZeroAndReadsTheMinimum)
+{
+    CPeakHoldFollower peak(1);
+    CPeakState state;
+    state.level = 1e-300;
+    peak.fallCoefficient = 1e-10;
+    peak.Step(state, 0.0);
+    EXPECT_EQ(state.level, 0.0);
+    EXPECT_EQ(LevelToDecibels(0.0, -60.0), -60.0);
+    EXPECT_EQ(LevelToDecibels(1e-9, -60.0), -60.0);
+    EXPECT_NEAR(LevelToDecibels(0.5, -60.0), -6.0206, 1e-4);
+}
+
+TEST(PeakMeterFollowerTest, SilenceFloorApproximatesTheMinimumLevel)
+{
+    EXPECT_NEAR(SilenceFloor(-60.0), 0.000965, 0.000001);
+    EXPECT_NEAR(SilenceFloor(0.0), 1.0, 0.05);
+}
+
+TEST(PeakMeterFollowerTest, MeasuringDoesNotAllocate)
+{
+    Meter meter;
+    std::vector<float> block(512, 0.3f);
+    AllocationCounter counter;
+    counter.Begin();
+    meter.Feed(block);
+    counter.End();
+    EXPECT_EQ(counter.Allocations(), 0);
+}
+
+TEST(PeakMeterInfoTest, InputDescriptions)
+{
+    const auto& inputs = GetPeakMeterInputInfos();
+    ASSERT_EQ(inputs.GetCount(), 7);
+    struct Row
+    {
+        const char* name;
+        const char* unit;
+        unsigned type;
+        double maximum;
+        double defaultValue;
+    };
+    const Row rows[] = {{"Attack", "ms", 2, 1000, 0},        {"Hold", "ms", 2, 500, 0},
+                        {"Release", "ms", 2, 3000, 400},     {"Meter Hold", "ms", 2, 3000, 1500},
+                        {"Hold Reset Speed", "dB/s", 2, 60, 15}, {"Clip Reset", "", 3, 1, 0},
+                        {"Max Peak Reset", "", 3, 1, 0}};
+    for (int i = 0; i < 7; ++i) {
+        const auto& info = inputs.GetItem(i);
+        EXPECT_STREQ(info.GetName(), rows[i].name);
+        EXPECT_STREQ(info.GetUnit(), rows[i].unit);
+        EXPECT_EQ(info.GetType(), rows[i].type) << rows[i].name;
+        EXPECT_EQ(info.GetMinValue(), 0.0);
+        EXPECT_EQ(info.GetMaxValue(), rows[i].maximum);
+        EXPECT_EQ(info.GetDefaultValue(), rows[i].defaultValue);
+    }
+    EXPECT_STREQ(inputs.GetItem(5).GetDescription(), "Resets the Clip Memory when value changes");
+}
+
+TEST(PeakMeterInfoTest, OutputNamesCarryTheChannelOnlyWithSeveralChannels)
+{
+    const char* const single[] = {"Peak", "Peak Hold", "Peak Max", "Clipped"};
+    const char* const dual[] = {"Peak(1)", "Peak Hold(1)", "Peak Max(1)", "Clipped(1)",
+                                "Peak(2)", "Peak Hold(2)", "Peak Max(2)", "Clipped(2)"};
+    for (int i = 0; i < 4; ++i) {
+        Vexlo::DataModel::Objects::CParamInfo info;
+        DescribePeakMeterOutput(info, i, 1, -60.0, 0.0, 6.0);
+        EXPECT_STREQ(info.GetName(), single[i]);
+    }
+    for (int i = 0; i < 8; ++i) {
+        Vexlo::DataModel::Objects::CParamInfo info;
+        DescribePeakMeterOutput(info, i, 2, -60.0, 0.0, 6.0);
+        EXPECT_STREQ(info.GetName(), dual[i]);
+    }
+    Vexlo::DataModel::Objects::CParamInfo max, clipped;
+    DescribePeakMeterOutput(max, 2, 1, -60.0, 0.0, 6.0);
+    EXPECT_STREQ(max.GetUnit(), "dB");
+    EXPECT_EQ(max.GetMinValue(), -60.0);
+    EXPECT_EQ(max.GetMaxValue(), 6.0);
+    EXPECT_EQ(max.GetDefaultValue(), -60.0);
+    DescribePeakMeterOutput(clipped, 3, 1, -60.0, 0.0, 6.0);
+    EXPECT_EQ(clipped.GetType(), 0u);
+    EXPECT_EQ(clipped.GetMaxValue(), 1.0);
+    char* text = nullptr;
+    clipped.GetValueToText().ToText(&text, 1.0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "Clip");
+    delete[] text;
+}
