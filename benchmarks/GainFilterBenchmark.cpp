@@ -1,14 +1,17 @@
-// The gain loop at a constant gain and with a ramp, and the peak meter, on
-// 2 and 16 channels of 512 samples, against a plain multiply loop over the
-// same buffers.
+// The gain filter at a constant gain and with a ramp every block, and the
+// peak meter, on 2 and 16 channels of 512 samples, against a plain multiply
+// loop over the same buffers. Each block runs as the framework runs it, its
+// block values included.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "Vexlo/Audio/DSP/AudioStream.h"
-#include "Vexlo/Audio/DSP/GainFilterFrame.h"
-#include "Vexlo/Audio/DSP/PeakMeterFollower.h"
+#include "Vexlo/Audio/DSP/FilterProperties.h"
+#include "Vexlo/Audio/DSP/FilterPropertiesVariations.h"
+#include "Vexlo/Audio/DSP/GainFilter.h"
+#include "Vexlo/Audio/DSP/PeakMeterFilter.h"
 
 using namespace Vexlo::Audio::DSP;
 using namespace Vexlo::Audio::DSP::Filters;
@@ -57,15 +60,61 @@ void PlainMultiply(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * channels * kSamples);
 }
 
+// A filter prepared as a host's resume would, with one block-values pair
+// through which the ramp benchmark moves the gain every block.
+class Driven
+{
+public:
+    explicit Driven(IFilter& filter) : filter_(filter)
+    {
+        CProcessSetup setup;
+        setup.resetToDefaults = true;
+        setup.maxBlockSize = kSamples;
+        filter.Initialize(setup, 44100.0);
+        variations_.Initialize(filter, 1);
+        variations_.ResetFromFilter(filter, 1);
+        variations_.BeginBlock(0);
+        variations_.Apply();
+    }
+    void SetParam(int index, double value)
+    {
+        CFilterProperties& end = variations_.GetEndValues();
+        end.GetParamsValues().SetValue(index, value);
+        end.GetDirtyFlags(kInputParams).GetItem(index).SetDirty();
+    }
+    void Run(CAudioStreams& inputs, CAudioStreams& outputs)
+    {
+        variations_.BeginBlock(kSamples);
+        CProcessContext context;
+        context.inputs = &inputs;
+        context.outputs = &outputs;
+        context.sampleCount = kSamples;
+        context.variations = &variations_;
+        filter_.Process(context);
+        variations_.Apply();
+    }
+
+private:
+    IFilter& filter_;
+    CFilterPropertiesVariations variations_;
+};
+
+CGain MakeGain(int channels)
+{
+    CGainDescription description;
+    description.channelCount = channels;
+    return CGain(description);
+}
+
 void GainConstant(benchmark::State& state)
 {
     const int channels = static_cast<int>(state.range(0));
     Channels in(channels), out(channels);
-    CSampleFrameBuffers frame(channels, channels);
-    float gain = 0.7f;
+    CGain gain = MakeGain(channels);
+    Driven driven(gain);
+    driven.SetParam(0, -3.1);
     for (auto _ : state) {
-        frame.Bind(in.Streams(), out.Streams());
-        ApplyGain(frame, kSamples, gain, nullptr, 0);
+        driven.Run(in.Streams(), out.Streams());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * channels * kSamples);
@@ -75,15 +124,13 @@ void GainRamp(benchmark::State& state)
 {
     const int channels = static_cast<int>(state.range(0));
     Channels in(channels), out(channels);
-    CSampleFrameBuffers frame(channels, channels);
+    CGain gain = MakeGain(channels);
+    Driven driven(gain);
     bool up = true;
     for (auto _ : state) {
-        float gain = up ? 1.0f : DecibelsToGain(6.0);
-        float steps[3] = {DecibelsToGain((up ? 6.0 : -6.0) / kSamples), 0.0f, 0.0f};
+        driven.SetParam(0, up ? 6.0 : 0.0);
         up = !up;
-        frame.Bind(in.Streams(), out.Streams());
-        ApplyGain(frame, kSamples, gain, steps, 1);
-        benchmark::DoNotOptimize(gain);
+        driven.Run(in.Streams(), out.Streams());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * channels * kSamples);
@@ -93,16 +140,17 @@ void PeakMeter(benchmark::State& state)
 {
     const int channels = static_cast<int>(state.range(0));
     Channels in(channels);
-    CPeakLevelFollower peak(channels);
-    CPeakHoldFollower hold(channels);
-    SetPeakBallistics(peak, 0.0, 0.0, 400.0, 44100.0);
-    SetHoldBallistics(hold, 1500.0, 15.0, 44100.0);
+    CAudioStreams none(nullptr, 0);
+    CPeakMeterDescription description;
+    description.channelCount = channels;
+    CPeakMeter meter(description);
+    Driven driven(meter);
     for (auto _ : state) {
-        const double floor = SilenceFloor(-60.0);
-        for (int c = 0; c < channels; ++c)
-            MeasureChannel(peak, hold, c, in.Streams().GetItem(c), kSamples, floor);
-        benchmark::DoNotOptimize(hold.states[0].level);
+        driven.Run(in.Streams(), none);
+        benchmark::ClobberMemory();
     }
+    meter.UpdateOutputParams();
+    benchmark::DoNotOptimize(meter.GetOutputParamValues().GetValue(0));
     state.SetItemsProcessed(state.iterations() * channels * kSamples);
 }
 

@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "AudioDSP/AllocationCounter.h"
+#include "AudioDSP/FilterDriver.h"
+#include "AudioDSP/FilterPropertiesTestFilter.h"
+#include "AudioDSP/TestChannels.h"
 #include "Vexlo/Audio/DSP/AudioStream.h"
+#include "Vexlo/Audio/DSP/FilterProductInfo.h"
+#include "Vexlo/Audio/DSP/PeakMeterFilter.h"
 #include "Vexlo/Audio/DSP/PeakMeterFollower.h"
 #include "Vexlo/Audio/DSP/PeakMeterInfo.h"
 
@@ -198,4 +203,192 @@ TEST(PeakMeterInfoTest, OutputNamesCarryTheChannelOnlyWithSeveralChannels)
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "Clip");
     delete[] text;
+}
+
+namespace {
+
+using AudioDSPTesting::Channels;
+using AudioDSPTesting::FilterDriver;
+
+CPeakMeterDescription MeterDescription(int channels, bool privateOutputs = false)
+{
+    CPeakMeterDescription description;
+    description.channelCount = channels;
+    description.minLevel = -60.0;
+    description.maxLevel = 0.0;
+    description.maxPeakLevel = 6.0;
+    description.privateOutputs = privateOutputs;
+    return description;
+}
+
+// A meter at kRate with its default inputs, fed through one driver.
+class PeakMeterTest : public testing::Test
+{
+protected:
+    explicit PeakMeterTest(int channels = 1) : meter_(MeterDescription(channels)), driver_(meter_)
+    {
+        driver_.Initialize(kRate);
+    }
+
+    void Feed(Channels& in, int samples) { driver_.Run(&in.Streams(), &noOutputs_, samples); }
+    void Feed(const std::vector<float>& samples)
+    {
+        Channels in(1, static_cast<int>(samples.size()));
+        in[0] = samples;
+        Feed(in, static_cast<int>(samples.size()));
+    }
+    double Output(int index)
+    {
+        meter_.UpdateOutputParams();
+        return meter_.GetOutputParamValues().GetValue(index);
+    }
+
+    CPeakMeter meter_;
+    FilterDriver driver_;
+    CAudioStreams noOutputs_{nullptr, 0};
+};
+
+} // namespace
+
+TEST_F(PeakMeterTest, DescribesItselfAsThePeakMeter)
+{
+    EXPECT_EQ(meter_.GetInputParamInfos().GetCount(), 7);
+    EXPECT_EQ(meter_.GetOutputParamInfos().GetCount(), 4);
+    EXPECT_STREQ(meter_.GetOutputParamInfos().GetItem(0).GetName(), "Peak");
+    EXPECT_EQ(meter_.GetProcessInfo().GetInputs().GetCount(), 1);
+    EXPECT_EQ(meter_.GetProcessInfo().GetOutputs().GetCount(), 0);
+    EXPECT_STREQ(meter_.GetProductInfo().GetName(), "Peak Meter");
+    EXPECT_STREQ(meter_.GetProductInfo().GetVersion(), "1.0");
+    EXPECT_STREQ(meter_.GetProductInfo().GetDescription(), "Peak Level Meter");
+    EXPECT_EQ(meter_.GetProductInfo().GetCategory(), 13);
+    // The hold follower's fall over the 60 dB range, plus its hold.
+    EXPECT_EQ(meter_.GetTailSize(), 58800 * 3 + 66150);
+    // Until a sample rate is known nothing is held and nothing sounds on.
+    EXPECT_EQ(CPeakMeter(MeterDescription(1)).GetTailSize(), 0);
+}
+
+TEST_F(PeakMeterTest, HalfScaleSineReadsMinusSixDecibelsAndIsHeld)
+{
+    // 441 Hz: every hundredth sample is a crest.
+    std::vector<float> sine(4410);
+    for (size_t s = 0; s < sine.size(); ++s)
+        sine[s] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * 441.0 * s / kRate));
+    Feed(sine);
+    EXPECT_NEAR(Output(kPeakMeterPeakHold), -6.02, 0.005);
+    EXPECT_NEAR(Output(kPeakMeterPeakMax), -6.02, 0.005);
+    char* text = nullptr;
+    meter_.GetOutputParamInfos().GetItem(0).GetValueToText().ToText(&text, Output(kPeakMeterPeakHold));
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "-6.0");
+    delete[] text;
+
+    // The peak falls at once; the held value stays for the meter hold.
+    Feed(std::vector<float>(30000, 0.0f));
+    EXPECT_LT(Output(kPeakMeterPeak), -20.0);
+    EXPECT_NEAR(Output(kPeakMeterPeakHold), -6.02, 0.005);
+    Feed(std::vector<float>(66150, 0.0f));
+    EXPECT_LT(Output(kPeakMeterPeakHold), -6.1);
+    EXPECT_NEAR(Output(kPeakMeterPeakMax), -6.02, 0.005);
+    EXPECT_EQ(Output(kPeakMeterClipped), 0.0);
+}
+
+TEST_F(PeakMeterTest, ClipAndMaximumResetOnEveryCrossingOnly)
+{
+    Feed({1.5f});
+    EXPECT_EQ(Output(kPeakMeterPeak), 0.0);
+    EXPECT_NEAR(Output(kPeakMeterPeakMax), 20.0 * std::log10(1.5), 1e-9);
+    EXPECT_EQ(Output(kPeakMeterClipped), 1.0);
+
+    // Each row: the reset input's new value, whether the flag is cleared.
+    struct Step
+    {
+        double clipReset;
+        bool clears;
+    };
+    const Step steps[] = {{1.0, true}, {1.0, false}, {0.0, true}, {0.3, false}, {0.7, true}};
+    for (const Step& step : steps) {
+        Feed({1.5f});
+        driver_.SetParam(kPeakMeterClipReset, step.clipReset);
+        Feed({0.0f});  // applied at the end of this block
+        EXPECT_EQ(Output(kPeakMeterClipped), step.clears ? 0.0 : 1.0) << step.clipReset;
+    }
+
+    // The maximum reads the floor after its reset, whatever the level.
+    Feed({0.9f});
+    driver_.SetParam(kPeakMeterMaxPeakReset, 1.0);
+    Feed({0.0f});
+    EXPECT_EQ(Output(kPeakMeterPeakMax), -60.0);
+    EXPECT_GT(Output(kPeakMeterPeakHold), -1.0);
+}
+
+TEST_F(PeakMeterTest, ResetRestsTheLevelsButKeepsClipAndMaximum)
+{
+    Feed({1.5f});
+    meter_.Reset();
+    EXPECT_EQ(Output(kPeakMeterPeak), -60.0);
+    EXPECT_EQ(Output(kPeakMeterPeakHold), -60.0);
+    EXPECT_EQ(Output(kPeakMeterClipped), 1.0);
+    EXPECT_GT(Output(kPeakMeterPeakMax), 3.0);
+}
+
+TEST_F(PeakMeterTest, ShortInputSetsAreNotMeasuredAndShortValueSetsNotRead)
+{
+    Channels none(0, 8);
+    Feed(none, 8);
+    driver_.Run(nullptr, &noOutputs_, 8);
+    EXPECT_EQ(Output(kPeakMeterPeak), -60.0);
+
+    // A value set shorter than the meter's inputs leaves the ballistics.
+    FilterPropertiesTesting::CTestFilter threeInputs(3, 0, 0, 0, 0);
+    CFilterProperties shortSet;
+    shortSet.LoadDefaults(threeInputs);
+    meter_.SetInputs(shortSet);
+    EXPECT_EQ(meter_.GetTailSize(), 58800 * 3 + 66150);
+}
+
+TEST_F(PeakMeterTest, CloneCarriesTheStates)
+{
+    Feed({1.5f});
+    std::unique_ptr<IFilter> clone(meter_.Clone());
+    clone->UpdateOutputParams();
+    EXPECT_EQ(clone->GetOutputParamValues().GetValue(kPeakMeterClipped), 1.0);
+    EXPECT_EQ(clone->GetOutputParamValues().GetValue(kPeakMeterPeak), 0.0);
+    EXPECT_EQ(clone->GetTailSize(), meter_.GetTailSize());
+}
+
+TEST(PeakMeterChannelsTest, ChannelsAreMeteredApartAndPrivateOutputsStayPrivate)
+{
+    CPeakMeter meter(MeterDescription(2, true));
+    EXPECT_EQ(meter.GetOutputParamInfos().GetCount(), 0);
+    ASSERT_EQ(meter.GetPrivateOutputParamInfos().GetCount(), 8);
+    EXPECT_STREQ(meter.GetPrivateOutputParamInfos().GetItem(5).GetName(), "Peak Hold(2)");
+    FilterDriver driver(meter);
+    driver.Initialize(kRate);
+    Channels in(2, 4);
+    in[0][1] = 0.5f;
+    in[1][2] = -0.25f;
+    CAudioStreams none(nullptr, 0);
+    driver.Run(&in.Streams(), &none, 4);
+    meter.UpdateOutputParams();
+    EXPECT_EQ(meter.GetOutputParamValues().GetCount(), 0);
+    const auto& values = meter.GetPrivateOutputParamValues();
+    ASSERT_EQ(values.GetCount(), 8);
+    EXPECT_NEAR(values.GetValue(kPeakMeterPeakHold), -6.02, 0.005);
+    EXPECT_NEAR(values.GetValue(kPeakMeterOutputsPerChannel + kPeakMeterPeakHold), -12.04, 0.005);
+}
+
+TEST_F(PeakMeterTest, BlocksDoNotAllocate)
+{
+    Channels in(1, 512, 0.3f);
+    AllocationCounter counter;
+    counter.Begin();
+    for (int block = 0; block < 20; ++block) {
+        if (block % 4 == 1)
+            driver_.SetParam(kPeakMeterRelease, 100.0 * block);
+        Feed(in, 512);
+        meter_.UpdateOutputParams();
+    }
+    counter.End();
+    EXPECT_EQ(counter.Allocations(), 0);
+    EXPECT_EQ(counter.Deallocations(), 0);
 }

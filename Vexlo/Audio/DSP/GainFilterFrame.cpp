@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace Vexlo::Audio::DSP::Filters {
@@ -79,40 +80,138 @@ float DecibelsToGain(double decibels)
     return static_cast<float>(std::pow(10.0, decibels / 20.0));
 }
 
-void ApplyGain(CSampleFrameBuffers& buffers, int32_t sampleCount, float& gain, float* steps,
-               int32_t stepCount)
+namespace {
+
+// Samples whose ramp gains are worked out ahead of the channels.
+constexpr int32_t kRampChunk = 64;
+
+// Each factor moves the one before it, so a higher-order ramp needs no more
+// than the multiplications of its order.
+inline void StepRamp(float& gain, float* steps, int32_t stepCount)
+{
+    for (int32_t k = stepCount - 1; k > 0; --k)
+        steps[k - 1] *= steps[k];
+    gain *= steps[0];
+}
+
+struct CSpan
+{
+    const char* begin;
+    const char* end;
+};
+
+CSpan SpanOf(const float* samples, int32_t stride, int32_t sampleCount)
+{
+    const int64_t reach = static_cast<int64_t>(sampleCount - 1) * stride;
+    const float* first = reach < 0 ? samples + reach : samples;
+    const float* last = reach < 0 ? samples : samples + reach;
+    return {reinterpret_cast<const char*>(first), reinterpret_cast<const char*>(last + 1)};
+}
+
+// Channel by channel is only safe when no output shares memory with the
+// input of another channel (in-place on the same channel is fine).
+bool SharesAcrossChannels(const CSampleFrameBuffers& buffers, int32_t sampleCount)
+{
+    for (int32_t o = 0; o < buffers.outputCount; ++o) {
+        const CSpan out = SpanOf(buffers.outputSamples[o] + buffers.outputPositions[o],
+                                 buffers.outputStrides[o], sampleCount);
+        for (int32_t i = 0; i < buffers.inputCount; ++i) {
+            if (i == o)
+                continue;
+            const CSpan in = SpanOf(buffers.inputSamples[i] + buffers.inputPositions[i],
+                                    buffers.inputStrides[i], sampleCount);
+            if (in.begin < out.end && out.begin < in.end)
+                return true;
+        }
+    }
+    return false;
+}
+
+// One sample of every channel at a time: every input of a sample is read
+// before any output of it is written, whatever memory the streams share.
+void ApplyGainByFrame(CSampleFrameBuffers& buffers, int32_t sampleCount, float& gain, float* steps,
+                      int32_t stepCount)
 {
     const int32_t inputs = buffers.inputCount;
     const int32_t outputs = buffers.outputCount;
     float* frame = buffers.frame.GetData();
-    const float* const* inputSamples = buffers.inputSamples.GetData();
-    const int32_t* inputStrides = buffers.inputStrides.GetData();
-    int32_t* inputPositions = buffers.inputPositions.GetData();
-    float* const* outputSamples = buffers.outputSamples.GetData();
-    const int32_t* outputStrides = buffers.outputStrides.GetData();
-    int32_t* outputPositions = buffers.outputPositions.GetData();
-
     for (int32_t s = 0; s < sampleCount; ++s) {
         for (int32_t c = 0; c < inputs; ++c) {
-            frame[c] = inputSamples[c][inputPositions[c]];
-            inputPositions[c] += inputStrides[c];
+            frame[c] = FlushToZero(gain * buffers.inputSamples[c][buffers.inputPositions[c]]);
+            buffers.inputPositions[c] += buffers.inputStrides[c];
         }
         for (int32_t c = inputs; c < outputs; ++c)
-            frame[c] = 0.0f;
-        for (int32_t c = 0; c < outputs; ++c)
-            frame[c] = FlushToZero(gain * frame[c]);
+            frame[c] = FlushToZero(gain * 0.0f);
         for (int32_t c = 0; c < outputs; ++c) {
-            outputSamples[c][outputPositions[c]] = frame[c];
-            outputPositions[c] += outputStrides[c];
+            buffers.outputSamples[c][buffers.outputPositions[c]] = frame[c];
+            buffers.outputPositions[c] += buffers.outputStrides[c];
         }
-        if (stepCount > 0) {
-            // Each factor moves the one before it, so a higher-order ramp
-            // needs no more than the multiplications of its order.
-            for (int32_t k = stepCount - 1; k > 0; --k)
-                steps[k - 1] *= steps[k];
-            gain *= steps[0];
-        }
+        if (stepCount > 0)
+            StepRamp(gain, steps, stepCount);
     }
+}
+
+// gains null: the constant gain for every sample.
+inline void ScaleChannel(const float* x, int32_t xStride, float* y, int32_t yStride, int32_t count,
+                         float gain, const float* gains)
+{
+    if (xStride == 1 && yStride == 1) {
+        if (gains)
+            for (int32_t s = 0; s < count; ++s)
+                y[s] = FlushToZero(gains[s] * x[s]);
+        else
+            for (int32_t s = 0; s < count; ++s)
+                y[s] = FlushToZero(gain * x[s]);
+        return;
+    }
+    for (int32_t s = 0; s < count; ++s) {
+        const float g = gains ? gains[s] : gain;
+        y[static_cast<ptrdiff_t>(s) * yStride] = FlushToZero(g * x[static_cast<ptrdiff_t>(s) * xStride]);
+    }
+}
+
+// The same products as the frame loop, channel after channel, so that the
+// compiler can vectorise each channel.
+void ApplyGainByChannel(CSampleFrameBuffers& buffers, int32_t sampleCount, float& gain,
+                        float* steps, int32_t stepCount)
+{
+    static const float silence = 0.0f;
+    float gains[kRampChunk];
+    const int32_t chunk = stepCount > 0 ? kRampChunk : sampleCount;
+    for (int32_t start = 0; start < sampleCount; start += chunk) {
+        const int32_t count = std::min(chunk, sampleCount - start);
+        const float blockGain = gain;
+        if (stepCount > 0)
+            for (int32_t s = 0; s < count; ++s) {
+                gains[s] = gain;
+                StepRamp(gain, steps, stepCount);
+            }
+        const float* ramp = stepCount > 0 ? gains : nullptr;
+        for (int32_t c = 0; c < buffers.outputCount; ++c) {
+            const bool fed = c < buffers.inputCount;
+            const float* x = fed ? buffers.inputSamples[c] + buffers.inputPositions[c] : &silence;
+            const int32_t xStride = fed ? buffers.inputStrides[c] : 0;
+            ScaleChannel(x, xStride, buffers.outputSamples[c] + buffers.outputPositions[c],
+                         buffers.outputStrides[c], count, blockGain, ramp);
+            buffers.outputPositions[c] += buffers.outputStrides[c] * count;
+        }
+        // Inputs beyond the outputs are read and dropped.
+        for (int32_t c = 0; c < buffers.inputCount; ++c)
+            buffers.inputPositions[c] += buffers.inputStrides[c] * count;
+    }
+}
+
+} // namespace
+
+void ApplyGain(CSampleFrameBuffers& buffers, int32_t sampleCount, float& gain, float* steps,
+               int32_t stepCount)
+{
+    if (sampleCount <= 0)
+        return;
+    if (SharesAcrossChannels(buffers, sampleCount))
+        ApplyGainByFrame(buffers, sampleCount, gain, steps, stepCount);
+    else
+        ApplyGainByChannel(buffers, sampleCount, gain, steps, stepCount);
 }
 
 } // namespace Vexlo::Audio::DSP::Filters

@@ -5,7 +5,7 @@
 // for the display.
 
 #include <cstdint>
-#include <cstring>
+#include <cmath>
 
 #include "Vexlo/Audio/DSP/AudioStream.h"
 #include "Vexlo/Core/Array.h"
@@ -58,10 +58,11 @@ public:
         }
         if (x > 1.0)
             state.clipped = true;
-        // A decay ends at 0 instead of creeping through the slow denormals.
-        uint64_t bits;
-        std::memcpy(&bits, &state.level, sizeof bits);
-        if ((static_cast<uint32_t>(bits >> 32) & 0x7FE00000u) == 0)
+        // A decay ends at 0 instead of creeping through the slow denormals:
+        // every level whose exponent field is below 2 (under 2^-1021). The
+        // test stays in floating point, off the integer unit, because it
+        // lies on the chain from one sample to the next.
+        if (std::fabs(state.level) < 0x1p-1021)
             state.level = 0.0;
     }
 

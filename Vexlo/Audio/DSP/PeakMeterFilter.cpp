@@ -1,0 +1,121 @@
+#include "Vexlo/Audio/DSP/PeakMeterFilter.h"
+
+#include <algorithm>
+
+#include "Vexlo/Audio/DSP/FilterProductInfo.h"
+#include "Vexlo/Audio/DSP/FilterPropertiesVariationsInterface.h"
+#include "Vexlo/Audio/DSP/FilterSettings.h"
+#include "Vexlo/Audio/DSP/PeakMeterInfo.h"
+
+namespace Vexlo::Audio::DSP::Filters {
+
+CPeakMeter::CPeakMeter(const CPeakMeterDescription& description)
+    : processInfo(description.channelCount, 0),
+      peakFollower(std::max(description.channelCount, 0)),
+      holdFollower(std::max(description.channelCount, 0)),
+      minLevel(description.minLevel),
+      maxLevel(description.maxLevel),
+      maxPeakLevel(description.maxPeakLevel),
+      values(std::max(description.channelCount, 0) * kPeakMeterOutputsPerChannel)
+{
+    SetInputParamInfos(GetPeakMeterInputInfos());
+    auto& outputs = description.privateOutputs ? privateOutputParamInfos.GetVector()
+                                               : outputParamInfos.GetVector();
+    const int32_t count = values.GetCount();
+    outputs.SetSize(count, true);
+    for (int32_t i = 0; i < count; ++i)
+        DescribePeakMeterOutput(outputs[i], i, description.channelCount, minLevel, maxLevel,
+                                maxPeakLevel);
+}
+
+const IConstFilterProductInfo& CPeakMeter::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterMakerName, "Peak Meter", "1.0", kFilterCopyright,
+                                         "Peak Level Meter", kFilterCategoryFramework, "");
+    return info;
+}
+
+int32_t CPeakMeter::GetTailSize() const
+{
+    return PeakMeterTailSize(peakFollower, holdFollower, minLevel, maxLevel, sampleRate);
+}
+
+void CPeakMeter::OnInputParamsChanged(const Containers::IConstValueVector<double>& inputs)
+{
+    // NaN counts as no rate; a shorter set than the meter's inputs is not
+    // read past.
+    if (!(sampleRate == sampleRate && sampleRate != 0.0) || inputs.GetCount() < kPeakMeterInputCount)
+        return;
+    SetPeakBallistics(peakFollower, inputs.GetValue(kPeakMeterAttack),
+                      inputs.GetValue(kPeakMeterHold), inputs.GetValue(kPeakMeterRelease),
+                      sampleRate);
+    SetHoldBallistics(holdFollower, inputs.GetValue(kPeakMeterMeterHold),
+                      inputs.GetValue(kPeakMeterHoldResetSpeed), sampleRate);
+
+    const bool clipReset = inputs.GetValue(kPeakMeterClipReset) > 0.5;
+    if (clipReset != clipResetState) {
+        clipResetState = clipReset;
+        for (int i = 0; i < peakFollower.states.GetSize(); ++i)
+            peakFollower.states[i].clipped = false;
+    }
+    const bool maxReset = inputs.GetValue(kPeakMeterMaxPeakReset) > 0.5;
+    if (maxReset != maxResetState) {
+        maxResetState = maxReset;
+        for (int i = 0; i < peakFollower.states.GetSize(); ++i)
+            peakFollower.states[i].maxValue = 0.0;
+    }
+}
+
+void CPeakMeter::OnReset()
+{
+    peakFollower.Rest();
+    holdFollower.Rest();
+}
+
+void CPeakMeter::DoProcess(const CProcessContext& context)
+{
+    if (!context.inputs || !context.outputs || context.inputs->GetCount() < inputCount)
+        return;
+    // The block is measured with the settings in force before it.
+    if (context.variations)
+        SetInputs(context.variations->GetStartValues());
+
+    const double floor = SilenceFloor(minLevel);
+    const int32_t channels = std::min(inputCount, peakFollower.states.GetSize());
+    for (int32_t c = 0; c < channels; ++c)
+        MeasureChannel(peakFollower, holdFollower, c, context.inputs->GetItem(c),
+                       context.sampleCount, floor);
+
+    if (context.variations)
+        SetInputs(context.variations->GetEndValues());
+}
+
+void CPeakMeter::UpdateOutputParams()
+{
+    // Capped first and floored last, so that an inverted range reads its
+    // minimum.
+    const auto reading = [this](double level, double top) {
+        return std::max(std::min(LevelToDecibels(level, minLevel), top), minLevel);
+    };
+    for (int i = 0; i < peakFollower.states.GetSize(); ++i) {
+        const CPeakMaxState& peak = peakFollower.states[i];
+        const int first = i * kPeakMeterOutputsPerChannel;
+        values.SetValue(first + kPeakMeterPeak, reading(peak.level, maxLevel));
+        values.SetValue(first + kPeakMeterPeakHold, reading(holdFollower.states[i].level, maxLevel));
+        values.SetValue(first + kPeakMeterPeakMax, reading(peak.maxValue, maxPeakLevel));
+        values.SetValue(first + kPeakMeterClipped, peak.clipped ? 1.0 : 0.0);
+    }
+}
+
+const IFilter::ParamValues& CPeakMeter::GetOutputParamValues() const
+{
+    return outputParamInfos.GetCount() > 0 ? values : CBaseCoreDSPFilter::GetOutputParamValues();
+}
+
+const IFilter::ParamValues& CPeakMeter::GetPrivateOutputParamValues() const
+{
+    return privateOutputParamInfos.GetCount() > 0 ? values
+                                                  : CBaseCoreDSPFilter::GetPrivateOutputParamValues();
+}
+
+} // namespace Vexlo::Audio::DSP::Filters

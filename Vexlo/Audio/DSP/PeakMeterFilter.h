@@ -1,0 +1,67 @@
+#pragma once
+// A filter without audio outputs that meters the peak level of each input
+// channel: per channel the current peak, a held peak that falls slowly after
+// the meter hold, the highest level since the last reset and a clip flag.
+
+#include <cstdint>
+
+#include "Vexlo/Audio/DSP/BaseCoreDSPFilter.h"
+#include "Vexlo/Audio/DSP/ParameterValueSets.h"
+#include "Vexlo/Audio/DSP/PeakMeterFollower.h"
+#include "Vexlo/Audio/DSP/ProcessInfo.h"
+
+namespace Vexlo::Audio::DSP::Filters {
+
+struct CPeakMeterDescription
+{
+    int32_t channelCount = 2;
+    // Levels in dB: the floor of all three level outputs, the top of the peak
+    // and peak-hold outputs, the top of the maximum output.
+    double minLevel = -60.0;
+    double maxLevel = 0.0;
+    double maxPeakLevel = 0.0;
+    // True: the outputs are shown to skins only, never offered to the host.
+    bool privateOutputs = false;
+};
+
+class CPeakMeter : public CBaseCoreDSPFilter
+{
+public:
+    explicit CPeakMeter(const CPeakMeterDescription& description);
+    // States and output values included.
+    CPeakMeter(const CPeakMeter& other) = default;
+
+    IFilter* Clone() const override { return new CPeakMeter(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return processInfo; }
+    // Until both displays have fallen to the floor.
+    int32_t GetTailSize() const override;
+
+    // Reads the states DoProcess writes: the owner never runs both at once.
+    void UpdateOutputParams() override;
+    const ParamValues& GetOutputParamValues() const override;
+    const ParamValues& GetPrivateOutputParamValues() const override;
+
+    ~CPeakMeter() override = default;
+
+protected:
+    void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
+    // Levels to rest; clip flags and maxima survive, only their resets clear
+    // them.
+    void OnReset() override;
+    void DoProcess(const CProcessContext& context) override;
+
+private:
+    CProcessInfo processInfo;
+    CPeakLevelFollower peakFollower;
+    CPeakHoldFollower holdFollower;
+    // The reset inputs act on every crossing of 0.5, in either direction.
+    bool clipResetState = false;
+    bool maxResetState = false;
+    double minLevel;
+    double maxLevel;
+    double maxPeakLevel;
+    CParamsValues values;
+};
+
+} // namespace Vexlo::Audio::DSP::Filters
