@@ -197,35 +197,46 @@ bool CrossfadeStreams(const ConstAudioStreams& dry, const ConstAudioStreams& wet
                       AudioStreams& out, int n, float* ramp, int maxChannels, float step) {
   int channels = out.GetCount();
   if (maxChannels >= 0) channels = std::min(channels, maxChannels);
-  const float start = *ramp;
-  float r = start;
-  for (int i = 0; i < channels; ++i) {
-    const IAudioStream& drySrc = dry.GetItem(std::min(i, dry.GetCount() - 1));
-    const IAudioStream& wetSrc = wet.GetItem(std::min(i, wet.GetCount() - 1));
-    IAudioStream& dst = out.GetItem(i);
-    const Reader d = ReadFrom(drySrc);
-    const Reader w = ReadFrom(wetSrc);
-    float* o = dst.BeginWrite();
-    const std::ptrdiff_t os = dst.GetStride();
-    int count = o ? WriteCount(dst, n) : 0;
-    count = std::min({count, ReadCount(drySrc, n), ReadCount(wetSrc, n)});
-    r = start;
-    int k = 0;
-    if (d.stride == 1 && w.stride == 1 && os == 1) {
-      for (; k < count; ++k) {
-        o[k] = d.data[k] + (w.data[k] - d.data[k]) * r;
-        r = StepRamp(r, step);
-      }
-    } else {
-      for (; k < count; ++k) {
-        const float dv = d.data[k * d.stride];
-        o[k * os] = dv + (w.data[k * w.stride] - dv) * r;
-        r = StepRamp(r, step);
+  if (channels <= 0) return *ramp != 0.0f && *ramp != 1.0f;
+  // The clamped ramp is a step-by-step recurrence that does not vectorise:
+  // it is worked out once per stretch of samples and shared by every
+  // channel, which then mixes as a plain loop.
+  constexpr int kStretch = 256;
+  float positions[kStretch];
+  float r = *ramp;
+  for (int first = 0; first < n; first += kStretch) {
+    const int length = std::min(kStretch, n - first);
+    for (int k = 0; k < length; ++k) {
+      positions[k] = r;
+      r = StepRamp(r, step);
+    }
+    for (int i = 0; i < channels; ++i) {
+      const IAudioStream& drySrc = dry.GetItem(std::min(i, dry.GetCount() - 1));
+      const IAudioStream& wetSrc = wet.GetItem(std::min(i, wet.GetCount() - 1));
+      IAudioStream& dst = out.GetItem(i);
+      float* o = dst.BeginWrite();
+      int count = o ? WriteCount(dst, n) : 0;
+      count = std::min({count, ReadCount(drySrc, n), ReadCount(wetSrc, n)});
+      // Samples of a channel beyond its count are not written; the shared
+      // ramp moves over them all the same.
+      const int end = std::min(length, count - first);
+      if (end <= 0) continue;
+      const Reader d = ReadFrom(drySrc);
+      const Reader w = ReadFrom(wetSrc);
+      const std::ptrdiff_t os = dst.GetStride();
+      if (d.stride == 1 && w.stride == 1 && os == 1) {
+        const float* dv = d.data + first;
+        const float* wv = w.data + first;
+        float* ov = o + first;
+        for (int k = 0; k < end; ++k) ov[k] = dv[k] + (wv[k] - dv[k]) * positions[k];
+      } else {
+        for (int k = 0; k < end; ++k) {
+          const std::ptrdiff_t at = first + k;
+          const float dv = d.data[at * d.stride];
+          o[at * os] = dv + (w.data[at * w.stride] - dv) * positions[k];
+        }
       }
     }
-    // Samples not written still move the ramp, so that every channel and
-    // the caller end at the same point of the fade.
-    for (; k < n; ++k) r = StepRamp(r, step);
   }
   *ramp = r;
   return r != 0.0f && r != 1.0f;
