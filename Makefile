@@ -37,7 +37,7 @@ tsan: bootstrap
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core test_captureproxies
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) \
-	      --no-tests=error -R '\.(MessageLoop|MessageLoopThread|Timer|TimerSerializer|TimerCommandAdapter|ThreadInvokerSerializer|TimerWithThreadSynchronization|ThreadedTimer|TimerProxies|MultiThreadProxy)Test$$'
+	      --no-tests=error -R '\.(MessageLoop|MessageLoopThread|Timer|TimerSerializer|TimerCommandAdapter|ThreadInvokerSerializer|TimerWithThreadSynchronization|ThreadedTimer|TimerProxies|MultiThreadProxy|ThreadSafeFactories)Test$$'
 
 clean:
 	rm -rf build

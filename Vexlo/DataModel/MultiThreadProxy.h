@@ -1,12 +1,11 @@
 #pragma once
 
-#include <atomic>
-
 #include "Vexlo/Core/AutoLock.h"
 #include "Vexlo/Core/Command.h"
 #include "Vexlo/Core/EventProvider.h"
 #include "Vexlo/DataModel/CaptureObject.h"
 #include "Vexlo/DataModel/CaptureObjectTimerProxy.h"
+#include "Vexlo/DataModel/MultiThreadProxyCaptureSync.h"
 #include "Vexlo/DataModel/MultiThreadProxyHolders.h"
 #include "Vexlo/DataModel/MultiThreadProxyRelay.h"
 #include "Vexlo/System/CriticalSection.h"
@@ -31,8 +30,8 @@ public:
         m_sourceInvoker(sourceInvoker),
         m_source(source),
         m_updateCommand(this, &IProxyValueUpdate::UpdateValue),
-        m_syncCommand(this, &TConstCaptureValueMTProxy::SyncCaptureState),
-        m_relay(CProxyPostRelay::Create(consumerInvoker, &m_updateCommand, &m_syncCommand)) {
+        m_relay(CProxyPostRelay::Create(consumerInvoker, &m_updateCommand,
+                                        m_captureSync.GetSyncCommand())) {
     InvokeAndWait(*m_sourceInvoker, [this] { ConnectToSource(); });
   }
   TConstCaptureValueMTProxy(const TConstCaptureValueMTProxy&) = delete;
@@ -52,12 +51,12 @@ public:
   }
   const TConstInfo& GetInfo() const override { return m_source->GetInfo(); }
   const IConstObjectInfo& GetObjectInfo() const override { return m_source->GetObjectInfo(); }
-  Core::IEventProvider& GetCaptureBeginEvent() const override { return m_captureBegin; }
-  Core::IEventProvider& GetCaptureEndEvent() const override { return m_captureEnd; }
+  Core::IEventProvider& GetCaptureBeginEvent() const override { return m_captureSync.GetBeginEvent(); }
+  Core::IEventProvider& GetCaptureEndEvent() const override { return m_captureSync.GetEndEvent(); }
   bool IsCaptured() const override {
     if (m_consumerInvoker == nullptr)
-      const_cast<TConstCaptureValueMTProxy*>(this)->SyncCaptureState();
-    return m_cachedCapture;
+      const_cast<TConstCaptureValueMTProxy*>(this)->m_captureSync.Sync();
+    return m_captureSync.IsCaptured();
   }
   // Listeners run with the proxy lock held and the exchange lock free.
   void UpdateValue() override {
@@ -95,43 +94,16 @@ public:
     if (differs)
       m_relay->Post(CProxyPostRelay::kUpdate);
   }
-  // Posted on every change of gesture state: judged against the cached
-  // flag here, an end arriving while the consumer applies the begin would
-  // be missed.
-  void OnSourceCaptureBegin() {
-    m_pendingCapture = true;
-    m_relay->Post(CProxyPostRelay::kSync);
-  }
-  void OnSourceCaptureEnd() {
-    m_pendingCapture = false;
-    m_relay->Post(CProxyPostRelay::kSync);
-  }
-  // Consumer thread.
-  void SyncCaptureState() {
-    const bool pending = m_pendingCapture;
-    if (m_cachedCapture.exchange(pending) == pending)
-      return;
-    if (pending)
-      m_captureBegin.Notify();
-    else
-      m_captureEnd.Notify();
-  }
   // Source thread, from construction and destruction.
   void ConnectToSource() {
-    m_captureBeginListener = new Listener(this, &TConstCaptureValueMTProxy::OnSourceCaptureBegin);
-    m_captureEndListener = new Listener(this, &TConstCaptureValueMTProxy::OnSourceCaptureEnd);
+    m_captureSync.Connect(*m_source, m_relay);
     m_valueChangedListener = new Listener(this, &TConstCaptureValueMTProxy::OnSourceValueChanged);
-    m_source->GetCaptureBeginEvent().AddListener(m_captureBeginListener);
-    m_source->GetCaptureEndEvent().AddListener(m_captureEndListener);
     m_source->GetValueChangedEvent().AddListener(m_valueChangedListener);
     m_cached.Set(m_source->GetValue());
     m_pending.Set(m_cached.Get());
-    m_cachedCapture = m_source->IsCaptured();
-    m_pendingCapture = m_source->IsCaptured();
   }
   void DisconnectFromSource() {
-    m_source->GetCaptureBeginEvent().RemoveListener(m_captureBeginListener, true);
-    m_source->GetCaptureEndEvent().RemoveListener(m_captureEndListener, true);
+    m_captureSync.Disconnect(*m_source);
     m_source->GetValueChangedEvent().RemoveListener(m_valueChangedListener, true);
   }
 
@@ -149,22 +121,16 @@ protected:
   }
 
   mutable Core::CEventProvider m_valueChanged;
-  mutable Core::CEventProvider m_captureBegin;
-  mutable Core::CEventProvider m_captureEnd;
+  CProxyCaptureSync m_captureSync;
   System::IThreadInvoker* m_consumerInvoker;
   System::IThreadInvoker* m_sourceInvoker;
   THolder m_cached;
   THolder m_pending;
-  std::atomic<bool> m_cachedCapture{false};
-  std::atomic<bool> m_pendingCapture{false};
   TSource* m_source;
 
 private:
   Core::ICommand* m_valueChangedListener = nullptr;
-  Core::ICommand* m_captureBeginListener = nullptr;
-  Core::ICommand* m_captureEndListener = nullptr;
   Core::TCommand<IProxyValueUpdate> m_updateCommand;
-  Core::TCommand<TConstCaptureValueMTProxy> m_syncCommand;
   System::CCriticalSection m_lock;
   System::CCriticalSection m_exchangeLock;
   bool m_updatesEnabled = true;
@@ -184,18 +150,8 @@ public:
       : Base(source, consumerInvoker, sourceInvoker), m_writableSource(source) {}
   ~TCaptureValueMTProxy() override = default;
 
-  void BeginCapture() override {
-    const bool was = this->m_cachedCapture.exchange(true);
-    InvokeAndWait(*this->m_sourceInvoker, [this] { m_writableSource->BeginCapture(); });
-    if (!was)
-      this->m_captureBegin.Notify();
-  }
-  void EndCapture() override {
-    const bool was = this->m_cachedCapture.exchange(false);
-    InvokeAndWait(*this->m_sourceInvoker, [this] { m_writableSource->EndCapture(); });
-    if (was)
-      this->m_captureEnd.Notify();
-  }
+  void BeginCapture() override { this->m_captureSync.Begin(*this->m_sourceInvoker, *m_writableSource); }
+  void EndCapture() override { this->m_captureSync.End(*this->m_sourceInvoker, *m_writableSource); }
   // A text is passed as the caller's pointer: the caller waits until the
   // source has copied it.
   void SetValue(T value) override {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <atomic>
-
 #include "Vexlo/Core/AutoLock.h"
 #include "Vexlo/Core/Command.h"
 #include "Vexlo/Core/EventProvider.h"
 #include "Vexlo/DataModel/CaptureObject.h"
 #include "Vexlo/DataModel/CaptureObjectTimerProxy.h"
+#include "Vexlo/DataModel/MultiThreadProxyCaptureSync.h"
 #include "Vexlo/DataModel/MultiThreadProxyRelay.h"
 #include "Vexlo/System/CriticalSection.h"
 #include "Vexlo/System/ThreadInvoker.h"
@@ -27,8 +26,8 @@ public:
         m_sourceInvoker(sourceInvoker),
         m_source(source),
         m_updateCommand(this, &TConstObjectMTProxy::UpdateValue),
-        m_syncCommand(this, &TConstObjectMTProxy::SyncCaptureState),
-        m_relay(CProxyPostRelay::Create(consumerInvoker, &m_updateCommand, &m_syncCommand)) {
+        m_relay(CProxyPostRelay::Create(consumerInvoker, &m_updateCommand,
+                                        m_captureSync.GetSyncCommand())) {
     InvokeAndWait(*m_sourceInvoker, [this] { ConnectToSource(); });
   }
   TConstObjectMTProxy(const TConstObjectMTProxy&) = delete;
@@ -51,12 +50,12 @@ public:
   }
   const TConstInfo& GetInfo() const override { return m_source->GetInfo(); }
   const IConstObjectInfo& GetObjectInfo() const override { return m_source->GetObjectInfo(); }
-  Core::IEventProvider& GetCaptureBeginEvent() const override { return m_captureBegin; }
-  Core::IEventProvider& GetCaptureEndEvent() const override { return m_captureEnd; }
+  Core::IEventProvider& GetCaptureBeginEvent() const override { return m_captureSync.GetBeginEvent(); }
+  Core::IEventProvider& GetCaptureEndEvent() const override { return m_captureSync.GetEndEvent(); }
   bool IsCaptured() const override {
     if (m_consumerInvoker == nullptr)
-      const_cast<TConstObjectMTProxy*>(this)->SyncCaptureState();
-    return m_cachedCapture;
+      const_cast<TConstObjectMTProxy*>(this)->m_captureSync.Sync();
+    return m_captureSync.IsCaptured();
   }
   // Listeners run with the proxy lock held and the pending lock free.
   void UpdateValue() override {
@@ -95,39 +94,15 @@ public:
     delete superseded;
     m_relay->Post(CProxyPostRelay::kUpdate);
   }
-  void OnSourceCaptureBegin() {
-    m_pendingCapture = true;
-    m_relay->Post(CProxyPostRelay::kSync);
-  }
-  void OnSourceCaptureEnd() {
-    m_pendingCapture = false;
-    m_relay->Post(CProxyPostRelay::kSync);
-  }
-  // Consumer thread.
-  void SyncCaptureState() {
-    const bool pending = m_pendingCapture;
-    if (m_cachedCapture.exchange(pending) == pending)
-      return;
-    if (pending)
-      m_captureBegin.Notify();
-    else
-      m_captureEnd.Notify();
-  }
   // Source thread, from construction and destruction.
   void ConnectToSource() {
-    m_captureBeginListener = new Listener(this, &TConstObjectMTProxy::OnSourceCaptureBegin);
-    m_captureEndListener = new Listener(this, &TConstObjectMTProxy::OnSourceCaptureEnd);
+    m_captureSync.Connect(*m_source, m_relay);
     m_valueChangedListener = new Listener(this, &TConstObjectMTProxy::OnSourceValueChanged);
-    m_source->GetCaptureBeginEvent().AddListener(m_captureBeginListener);
-    m_source->GetCaptureEndEvent().AddListener(m_captureEndListener);
     m_source->GetValueChangedEvent().AddListener(m_valueChangedListener);
     m_cached = m_source->GetValue().Clone();
-    m_cachedCapture = m_source->IsCaptured();
-    m_pendingCapture = m_source->IsCaptured();
   }
   void DisconnectFromSource() {
-    m_source->GetCaptureBeginEvent().RemoveListener(m_captureBeginListener, true);
-    m_source->GetCaptureEndEvent().RemoveListener(m_captureEndListener, true);
+    m_captureSync.Disconnect(*m_source);
     m_source->GetValueChangedEvent().RemoveListener(m_valueChangedListener, true);
   }
 
@@ -135,23 +110,17 @@ protected:
   using Listener = Core::TCommand<TConstObjectMTProxy>;
 
   mutable Core::CEventProvider m_valueChanged;
-  mutable Core::CEventProvider m_captureBegin;
-  mutable Core::CEventProvider m_captureEnd;
+  CProxyCaptureSync m_captureSync;
   System::IThreadInvoker* m_consumerInvoker;
   System::IThreadInvoker* m_sourceInvoker;
   System::CCriticalSection m_pendingLock;
   TValue* m_cached = nullptr;
   TValue* m_pending = nullptr;
-  std::atomic<bool> m_cachedCapture{false};
-  std::atomic<bool> m_pendingCapture{false};
   TSource* m_source;
 
 private:
   Core::ICommand* m_valueChangedListener = nullptr;
-  Core::ICommand* m_captureBeginListener = nullptr;
-  Core::ICommand* m_captureEndListener = nullptr;
   Core::TCommand<TConstObjectMTProxy> m_updateCommand;
-  Core::TCommand<TConstObjectMTProxy> m_syncCommand;
   System::CCriticalSection m_lock;
   bool m_updatesEnabled = true;
   CProxyPostRelay* m_relay;
@@ -171,18 +140,8 @@ public:
       : Base(source, consumerInvoker, sourceInvoker), m_writableSource(source) {}
   ~TObjectMTProxy() override = default;
 
-  void BeginCapture() override {
-    const bool was = this->m_cachedCapture.exchange(true);
-    InvokeAndWait(*this->m_sourceInvoker, [this] { m_writableSource->BeginCapture(); });
-    if (!was)
-      this->m_captureBegin.Notify();
-  }
-  void EndCapture() override {
-    const bool was = this->m_cachedCapture.exchange(false);
-    InvokeAndWait(*this->m_sourceInvoker, [this] { m_writableSource->EndCapture(); });
-    if (was)
-      this->m_captureEnd.Notify();
-  }
+  void BeginCapture() override { this->m_captureSync.Begin(*this->m_sourceInvoker, *m_writableSource); }
+  void EndCapture() override { this->m_captureSync.End(*this->m_sourceInvoker, *m_writableSource); }
   // The caller's object is passed by reference and waits until the source
   // has copied it.
   void SetValue(const TValue& value) override {

@@ -157,6 +157,35 @@ TEST_F(MultiThreadProxyTest, GestureStateCrossesAsItStandsWhenTheConsumerRuns) {
   EXPECT_EQ(events.Take(), (Events{"begin", "end"}));
 }
 
+// The object proxies keep gestures as the value proxies do: the source's
+// state at construction, its later gestures, and the proxy's own, each
+// notified once on the consumer's side.
+TEST_F(MultiThreadProxyTest, ObjectProxyFollowsGesturesOfBothSides) {
+  Objects::CCaptureCurve curve;
+  OnSource([&] { curve.BeginCapture(); });
+  CCurveMTProxy proxy(&curve, &consumer, &sourceLoop);
+  EXPECT_TRUE(proxy.IsCaptured());
+  CEventRecord events(proxy);
+
+  OnSource([&] { curve.EndCapture(); });
+  Settle();
+  EXPECT_FALSE(proxy.IsCaptured());
+  EXPECT_EQ(events.Take(), Events{"end"});
+
+  OnConsumer([&] {
+    proxy.BeginCapture();
+    EXPECT_TRUE(curve.IsCaptured());
+    EXPECT_EQ(events.Take(), Events{"begin"});
+  });
+  Settle();
+  EXPECT_EQ(events.Take(), Events{}) << "the source's own begin is not notified again";
+  OnConsumer([&] { proxy.EndCapture(); });
+  Settle();
+  EXPECT_FALSE(curve.IsCaptured());
+  EXPECT_FALSE(proxy.IsCaptured());
+  EXPECT_EQ(events.Take(), Events{"end"});
+}
+
 TEST_F(MultiThreadProxyTest, WithoutAConsumerInvokerReadersCatchUpOnTheirOwnThread) {
   Objects::CCaptureString text;
   OnSource([&] { text.SetValue("a"); });
