@@ -216,6 +216,32 @@ TEST(CurveHistoryTest, RecordsCopiesOfTheCurveAsASurface) {
   EXPECT_EQ(changed.Take(), 0);
 }
 
+TEST(CurveHistoryTest, ConnectedElsewhereItLeavesTheOldSourceAndDestroyedItLeavesAll) {
+  CManualTimerProvider timers;
+  CManualClock clock;
+  CCaptureCurve first;
+  CCaptureCurve second;
+  CParamInfo frequency(2, "frequency", "Hz", nullptr, nullptr, 20.0, 20000.0, 1000.0);
+  CParamInfo percent(2, "amount", "%", nullptr, nullptr, 0.0, 100.0, 50.0);
+  second.GetInfo().SetXInfo(frequency);
+  auto history = std::make_unique<CCaptureSurfaceFromCurveOverTime>(first, &timers, &clock);
+
+  {
+    // Emptied for the new source: listeners hear of it.
+    CEventCounter changed(history->GetValueChangedEvent());
+    history->Connect(second);
+    EXPECT_EQ(changed.Take(), 1);
+  }
+  EXPECT_STREQ(history->GetInfo().GetYInfo().GetUnit(), "Hz");
+  first.GetInfo().SetXInfo(percent);
+  EXPECT_STREQ(history->GetInfo().GetYInfo().GetUnit(), "Hz");
+
+  history.reset();
+  EXPECT_EQ(timers.GetCount(), 0);
+  // A source that outlives the history reaches nothing.
+  second.GetInfo().SetXInfo(percent);
+}
+
 class CurveValueParamTest : public ::testing::Test {
 protected:
   CurveValueParamTest() {
