@@ -3,8 +3,7 @@
 namespace Vexlo::System {
 
 CThreadedTimer::CThreadedTimer(IThreadInvoker* targetInvoker, bool startEnabled)
-    : targetInvoker_(targetInvoker),
-      synchronizedTimer_(&loop_, targetInvoker),
+    : synchronizedTimer_(&loop_, targetInvoker),
       enabled_(startEnabled) {
   if (startEnabled) loop_.Start();
 }

@@ -32,7 +32,6 @@ class CThreadedTimer : public ITimerProvider, public Core::IEnable {
   Core::IEventProvider& GetEnabledChangedEvent() const override { return enabledChanged_; }
 
  private:
-  IThreadInvoker* targetInvoker_;
   CMessageLoop loop_;
   CTimerWithThreadSynchronization synchronizedTimer_;
   bool enabled_;
