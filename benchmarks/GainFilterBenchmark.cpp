@@ -4,43 +4,31 @@
 // block values included.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
-
+#include "AudioDSP/FilterDriver.h"
+#include "AudioDSP/TestChannels.h"
 #include "Vexlo/Audio/DSP/AudioStream.h"
-#include "Vexlo/Audio/DSP/FilterProperties.h"
-#include "Vexlo/Audio/DSP/FilterPropertiesVariations.h"
 #include "Vexlo/Audio/DSP/GainFilter.h"
 #include "Vexlo/Audio/DSP/PeakMeterFilter.h"
 
 using namespace Vexlo::Audio::DSP;
 using namespace Vexlo::Audio::DSP::Filters;
+using AudioDSPTesting::FilterDriver;
 
 namespace {
 
 constexpr int kSamples = 512;
 
-class Channels
+// 512 samples per channel of a jagged pattern within +-0.25.
+class Channels : public AudioDSPTesting::Channels
 {
 public:
-    explicit Channels(int count)
-        : buffers_(count, std::vector<float>(kSamples)), views_(new CAudioStream[count]),
-          streams_(views_.get(), count)
+    explicit Channels(int count) : AudioDSPTesting::Channels(count, kSamples)
     {
-        for (int c = 0; c < count; ++c) {
+        for (int c = 0; c < count; ++c)
             for (int s = 0; s < kSamples; ++s)
-                buffers_[c][s] = 0.5f * static_cast<float>((s * 7 + c * 13) % 101) / 101.0f - 0.25f;
-            views_[c].SetData(buffers_[c].data());
-            views_[c].SetLength(kSamples);
-        }
+                (*this)[c][s] = 0.5f * static_cast<float>((s * 7 + c * 13) % 101) / 101.0f - 0.25f;
     }
-    CAudioStreams& Streams() { return streams_; }
-    float* Data(int c) { return buffers_[c].data(); }
-
-private:
-    std::vector<std::vector<float>> buffers_;
-    std::unique_ptr<CAudioStream[]> views_;
-    CAudioStreams streams_;
+    float* Data(int c) { return (*this)[c].data(); }
 };
 
 void PlainMultiply(benchmark::State& state)
@@ -60,45 +48,6 @@ void PlainMultiply(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * channels * kSamples);
 }
 
-// A filter prepared as a host's resume would, with one block-values pair
-// through which the ramp benchmark moves the gain every block.
-class Driven
-{
-public:
-    explicit Driven(IFilter& filter) : filter_(filter)
-    {
-        CProcessSetup setup;
-        setup.resetToDefaults = true;
-        setup.maxBlockSize = kSamples;
-        filter.Initialize(setup, 44100.0);
-        variations_.Initialize(filter, 1);
-        variations_.ResetFromFilter(filter, 1);
-        variations_.BeginBlock(0);
-        variations_.Apply();
-    }
-    void SetParam(int index, double value)
-    {
-        CFilterProperties& end = variations_.GetEndValues();
-        end.GetParamsValues().SetValue(index, value);
-        end.GetDirtyFlags(kInputParams).GetItem(index).SetDirty();
-    }
-    void Run(CAudioStreams& inputs, CAudioStreams& outputs)
-    {
-        variations_.BeginBlock(kSamples);
-        CProcessContext context;
-        context.inputs = &inputs;
-        context.outputs = &outputs;
-        context.sampleCount = kSamples;
-        context.variations = &variations_;
-        filter_.Process(context);
-        variations_.Apply();
-    }
-
-private:
-    IFilter& filter_;
-    CFilterPropertiesVariations variations_;
-};
-
 CGain MakeGain(int channels)
 {
     CGainDescription description;
@@ -111,10 +60,11 @@ void GainConstant(benchmark::State& state)
     const int channels = static_cast<int>(state.range(0));
     Channels in(channels), out(channels);
     CGain gain = MakeGain(channels);
-    Driven driven(gain);
+    FilterDriver driven(gain);
+    driven.Initialize(44100.0);
     driven.SetParam(0, -3.1);
     for (auto _ : state) {
-        driven.Run(in.Streams(), out.Streams());
+        driven.Run(&in.Streams(), &out.Streams(), kSamples);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * channels * kSamples);
@@ -125,12 +75,13 @@ void GainRamp(benchmark::State& state)
     const int channels = static_cast<int>(state.range(0));
     Channels in(channels), out(channels);
     CGain gain = MakeGain(channels);
-    Driven driven(gain);
+    FilterDriver driven(gain);
+    driven.Initialize(44100.0);
     bool up = true;
     for (auto _ : state) {
         driven.SetParam(0, up ? 6.0 : 0.0);
         up = !up;
-        driven.Run(in.Streams(), out.Streams());
+        driven.Run(&in.Streams(), &out.Streams(), kSamples);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * channels * kSamples);
@@ -144,9 +95,10 @@ void PeakMeter(benchmark::State& state)
     CPeakMeterDescription description;
     description.channelCount = channels;
     CPeakMeter meter(description);
-    Driven driven(meter);
+    FilterDriver driven(meter);
+    driven.Initialize(44100.0);
     for (auto _ : state) {
-        driven.Run(in.Streams(), none);
+        driven.Run(&in.Streams(), &none, kSamples);
         benchmark::ClobberMemory();
     }
     meter.UpdateOutputParams();

@@ -156,6 +156,8 @@ public:
     int32_t GetInputCount() const { return inputCount; }
     int32_t GetOutputCount() const { return outputCount; }
     double GetSampleRate() const { return sampleRate; }
+    // Whether Initialize gave a usable rate; NaN counts as none.
+    bool HasSampleRate() const { return sampleRate == sampleRate && sampleRate != 0.0; }
     bool IsBypassed() const { return bypassed; }
 
 protected:

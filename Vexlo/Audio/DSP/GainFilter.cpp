@@ -12,12 +12,6 @@ namespace {
 
 constexpr int32_t kMaxRampOrder = 3;
 
-bool HasSampleRate(double sampleRate)
-{
-    // NaN counts as no rate.
-    return sampleRate == sampleRate && sampleRate != 0.0;
-}
-
 } // namespace
 
 CGain::CGain(const CGainDescription& description)
@@ -67,7 +61,7 @@ void CGain::OnInitialize(const CProcessSetup&, double)
 
 void CGain::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
-    if (!HasSampleRate(sampleRate) || values.GetCount() != 1)
+    if (!HasSampleRate() || values.GetCount() != 1)
         return;
     gain = DecibelsToGain(values.GetValue(0));
 }

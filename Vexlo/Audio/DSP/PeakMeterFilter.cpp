@@ -42,9 +42,8 @@ int32_t CPeakMeter::GetTailSize() const
 
 void CPeakMeter::OnInputParamsChanged(const Containers::IConstValueVector<double>& inputs)
 {
-    // NaN counts as no rate; a shorter set than the meter's inputs is not
-    // read past.
-    if (!(sampleRate == sampleRate && sampleRate != 0.0) || inputs.GetCount() < kPeakMeterInputCount)
+    // A shorter set than the meter's inputs is not read past.
+    if (!HasSampleRate() || inputs.GetCount() < kPeakMeterInputCount)
         return;
     SetPeakBallistics(peakFollower, inputs.GetValue(kPeakMeterAttack),
                       inputs.GetValue(kPeakMeterHold), inputs.GetValue(kPeakMeterRelease),
