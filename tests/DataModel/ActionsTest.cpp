@@ -8,7 +8,7 @@
 
 #include "Vexlo/Core/EventProvider.h"
 #include "Vexlo/DataModel/Objects/Action.h"
-#include "Vexlo/Graphics/I2DGraphics.h"
+#include "Vexlo/Graphics/GraphicsBase.h"
 #include "tests/TestSupport/FunctionCommand.h"
 
 namespace {
@@ -138,10 +138,13 @@ TEST_F(ActionFixture, RunsWhereverACommandIsExpected) {
   EXPECT_EQ(log, (std::vector<char>{'x'}));
 }
 
-class CCountedPicture : public Vexlo::Graphics::I2DGraphics {
+class CCountedPicture : public Vexlo::Graphics::C2DGraphicsBase {
 public:
   explicit CCountedPicture(int& destroyed) : m_destroyed(destroyed) {}
   ~CCountedPicture() override { ++m_destroyed; }
+  void Draw(Vexlo::Graphics::IDrawSurface&, const Vexlo::Graphics::ISimple2DRegion*) override {}
+  bool HitTest(const Vexlo::Core::C2DPoint&) override { return false; }
+  bool IsTransparent() override { return true; }
 
 private:
   int& m_destroyed;

@@ -1,0 +1,97 @@
+#include "Vexlo/GUI/X11/X11EventPump.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
+#include "Vexlo/GUI/X11/X11Display.h"
+#include "Vexlo/GUI/X11/X11InputDispatch.h"
+#include "Vexlo/GUI/X11/X11TopLevel.h"
+#include "Vexlo/GUI/X11/X11View.h"
+#include "Vexlo/GUI/X11/X11ViewRegistry.h"
+
+namespace Vexlo::GUI {
+
+namespace {
+
+void Route(XEvent& event) {
+  CX11ViewRegistry& registry = CX11ViewRegistry::Get();
+  switch (event.type) {
+    case DestroyNotify:
+      if (CX11View* view = registry.FindView(event.xdestroywindow.window))
+        view->OnXWindowDestroyed();
+      return;
+    case ConfigureNotify:
+      if (CX11View* view = registry.FindView(event.xconfigure.window)) {
+        const XConfigureEvent& c = event.xconfigure;
+        Core::C2DPoint origin(c.x, c.y);
+        if (view->GetWindow() != nullptr && view->GetSuperview() == nullptr)
+          origin = Core::C2DPoint();  // a window's content stays at its corner
+        view->OnXWindowConfigured(Core::C2DRectangle(origin, Core::C2DSize(c.width, c.height)));
+      }
+      return;
+    case Expose:
+      if (CX11TopLevel* topLevel = CX11TopLevel::FromWindow(event.xexpose.window))
+        topLevel->OnExpose(Core::C2DRectangle(event.xexpose.x, event.xexpose.y, event.xexpose.width,
+                                              event.xexpose.height));
+      return;
+    default:
+      break;
+  }
+  if (CX11TopLevel* topLevel = CX11TopLevel::FromWindow(event.xany.window))
+    DispatchInput(*topLevel, event);
+}
+
+class CX11EventPump : public IX11EventSource {
+public:
+  int GetDescriptor() override {
+    Display* display = CX11Display::Get().GetDisplay();
+    return display != nullptr ? ConnectionNumber(display) : -1;
+  }
+
+  bool HasQueuedEvents() override {
+    Display* display = CX11Display::Get().GetDisplay();
+    return display != nullptr && XEventsQueued(display, QueuedAlready) > 0;
+  }
+
+  void Dispatch() override {
+    CX11Display& x = CX11Display::Get();
+    Display* display = x.GetDisplay();
+    while (display != nullptr && XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (XFilterEvent(&event, None))
+        continue;  // taken by the input method
+      Route(event);
+      display = x.GetDisplay();
+    }
+    if (x.IsLost())
+      x.HandleLoss();
+  }
+
+  void Paint() override {
+    if (CX11Display::Get().GetDisplay() == nullptr)
+      return;
+    // Copied: painting may destroy views, and with them top-levels.
+    const std::vector<CX11TopLevel*> all = CX11TopLevel::GetAll();
+    for (CX11TopLevel* topLevel : all) {
+      const auto& now = CX11TopLevel::GetAll();
+      if (std::find(now.begin(), now.end(), topLevel) != now.end())
+        topLevel->PaintIfDamaged();
+    }
+  }
+
+  void Flush() override {
+    if (Display* display = CX11Display::Get().GetDisplay())
+      XFlush(display);
+  }
+};
+
+}  // namespace
+
+IX11EventSource& GetX11EventSource() {
+  static CX11EventPump* pump = new CX11EventPump();
+  return *pump;
+}
+
+}  // namespace Vexlo::GUI

@@ -1,0 +1,67 @@
+#include "Vexlo/GUI/X11/X11Utilities.h"
+
+#include <X11/cursorfont.h>
+
+#include <unordered_map>
+
+#include "Vexlo/GUI/X11/X11Display.h"
+
+namespace Vexlo::GUI {
+
+uint32_t GetSystemColorValue(int index) {
+  switch (index) {
+    case kSystemColorText: return 0x000000;
+    case kSystemColorTextBackground: return 0xFFFFFF;
+    case kSystemColorWindowBackground: return 0xECECEC;
+    case kSystemColorControlBackground: return 0xFFFFFF;
+    default: return 0;
+  }
+}
+
+namespace {
+
+unsigned FontShapeOf(int kind) {
+  switch (kind) {
+    case 1: return XC_hand2;
+    case 2: return XC_crosshair;
+    case 4: return XC_sb_up_arrow;
+    case 5:
+    case 6: return XC_sb_h_double_arrow;
+    case 7: return XC_sb_v_double_arrow;
+    case 10: return XC_X_cursor;
+    case 12: return XC_xterm;
+    case 13: return XC_fleur;
+    default: return XC_left_ptr;
+  }
+}
+
+}  // namespace
+
+Cursor GetStandardX11Cursor(int kind) {
+  static std::unordered_map<unsigned, Cursor> cursors;
+  static Display* madeOn = nullptr;
+  Display* display = CX11Display::Get().GetDisplay();
+  if (display == nullptr)
+    return 0;
+  if (madeOn != display) {
+    cursors.clear();  // a new connection: the old cursors went with the old one
+    madeOn = display;
+  }
+  const unsigned shape = FontShapeOf(kind);
+  auto found = cursors.find(shape);
+  if (found != cursors.end())
+    return found->second;
+  const Cursor cursor = XCreateFontCursor(display, shape);
+  cursors.emplace(shape, cursor);
+  return cursor;
+}
+
+Core::C2DSize GetScreenSize() {
+  CX11Display& x = CX11Display::Get();
+  Display* display = x.GetDisplay();
+  if (display == nullptr)
+    return Core::C2DSize();
+  return Core::C2DSize(DisplayWidth(display, x.GetScreen()), DisplayHeight(display, x.GetScreen()));
+}
+
+}  // namespace Vexlo::GUI

@@ -1,0 +1,293 @@
+#include "Vexlo/GUI/X11/X11View.h"
+
+#include <algorithm>
+
+#include "Vexlo/GUI/X11/X11NativeClass.h"
+#include "Vexlo/GUI/X11/X11TopLevel.h"
+#include "Vexlo/GUI/X11/X11ViewRegistry.h"
+
+namespace Vexlo::GUI {
+
+CX11View::CX11View(const CX11NativeClass& nativeClass, const Core::C2DRectangle& frame)
+    : m_kind(EKind::kVirtual), m_class(&nativeClass), m_frame(frame) {
+  CX11ViewRegistry::Get().AddLive(this);
+}
+
+CX11View::CX11View(Window foreign, const Core::C2DRectangle& frame)
+    : m_kind(EKind::kForeign), m_class(&CX11NativeClass::PlainView()), m_frame(frame), m_xid(foreign) {
+  CX11ViewRegistry::Get().AddLive(this);
+}
+
+CX11View::~CX11View() { CX11ViewRegistry::Get().RemoveLive(this); }
+
+CX11View* CX11View::FromHandle(const void* handle) {
+  return CX11ViewRegistry::Get().IsLive(handle) ? static_cast<CX11View*>(const_cast<void*>(handle))
+                                                : nullptr;
+}
+
+void CX11View::Release() {
+  if (--m_references == 0 && !m_deallocating)
+    Deallocate();
+}
+
+void CX11View::Deallocate() {
+  m_deallocating = true;
+  // The widget hears of it first, while the view is still whole.
+  Send(CX11NativeEvent(this, EX11Selector::kDealloc));
+  if (CX11TopLevel* topLevel = GetTopLevel())
+    topLevel->ForgetView(this);
+  if (m_superview != nullptr) {
+    CX11View* superview = m_superview;
+    superview->SetNeedsDisplayInRect(m_frame);
+    superview->m_subviews.erase(std::find(superview->m_subviews.begin(), superview->m_subviews.end(), this));
+    m_superview = nullptr;
+  }
+  std::vector<CX11View*> subviews;
+  subviews.swap(m_subviews);
+  for (CX11View* subview : subviews) {
+    subview->m_superview = nullptr;
+    subview->UpdateTopLevel();
+    subview->Release();
+  }
+  delete m_topLevel;
+  m_topLevel = nullptr;
+  if (m_xid != 0)
+    CX11ViewRegistry::Get().UnmapWindow(m_xid);
+  delete this;
+}
+
+void CX11View::OnXWindowDestroyed() {
+  if (m_deallocating)
+    return;
+  if (m_topLevel != nullptr)
+    m_topLevel->OnXWindowDestroyed();
+  // Gone whoever holds it: the window system took it.
+  m_references = 1;
+  Release();
+}
+
+void CX11View::Send(const CX11NativeEvent& message) {
+  if (IX11ViewObject* object = GetViewObject(this))
+    object->ReceiveMessage(message);
+  else
+    m_class->Perform(message);
+}
+
+void CX11View::AddSubview(CX11View& view) { AddSubviewAbove(view, nullptr); }
+
+void CX11View::AddSubviewAbove(CX11View& view, CX11View* sibling) {
+  if (&view == this || IsDescendantOf(view))
+    return;
+  view.Retain();
+  if (view.m_superview != nullptr)
+    view.RemoveFromSuperview();
+  auto at = m_subviews.end();
+  if (sibling != nullptr && sibling != &view) {
+    auto found = std::find(m_subviews.begin(), m_subviews.end(), sibling);
+    if (found != m_subviews.end())
+      at = found + 1;
+  }
+  m_subviews.insert(at, &view);
+  view.m_superview = this;
+  view.UpdateTopLevel();
+  view.SetNeedsDisplay();
+  view.NotifyMovedToWindow();
+}
+
+void CX11View::RemoveFromSuperview() {
+  CX11View* superview = m_superview;
+  if (superview == nullptr)
+    return;
+  superview->SetNeedsDisplayInRect(m_frame);
+  superview->m_subviews.erase(std::find(superview->m_subviews.begin(), superview->m_subviews.end(), this));
+  m_superview = nullptr;
+  Retain();
+  UpdateTopLevel();
+  NotifyMovedToWindow();
+  m_references -= 1;  // the superview's reference
+  Release();          // the one taken above: may deallocate
+}
+
+void CX11View::UpdateTopLevel() {
+  const bool wantsTopLevel = m_superview != nullptr && m_superview->m_kind == EKind::kForeign;
+  if (m_kind == EKind::kForeign || m_window != nullptr)
+    return;  // foreign views and window contents keep their X windows
+  if (wantsTopLevel && m_topLevel != nullptr && m_topLevel->GetParentWindow() == m_superview->m_xid)
+    return;
+  if (m_topLevel != nullptr) {
+    if (m_xid != 0)
+      CX11ViewRegistry::Get().UnmapWindow(m_xid);
+    delete m_topLevel;
+    m_topLevel = nullptr;
+    m_xid = 0;
+    m_kind = EKind::kVirtual;
+  }
+  if (wantsTopLevel) {
+    m_topLevel = CX11TopLevel::CreateChild(*this, m_superview->m_xid);
+    if (m_topLevel != nullptr) {
+      m_kind = EKind::kTopLevel;
+      m_xid = m_topLevel->GetXWindow();
+      CX11ViewRegistry::Get().MapWindow(m_xid, this);
+    }
+  }
+}
+
+void CX11View::MakeWindowContent(CX11Window* window, Window xid) {
+  m_window = window;
+  m_topLevel = CX11TopLevel::CreateForWindow(*this, xid);
+  m_kind = EKind::kTopLevel;
+  m_xid = xid;
+  CX11ViewRegistry::Get().MapWindow(xid, this);
+}
+
+bool CX11View::IsDescendantOf(const CX11View& ancestor) const {
+  for (const CX11View* v = m_superview; v != nullptr; v = v->m_superview)
+    if (v == &ancestor)
+      return true;
+  return false;
+}
+
+CX11View& CX11View::GetOutermost() {
+  CX11View* v = this;
+  while (v->m_superview != nullptr)
+    v = v->m_superview;
+  return *v;
+}
+
+CX11TopLevel* CX11View::GetTopLevel() const {
+  for (const CX11View* v = this; v != nullptr; v = v->m_superview)
+    if (v->m_topLevel != nullptr)
+      return v->m_topLevel;
+  return nullptr;
+}
+
+CX11Window* CX11View::GetWindow() const {
+  for (const CX11View* v = this; v != nullptr; v = v->m_superview)
+    if (v->m_window != nullptr)
+      return v->m_window;
+  return nullptr;
+}
+
+Core::C2DPoint CX11View::GetOriginInTopLevel() const {
+  Core::C2DPoint origin;
+  for (const CX11View* v = this; v != nullptr && v->m_topLevel == nullptr; v = v->m_superview)
+    origin.Offset(v->m_frame.origin);
+  return origin;
+}
+
+Core::C2DPoint CX11View::ConvertToTopLevel(const Core::C2DPoint& point) const {
+  Core::C2DPoint result = point;
+  result.Offset(GetOriginInTopLevel());
+  return result;
+}
+
+Core::C2DPoint CX11View::ConvertFromTopLevel(const Core::C2DPoint& point) const {
+  const Core::C2DPoint origin = GetOriginInTopLevel();
+  return Core::C2DPoint(point.x - origin.x, point.y - origin.y);
+}
+
+Core::C2DRectangle CX11View::GetVisibleRectInTopLevel() const {
+  if (GetTopLevel() == nullptr)
+    return Core::C2DRectangle();
+  Core::C2DRectangle visible(GetOriginInTopLevel(), m_frame.size);
+  for (const CX11View* v = m_superview; v != nullptr && m_topLevel == nullptr; v = v->m_superview) {
+    visible = visible.GetIntersection(Core::C2DRectangle(v->GetOriginInTopLevel(), v->m_frame.size));
+    if (v->m_topLevel != nullptr)
+      break;
+  }
+  return visible;
+}
+
+void CX11View::SetFrame(const Core::C2DRectangle& frame) {
+  const bool moved = frame.origin.IsDifferentFrom(m_frame.origin);
+  const bool resized = frame.size.IsDifferentFrom(m_frame.size);
+  if (!moved && !resized)
+    return;
+  if (m_superview != nullptr)
+    m_superview->SetNeedsDisplayInRect(m_frame);
+  m_frame = frame;
+  if (m_topLevel != nullptr)
+    m_topLevel->OnRootFrameChanged(moved, resized);
+  if (m_superview != nullptr)
+    m_superview->SetNeedsDisplayInRect(m_frame);
+  else
+    SetNeedsDisplay();
+  NotifyFrameChanged();
+}
+
+void CX11View::SetFrameOrigin(const Core::C2DPoint& origin) { SetFrame(Core::C2DRectangle(origin, m_frame.size)); }
+
+void CX11View::SetFrameSize(const Core::C2DSize& size) { SetFrame(Core::C2DRectangle(m_frame.origin, size)); }
+
+void CX11View::OnXWindowConfigured(const Core::C2DRectangle& frame) {
+  // The window system moved or sized the X window: nothing to send back.
+  if (!frame.origin.IsDifferentFrom(m_frame.origin) && !frame.size.IsDifferentFrom(m_frame.size))
+    return;
+  const bool resized = frame.size.IsDifferentFrom(m_frame.size);
+  m_frame = frame;
+  if (resized && m_topLevel != nullptr)
+    m_topLevel->OnRootFrameChanged(false, true);
+  NotifyFrameChanged();
+}
+
+void CX11View::NotifyFrameChanged() {
+  if (m_postsFrameChanged)
+    Send(CX11NativeEvent(this, EX11Selector::kFrameChanged));
+}
+
+void CX11View::NotifyMovedToWindow() {
+  Send(CX11NativeEvent(this, EX11Selector::kViewDidMoveToWindow));
+  const std::vector<CX11View*> subviews = m_subviews;
+  for (CX11View* subview : subviews)
+    subview->NotifyMovedToWindow();
+}
+
+void CX11View::SetHidden(bool hidden) {
+  if (hidden == m_hidden)
+    return;
+  m_hidden = hidden;
+  if (m_topLevel != nullptr)
+    m_topLevel->OnRootVisibilityChanged();
+  if (m_superview != nullptr)
+    m_superview->SetNeedsDisplayInRect(m_frame);
+  NotifyHiddenChange(hidden);
+}
+
+void CX11View::NotifyHiddenChange(bool hidden) {
+  Send(CX11NativeEvent(this, hidden ? EX11Selector::kViewDidHide : EX11Selector::kViewDidUnhide));
+  const std::vector<CX11View*> subviews = m_subviews;
+  for (CX11View* subview : subviews)
+    if (!subview->m_hidden)
+      subview->NotifyHiddenChange(hidden);
+}
+
+bool CX11View::IsHiddenOrHasHiddenAncestor() const {
+  for (const CX11View* v = this; v != nullptr; v = v->m_superview)
+    if (v->m_hidden)
+      return true;
+  return false;
+}
+
+void CX11View::SetAlpha(float alpha) {
+  if (alpha == m_alpha)
+    return;
+  m_alpha = alpha;
+  SetNeedsDisplay();
+}
+
+void CX11View::SetNeedsDisplayInRect(const Core::C2DRectangle& rectangle) {
+  CX11TopLevel* topLevel = GetTopLevel();
+  if (topLevel == nullptr || rectangle.size.width <= 0 || rectangle.size.height <= 0)
+    return;
+  Core::C2DRectangle damage = rectangle.GetIntersection(GetBounds());
+  damage.Offset(GetOriginInTopLevel());
+  damage = damage.GetIntersection(GetVisibleRectInTopLevel());
+  topLevel->AddDamage(damage);
+}
+
+void CX11View::DisplayIfNeeded() {
+  if (CX11TopLevel* topLevel = GetTopLevel())
+    topLevel->PaintIfDamaged();
+}
+
+}  // namespace Vexlo::GUI
