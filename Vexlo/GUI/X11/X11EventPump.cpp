@@ -30,6 +30,9 @@ void Route(XEvent& event) {
         view->OnXWindowConfigured(Core::C2DRectangle(origin, Core::C2DSize(c.width, c.height)));
       }
       return;
+    case MappingNotify:
+      XRefreshKeyboardMapping(&event.xmapping);
+      return;
     case Expose:
       if (CX11TopLevel* topLevel = CX11TopLevel::FromWindow(event.xexpose.window))
         topLevel->OnExpose(Core::C2DRectangle(event.xexpose.x, event.xexpose.y, event.xexpose.width,

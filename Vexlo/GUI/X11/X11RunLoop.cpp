@@ -84,7 +84,7 @@ void CX11RunLoop::ScheduleTimer(Core::ICommand* command, int periodMs) {
   if (command == nullptr)
     return;
   UnscheduleTimer(command);
-  CTimer timer{command, static_cast<int64_t>(periodMs) * kNsPerMs, 0, m_nextTimerId++};
+  CTimer timer{command, static_cast<int64_t>(periodMs) * kNsPerMs, 0, m_nextTimerId++, false};
   timer.due = Now() + std::max<int64_t>(timer.periodNs, 0);
   m_timers.emplace(command, timer);
   m_timerIds.emplace(timer.id, command);
@@ -113,6 +113,7 @@ bool CX11RunLoop::FireDueTimers() {
   // Only timers due at the start of the pass fire, each once: a timer whose
   // period is shorter than its command cannot hold the loop.
   std::vector<Core::ICommand*> due;
+  std::vector<CHeapEntry> busy;
   while (!m_heap.empty() && m_heap.front().due <= now) {
     std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
     CHeapEntry entry = m_heap.back();
@@ -121,6 +122,10 @@ bool CX11RunLoop::FireDueTimers() {
     if (id == m_timerIds.end())
       continue;  // removed or replaced
     CTimer& timer = m_timers.at(id->second);
+    if (timer.firing) {
+      busy.push_back({now + std::max<int64_t>(timer.periodNs, kNsPerMs), entry.id});
+      continue;
+    }
     if (timer.periodNs > 0) {
       // A loop that was not pumped for a while fires once, not once per
       // missed period.
@@ -134,12 +139,22 @@ bool CX11RunLoop::FireDueTimers() {
     }
     due.push_back(timer.command);
   }
-  for (std::size_t i = 0; i < due.size(); ++i) {
+  for (const CHeapEntry& entry : busy) {
+    m_heap.push_back(entry);
+    std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+  }
+  for (Core::ICommand* command : due) {
     // A command run earlier in this pass may have removed this one.
-    if (i > 0 && m_timers.count(due[i]) == 0)
+    auto timer = m_timers.find(command);
+    if (timer == m_timers.end())
       continue;
     fired = true;
-    due[i]->Execute();
+    timer->second.firing = true;
+    command->Execute();
+    // The command may have removed (even destroyed) itself.
+    timer = m_timers.find(command);
+    if (timer != m_timers.end())
+      timer->second.firing = false;
   }
   return fired;
 }

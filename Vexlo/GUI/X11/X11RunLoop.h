@@ -119,6 +119,9 @@ private:
     int64_t periodNs;
     int64_t due;
     uint64_t id;
+    // A timer whose command runs (a nested loop inside it) does not fire
+    // again until the command returns.
+    bool firing;
   };
   struct CHeapEntry {
     int64_t due;

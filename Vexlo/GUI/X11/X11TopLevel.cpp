@@ -157,6 +157,9 @@ void CX11TopLevel::Paint() {
     cairo_region_get_rectangle(damage, i, &r);
     m_buffer.Put(m_window, m_gc, Core::C2DRectangle(r.x, r.y, r.width, r.height));
   }
+  cairo_rectangle_int_t bounds;
+  cairo_region_get_extents(damage, &bounds);
+  m_lastPaintBounds = Core::C2DRectangle(bounds.x, bounds.y, bounds.width, bounds.height);
   cairo_region_destroy(damage);
   ++m_paintCount;
 }

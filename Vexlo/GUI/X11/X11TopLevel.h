@@ -48,6 +48,8 @@ public:
   // Exposed parts are copied again from the buffer, not redrawn.
   void OnExpose(const Core::C2DRectangle& rectangle);
   int GetPaintCount() const { return m_paintCount; }
+  // The bounds of what the last paint drew and copied.
+  Core::C2DRectangle GetLastPaintBounds() const { return m_lastPaintBounds; }
   // The pixel of the back buffer, 0xRRGGBB; tests read what was composited.
   uint32_t GetBufferPixel(int x, int y) const;
   const CX11BackBuffer& GetBackBuffer() const { return m_buffer; }
@@ -99,6 +101,7 @@ private:
   bool m_bufferValid = false;
   cairo_region_t* m_damage;
   int m_paintCount = 0;
+  Core::C2DRectangle m_lastPaintBounds;
   CInputState m_input;
 };
 

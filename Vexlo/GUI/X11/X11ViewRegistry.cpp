@@ -80,12 +80,20 @@ CX11View* ViewOfForeignWindow(Window xid) {
   if (xid == 0)
     return nullptr;
   CX11ViewRegistry& registry = CX11ViewRegistry::Get();
-  if (CX11View* known = registry.FindView(xid))
-    return known;
   CX11Display& x = CX11Display::Get();
   Display* display = x.GetDisplay();
   if (display == nullptr)
     return nullptr;
+  if (CX11View* known = registry.FindView(xid)) {
+    // A window destroyed since the last pump may already carry its id
+    // again (ids are reused once their client is gone): its destruction,
+    // still queued, ends the old view first.
+    XSync(display, False);
+    XEvent destroyed;
+    if (XCheckTypedWindowEvent(display, xid, DestroyNotify, &destroyed) == False)
+      return known;
+    known->OnXWindowDestroyed();
+  }
   XWindowAttributes attributes{};
   x.BeginErrorTrap();
   const Status ok = XGetWindowAttributes(display, xid, &attributes);

@@ -1,0 +1,180 @@
+#include "Vexlo/GUI/X11/X11Window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "Vexlo/Core/AutoLock.h"
+#include "Vexlo/GUI/X11/X11Display.h"
+#include "Vexlo/GUI/X11/X11NativeClass.h"
+#include "Vexlo/GUI/X11/X11TopLevel.h"
+#include "Vexlo/GUI/X11/X11View.h"
+#include "Vexlo/System/CriticalSection.h"
+
+namespace Vexlo::GUI {
+
+namespace {
+
+struct CLiveWindows {
+  System::CCriticalSection lock;
+  std::unordered_set<const void*> windows;
+};
+
+CLiveWindows& Live() {
+  static auto* live = new CLiveWindows();
+  return *live;
+}
+
+unsigned Extent(int value) { return static_cast<unsigned>(std::max(value, 1)); }
+
+}  // namespace
+
+CX11Window* CX11Window::FromHandle(const void* handle) {
+  CLiveWindows& live = Live();
+  Core::CAutoLock lock(live.lock);
+  return handle != nullptr && live.windows.count(handle) != 0
+             ? static_cast<CX11Window*>(const_cast<void*>(handle))
+             : nullptr;
+}
+
+CX11Window* CX11Window::Create(const Core::C2DRectangle& frame, bool popup) {
+  CX11Display& x = CX11Display::Get();
+  Display* display = x.GetDisplay();
+  if (display == nullptr)
+    return nullptr;
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = None;
+  attributes.event_mask = GetTopLevelEventMask();
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.override_redirect = popup ? True : False;
+  const Window xid =
+      XCreateWindow(display, x.GetRootWindow(), frame.origin.x, frame.origin.y, Extent(frame.size.width),
+                    Extent(frame.size.height), 0, x.GetDepth(), InputOutput, x.GetVisual(),
+                    CWBackPixmap | CWEventMask | CWBitGravity | CWOverrideRedirect, &attributes);
+  if (xid == 0)
+    return nullptr;
+  Atom deleteWindow = x.GetAtom("WM_DELETE_WINDOW");
+  XSetWMProtocols(display, xid, &deleteWindow, 1);
+  return new CX11Window(xid, frame);
+}
+
+CX11Window::CX11Window(Window xid, const Core::C2DRectangle& frame) : m_xid(xid), m_position(frame.origin) {
+  {
+    CLiveWindows& live = Live();
+    Core::CAutoLock lock(live.lock);
+    live.windows.insert(this);
+  }
+  m_content = new CX11View(CX11NativeClass::PlainView(), Core::C2DRectangle(Core::C2DPoint(), frame.size));
+  m_content->MakeWindowContent(this, xid);
+}
+
+CX11Window::~CX11Window() {
+  Close();
+  CLiveWindows& live = Live();
+  Core::CAutoLock lock(live.lock);
+  live.windows.erase(this);
+}
+
+void CX11Window::Close() {
+  if (m_xid == 0)
+    return;
+  Show(false);
+  CX11View* content = m_content;
+  m_content = nullptr;
+  if (content != nullptr)
+    content->Release();  // the content's widgets hear of its deallocation
+  if (Display* display = CX11Display::Get().GetDisplay()) {
+    CX11Display::Get().BeginErrorTrap();
+    XDestroyWindow(display, m_xid);
+    CX11Display::Get().EndErrorTrap();
+  }
+  m_xid = 0;
+}
+
+void CX11Window::SetOwner(CX11Window* owner) {
+  m_owner = owner;
+  Display* display = CX11Display::Get().GetDisplay();
+  if (display != nullptr && m_xid != 0)
+    XSetTransientForHint(display, m_xid, owner != nullptr ? owner->m_xid : None);
+}
+
+void CX11Window::Show(bool show) {
+  Display* display = CX11Display::Get().GetDisplay();
+  if (show == m_visible || display == nullptr || m_xid == 0)
+    return;
+  m_visible = show;
+  if (show) {
+    XMapRaised(display, m_xid);
+    // A window manager may have placed it elsewhere while unmapped.
+    XMoveWindow(display, m_xid, m_position.x, m_position.y);
+  } else {
+    XUnmapWindow(display, m_xid);
+  }
+}
+
+void CX11Window::SetFrame(const Core::C2DRectangle& frame) {
+  m_position = frame.origin;
+  if (Display* display = CX11Display::Get().GetDisplay())
+    if (m_xid != 0)
+      XMoveResizeWindow(display, m_xid, frame.origin.x, frame.origin.y, Extent(frame.size.width),
+                        Extent(frame.size.height));
+  if (m_content != nullptr)
+    m_content->SetFrameSize(frame.size);
+}
+
+Core::C2DRectangle CX11Window::GetFrame() const {
+  return Core::C2DRectangle(m_position, m_content != nullptr ? m_content->GetFrame().size : Core::C2DSize());
+}
+
+void CX11Window::SetTitle(const char* title) {
+  m_title = title != nullptr ? title : "";
+  CX11Display& x = CX11Display::Get();
+  Display* display = x.GetDisplay();
+  if (display == nullptr || m_xid == 0)
+    return;
+  const char* text = m_title.GetString();
+  XStoreName(display, m_xid, text);
+  XChangeProperty(display, m_xid, x.GetAtom("_NET_WM_NAME"), x.GetAtom("UTF8_STRING"), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text), static_cast<int>(std::strlen(text)));
+}
+
+void CX11Window::SetOpacity(float opacity) {
+  m_opacity = std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
+  CX11Display& x = CX11Display::Get();
+  Display* display = x.GetDisplay();
+  if (display == nullptr || m_xid == 0)
+    return;
+  // A compositing manager reads the opacity; without one the window stays
+  // opaque.
+  const unsigned long value = static_cast<unsigned long>(m_opacity * 0xffffffffu);
+  XChangeProperty(display, m_xid, x.GetAtom("_NET_WM_WINDOW_OPACITY"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
+void CX11Window::Activate(bool onTop) {
+  CX11Display& x = CX11Display::Get();
+  Display* display = x.GetDisplay();
+  if (display == nullptr || m_xid == 0)
+    return;
+  Show(true);
+  if (onTop) {
+    Atom above = x.GetAtom("_NET_WM_STATE_ABOVE");
+    XChangeProperty(display, m_xid, x.GetAtom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&above), 1);
+  }
+  XRaiseWindow(display, m_xid);
+  x.BeginErrorTrap();  // not viewable yet: the focus follows at the next click
+  XSetInputFocus(display, m_xid, RevertToParent, CurrentTime);
+  x.EndErrorTrap();
+}
+
+bool CX11Window::IsKey() const {
+  CX11TopLevel* topLevel = m_content != nullptr ? m_content->GetOwnTopLevel() : nullptr;
+  return topLevel != nullptr && topLevel->GetInput().isKey;
+}
+
+}  // namespace Vexlo::GUI

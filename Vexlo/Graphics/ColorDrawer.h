@@ -1,0 +1,24 @@
+#pragma once
+// A solid fill: the repainted region's bounding rectangle, or the whole
+// drawable, in one fixed colour. The fill is not clipped to the drawable.
+
+#include "Vexlo/Graphics/Color.h"
+#include "Vexlo/Graphics/GraphicsBase.h"
+
+namespace Vexlo::Graphics {
+
+class CColorDrawer : public C2DGraphicsBase {
+public:
+  CColorDrawer(const CColor& color, bool hitAnswer) : m_color(color), m_hit(hitAnswer) {}
+
+  void Draw(IDrawSurface& surface, const ISimple2DRegion* region) override;
+  bool HitTest(const Core::C2DPoint&) override { return m_hit; }
+  bool IsTransparent() override { return false; }
+  const CColor& GetColor() const { return m_color; }
+
+private:
+  CColor m_color;
+  bool m_hit;
+};
+
+}  // namespace Vexlo::Graphics
