@@ -109,12 +109,10 @@ bool ClipSegment(T& x1, T& y1, T& x2, T& y2, const CDeviceClip& clip) {
   return true;
 }
 
-// Both end points are written; a zero-length segment writes one pixel. The
-// pixels do not depend on the direction of the segment.
-template <class L>
-void DrawSolidLine(const TRasterTarget<L>& target, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  if (!ClipSegment(x1, y1, x2, y2, target.clip))
-    return;
+// Turns a segment so that x is its major axis (a 45 degree one is x-major)
+// and runs from left to right; answers whether x and y were exchanged.
+template <class T>
+bool ToMajorAxis(T& x1, T& y1, T& x2, T& y2) {
   const bool yMajor = std::abs(y2 - y1) > std::abs(x2 - x1);
   if (yMajor) {
     std::swap(x1, y1);
@@ -124,6 +122,16 @@ void DrawSolidLine(const TRasterTarget<L>& target, int64_t x1, int64_t y1, int64
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
+  return yMajor;
+}
+
+// Both end points are written; a zero-length segment writes one pixel. The
+// pixels do not depend on the direction of the segment.
+template <class L>
+void DrawSolidLine(const TRasterTarget<L>& target, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  if (!ClipSegment(x1, y1, x2, y2, target.clip))
+    return;
+  const bool yMajor = ToMajorAxis(x1, y1, x2, y2);
   const int64_t majorExtent = x2 - x1;
   const int64_t minorExtent = std::abs(y2 - y1);
   const int64_t step = y2 > y1 ? 1 : -1;
@@ -150,15 +158,7 @@ void DrawWuLine(const TRasterTarget<L>& target, double x1, double y1, double x2,
     *c = std::isnan(*c) ? kLargest : std::clamp(*c, -kLargest, kLargest);
   if (!ClipSegment(x1, y1, x2, y2, target.clip))
     return;
-  const bool yMajor = std::abs(y2 - y1) > std::abs(x2 - x1);
-  if (yMajor) {
-    std::swap(x1, y1);
-    std::swap(x2, y2);
-  }
-  if (x1 > x2) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
+  const bool yMajor = ToMajorAxis(x1, y1, x2, y2);
   // The limit of the second pixel of a column is the far edge across it.
   const int64_t limit = yMajor ? target.clip.right : target.clip.bottom;
   auto blend = [&](int64_t major, int64_t minor, int coverage) {
