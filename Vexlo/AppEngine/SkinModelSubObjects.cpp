@@ -133,6 +133,25 @@ bool CSkinModel::AddSurfaceInfoSubObjects(const char* id, const DataModel::Objec
          AddDescriptionSubObject(id, ".z_info", info.GetZInfo(), filter);
 }
 
+namespace {
+
+// ".default", ".min" and ".max": one accessor pair of the description each,
+// published with the accessor's value as its default.
+struct CRangeAccessor {
+  const char* suffix;
+  const char* nameSuffix;
+  double (IConstParamInfo::*get)() const;
+  void (IParamInfo::*set)(double);
+};
+
+constexpr CRangeAccessor kRangeAccessors[] = {
+    {".default", " Default", &IConstParamInfo::GetDefaultValue, &IParamInfo::SetDefaultValue},
+    {".min", " Min", &IConstParamInfo::GetMinValue, &IParamInfo::SetMinValue},
+    {".max", " Max", &IConstParamInfo::GetMaxValue, &IParamInfo::SetMaxValue},
+};
+
+}  // namespace
+
 bool CSkinModel::AddWritableParamSubObjects(const char* id, DataModel::Objects::CCaptureParam& param,
                                             const ISkinModelExposure* filter) {
   CParamInfo& info = param.GetInfo();
@@ -141,38 +160,21 @@ bool CSkinModel::AddWritableParamSubObjects(const char* id, DataModel::Objects::
   const std::string name = info.GetName();
   const std::string unit = info.GetUnit();
   bool result = true;
-  result &= AddMadeValueSubObject(id, ".default", filter, [&] {
-    auto* wrapper = new DataModel::CParamInfoValueWrapper(owner, &IConstParamInfo::GetDefaultValue,
-                                                          &IParamInfo::SetDefaultValue, nullptr, nullptr, changed);
-    CParamInfo& published = wrapper->GetInfo();
-    published.SetFrom(info);
-    published.SetName((name + " Default").c_str());
-    published.SetMinValue(-kLargest);
-    published.SetMaxValue(kLargest);
-    return Publish(wrapper);
-  });
-  result &= AddMadeValueSubObject(id, ".min", filter, [&] {
-    auto* wrapper = new DataModel::CParamInfoValueWrapper(owner, &IConstParamInfo::GetMinValue,
-                                                          &IParamInfo::SetMinValue, nullptr, nullptr, changed);
-    CParamInfo& published = wrapper->GetInfo();
-    published.SetFrom(info);
-    published.SetName((name + " Min").c_str());
-    published.SetDefaultValue(info.GetMinValue());
-    published.SetMinValue(-kLargest);
-    published.SetMaxValue(kLargest);
-    return Publish(wrapper);
-  });
-  result &= AddMadeValueSubObject(id, ".max", filter, [&] {
-    auto* wrapper = new DataModel::CParamInfoValueWrapper(owner, &IConstParamInfo::GetMaxValue,
-                                                          &IParamInfo::SetMaxValue, nullptr, nullptr, changed);
-    CParamInfo& published = wrapper->GetInfo();
-    published.SetFrom(info);
-    published.SetName((name + " Max").c_str());
-    published.SetDefaultValue(info.GetMaxValue());
-    published.SetMinValue(-kLargest);
-    published.SetMaxValue(kLargest);
-    return Publish(wrapper);
-  });
+  // Writable range values accept any value: the parameter's description
+  // decides what it keeps.
+  for (const CRangeAccessor& accessor : kRangeAccessors) {
+    result &= AddMadeValueSubObject(id, accessor.suffix, filter, [&] {
+      auto* wrapper =
+          new DataModel::CParamInfoValueWrapper(owner, accessor.get, accessor.set, nullptr, nullptr, changed);
+      CParamInfo& published = wrapper->GetInfo();
+      published.SetFrom(info);
+      published.SetName((name + accessor.nameSuffix).c_str());
+      published.SetDefaultValue((info.*accessor.get)());
+      published.SetMinValue(-kLargest);
+      published.SetMaxValue(kLargest);
+      return Publish(wrapper);
+    });
+  }
   result &= AddMadeValueSubObject(id, ".unit", filter, [&] {
     auto* wrapper = new DataModel::CParamInfoTextWrapper(owner, &IConstParamInfo::GetUnit, &IParamInfo::SetUnit,
                                                          nullptr, nullptr, changed);
@@ -196,30 +198,20 @@ bool CSkinModel::AddConstParamSubObjects(const char* id, ParamKind::R& param, co
   const std::string name = info.GetName();
   const std::string unit = info.GetUnit();
   bool result = true;
-  result &= AddMadeValueSubObject(id, ".default", filter, [&] {
-    auto* wrapper = new CConstInfoValueWrapper(&info, &IConstParamInfo::GetDefaultValue, changed);
-    wrapper->GetInfo().SetFrom(info);
-    wrapper->GetInfo().SetName((name + " Default").c_str());
-    return Publish(wrapper);
-  });
-  result &= AddMadeValueSubObject(id, ".min", filter, [&] {
-    auto* wrapper = new CConstInfoValueWrapper(&info, &IConstParamInfo::GetMinValue, changed);
-    CParamInfo& published = wrapper->GetInfo();
-    published.SetFrom(info);
-    published.SetName((name + " Min").c_str());
-    published.SetMaxValue(info.GetMinValue());
-    published.SetDefaultValue(info.GetMinValue());
-    return Publish(wrapper);
-  });
-  result &= AddMadeValueSubObject(id, ".max", filter, [&] {
-    auto* wrapper = new CConstInfoValueWrapper(&info, &IConstParamInfo::GetMaxValue, changed);
-    CParamInfo& published = wrapper->GetInfo();
-    published.SetFrom(info);
-    published.SetName((name + " Max").c_str());
-    published.SetMinValue(info.GetMaxValue());
-    published.SetDefaultValue(info.GetMaxValue());
-    return Publish(wrapper);
-  });
+  // A read-only range value is described as the single value it shows.
+  for (const CRangeAccessor& accessor : kRangeAccessors) {
+    result &= AddMadeValueSubObject(id, accessor.suffix, filter, [&] {
+      auto* wrapper = new CConstInfoValueWrapper(&info, accessor.get, changed);
+      CParamInfo& published = wrapper->GetInfo();
+      published.SetFrom(info);
+      published.SetName((name + accessor.nameSuffix).c_str());
+      const double value = (info.*accessor.get)();
+      if (accessor.get == &IConstParamInfo::GetMinValue) published.SetMaxValue(value);
+      if (accessor.get == &IConstParamInfo::GetMaxValue) published.SetMinValue(value);
+      published.SetDefaultValue(value);
+      return Publish(wrapper);
+    });
+  }
   result &= AddMadeValueSubObject(id, ".unit", filter, [&] {
     auto* wrapper = new CConstInfoTextWrapper(&info, &IConstParamInfo::GetUnit, changed);
     DescribeText(wrapper->GetInfo(), name + " Unit", unit.c_str());
