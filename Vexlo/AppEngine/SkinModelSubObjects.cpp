@@ -142,12 +142,15 @@ struct CRangeAccessor {
   const char* nameSuffix;
   double (IConstParamInfo::*get)() const;
   void (IParamInfo::*set)(double);
+  // Which end of a read-only publication's range the value also sets.
+  enum EPinned { kNeither, kMaximum, kMinimum } pinned;
 };
 
 constexpr CRangeAccessor kRangeAccessors[] = {
-    {".default", " Default", &IConstParamInfo::GetDefaultValue, &IParamInfo::SetDefaultValue},
-    {".min", " Min", &IConstParamInfo::GetMinValue, &IParamInfo::SetMinValue},
-    {".max", " Max", &IConstParamInfo::GetMaxValue, &IParamInfo::SetMaxValue},
+    {".default", " Default", &IConstParamInfo::GetDefaultValue, &IParamInfo::SetDefaultValue,
+     CRangeAccessor::kNeither},
+    {".min", " Min", &IConstParamInfo::GetMinValue, &IParamInfo::SetMinValue, CRangeAccessor::kMaximum},
+    {".max", " Max", &IConstParamInfo::GetMaxValue, &IParamInfo::SetMaxValue, CRangeAccessor::kMinimum},
 };
 
 }  // namespace
@@ -169,7 +172,7 @@ bool CSkinModel::AddWritableParamSubObjects(const char* id, DataModel::Objects::
       CParamInfo& published = wrapper->GetInfo();
       published.SetFrom(info);
       published.SetName((name + accessor.nameSuffix).c_str());
-      published.SetDefaultValue((info.*accessor.get)());
+      published.SetDefaultValue(wrapper->GetValue());
       published.SetMinValue(-kLargest);
       published.SetMaxValue(kLargest);
       return Publish(wrapper);
@@ -205,9 +208,9 @@ bool CSkinModel::AddConstParamSubObjects(const char* id, ParamKind::R& param, co
       CParamInfo& published = wrapper->GetInfo();
       published.SetFrom(info);
       published.SetName((name + accessor.nameSuffix).c_str());
-      const double value = (info.*accessor.get)();
-      if (accessor.get == &IConstParamInfo::GetMinValue) published.SetMaxValue(value);
-      if (accessor.get == &IConstParamInfo::GetMaxValue) published.SetMinValue(value);
+      const double value = wrapper->GetValue();
+      if (accessor.pinned == CRangeAccessor::kMaximum) published.SetMaxValue(value);
+      if (accessor.pinned == CRangeAccessor::kMinimum) published.SetMinValue(value);
       published.SetDefaultValue(value);
       return Publish(wrapper);
     });
