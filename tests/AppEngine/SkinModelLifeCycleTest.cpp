@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "SkinModelTestSupport.h"
+#include "Vexlo/AppEngine/AppEngineFactories.h"
 #include "Vexlo/AppEngine/AppScriptEngine.h"
 #include "Vexlo/AppEngine/ModelState.h"
 #include "Vexlo/AppEngine/SkinModel.h"
@@ -239,6 +240,8 @@ TEST_F(SkinModelLifeCycleTest, TheScriptBindingRegistersItsFactoryForEveryModel)
 }
 
 TEST_F(SkinModelLifeCycleTest, AStoredStateRestoresThePersistentValues) {
+  // Stored objects are re-created through the registrations.
+  ASSERT_TRUE(AreAppEngineFactoriesRegistered());
   AddPersistentValues();
   SetValues(0.1, 0.2, 0.3, "stored");
   CMemDataObject stream;
