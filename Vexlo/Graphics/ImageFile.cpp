@@ -77,18 +77,25 @@ bool Decode(CPNGRead* read) {
   return true;
 }
 
+// floor(v / 255), exact for every product of two bytes.
+inline uint32_t DivideBy255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+
 // Bytes A, R, G, B in place into premultiplied native words; true when any
-// pixel is not opaque.
+// pixel is not opaque. Written as one pass over words so that it vectorises.
 bool Premultiply(uint8_t* pixels, size_t count) {
-  bool translucent = false;
+  uint32_t opaque = 0xff;
   for (size_t i = 0; i < count; ++i) {
-    uint8_t* p = pixels + i * 4;
-    const uint32_t a = p[0];
-    const uint32_t word = a << 24 | (p[1] * a / 255) << 16 | (p[2] * a / 255) << 8 | (p[3] * a / 255);
-    std::memcpy(p, &word, 4);
-    translucent |= a < 255;
+    uint32_t bytes;
+    std::memcpy(&bytes, pixels + i * 4, 4);  // A, R, G, B in memory order
+    const uint32_t a = bytes & 0xff;
+    const uint32_t r = DivideBy255((bytes >> 8 & 0xff) * a);
+    const uint32_t g = DivideBy255((bytes >> 16 & 0xff) * a);
+    const uint32_t b = DivideBy255((bytes >> 24) * a);
+    const uint32_t word = a << 24 | r << 16 | g << 8 | b;
+    std::memcpy(pixels + i * 4, &word, 4);
+    opaque &= a;
   }
-  return translucent;
+  return opaque != 0xff;
 }
 
 bool HasPNGSignature(const char* path) {
