@@ -111,8 +111,10 @@ public:
   void Finish() override { m_current = nullptr; }
   void First() override;
   void Next() override;
-  const IWidget* GetCurrent() const override { return m_current; }
-  IWidget* GetCurrent() override { return m_current; }
+  // Only while not IsDone.
+  IWidget& GetCurrent() const override { return *m_current; }
+  // Null when there is no current child.
+  IWidget* GetCurrentWidget() const { return m_current; }
   void Last();
   void Previous();
 

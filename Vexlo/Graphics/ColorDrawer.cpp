@@ -5,7 +5,7 @@
 
 namespace Vexlo::Graphics {
 
-void CColorDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* region) {
+void CColorDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* region) const {
   const Core::C2DRectangle fill =
       region != nullptr ? region->GetBounds() : Core::C2DRectangle(Core::C2DPoint(), GetSize());
   surface.SetFillColor(m_color);

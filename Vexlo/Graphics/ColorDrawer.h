@@ -11,9 +11,9 @@ class CColorDrawer : public C2DGraphicsBase {
 public:
   CColorDrawer(const CColor& color, bool hitAnswer) : m_color(color), m_hit(hitAnswer) {}
 
-  void Draw(IDrawSurface& surface, const ISimple2DRegion* region) override;
-  bool HitTest(const Core::C2DPoint&) override { return m_hit; }
-  bool IsTransparent() override { return false; }
+  void Draw(IDrawSurface& surface, const ISimple2DRegion* region) const override;
+  bool HitTest(const Core::C2DPoint&) const override { return m_hit; }
+  bool IsTransparent() const override { return false; }
   const CColor& GetColor() const { return m_color; }
 
 private:

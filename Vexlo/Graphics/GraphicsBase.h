@@ -11,7 +11,7 @@ public:
   C2DGraphicsBase(const C2DGraphicsBase&) = delete;
   C2DGraphicsBase& operator=(const C2DGraphicsBase&) = delete;
 
-  Core::TArgEventProvider<const Core::C2DRectangle&>& GetInvalidateEvent() override { return m_invalidate; }
+  Core::TArgEventProvider<const Core::C2DRectangle&>& GetInvalidateEvent() const override { return m_invalidate; }
   // The owner repaints from the size change when it needs to: no invalidate.
   void SetSize(const Core::C2DSize& size) override {
     if (size.IsEqualTo(m_size))
@@ -28,7 +28,7 @@ protected:
 private:
   Core::C2DSize m_size;
   mutable Core::CEventProvider m_sizeChanged;
-  Core::TArgEventProvider<const Core::C2DRectangle&> m_invalidate;
+  mutable Core::TArgEventProvider<const Core::C2DRectangle&> m_invalidate;
 };
 
 }  // namespace Vexlo::Graphics

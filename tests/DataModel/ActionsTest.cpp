@@ -8,7 +8,7 @@
 
 #include "Vexlo/Core/EventProvider.h"
 #include "Vexlo/DataModel/Objects/Action.h"
-#include "Vexlo/Graphics/GraphicsBase.h"
+#include "Vexlo/Graphics/I2DGraphics.h"
 #include "tests/TestSupport/FunctionCommand.h"
 
 namespace {
@@ -138,16 +138,26 @@ TEST_F(ActionFixture, RunsWhereverACommandIsExpected) {
   EXPECT_EQ(log, (std::vector<char>{'x'}));
 }
 
-class CCountedPicture : public Vexlo::Graphics::C2DGraphicsBase {
+class CCountedPicture : public Vexlo::Graphics::I2DGraphics {
 public:
   explicit CCountedPicture(int& destroyed) : m_destroyed(destroyed) {}
   ~CCountedPicture() override { ++m_destroyed; }
-  void Draw(Vexlo::Graphics::IDrawSurface&, const Vexlo::Graphics::ISimple2DRegion*) override {}
-  bool HitTest(const Vexlo::Core::C2DPoint&) override { return false; }
-  bool IsTransparent() override { return true; }
+
+  // Never drawn here: only its lifetime counts.
+  Vexlo::Core::C2DSize GetSize() const override { return {}; }
+  Vexlo::Core::IEventProvider& GetSizeChangedEvent() const override { return m_event; }
+  void SetSize(const Vexlo::Core::C2DSize&) override {}
+  void Draw(Vexlo::Graphics::IDrawSurface&, const Vexlo::Graphics::ISimple2DRegion*) const override {}
+  bool HitTest(const Vexlo::Core::C2DPoint&) const override { return false; }
+  Vexlo::Core::TArgEventProvider<const Vexlo::Core::C2DRectangle&>& GetInvalidateEvent() const override {
+    return m_invalidate;
+  }
+  bool IsTransparent() const override { return true; }
 
 private:
   int& m_destroyed;
+  mutable Vexlo::Core::CEventProvider m_event;
+  mutable Vexlo::Core::TArgEventProvider<const Vexlo::Core::C2DRectangle&> m_invalidate;
 };
 
 TEST(ActionInfoTest, OwnsItsPictureLikeItsCommandAndKeepsItsTexts) {

@@ -118,7 +118,7 @@ TEST_F(CompositingFixture, TheHostsWindowIsAdoptedAsTheParentWidgetAndIteratesIt
   EXPECT_EQ(parent->GetSize().width, 400);
   CWidgetIterator* children = parent->GetChildren();
   children->First();
-  EXPECT_EQ(children->GetCurrent(), static_cast<IWidget*>(&root));
+  EXPECT_EQ(children->GetCurrentWidget(), static_cast<IWidget*>(&root));
   children->Next();
   EXPECT_TRUE(children->IsDone());
   delete children;
@@ -128,9 +128,9 @@ TEST_F(CompositingFixture, TheHostsWindowIsAdoptedAsTheParentWidgetAndIteratesIt
   Add(b, C2DRectangle(0, 0, 10, 10), root);
   CWidgetIterator* iterator = root.GetChildren();
   iterator->Last();
-  EXPECT_EQ(iterator->GetCurrent(), static_cast<IWidget*>(&b));
+  EXPECT_EQ(iterator->GetCurrentWidget(), static_cast<IWidget*>(&b));
   iterator->Previous();
-  EXPECT_EQ(iterator->GetCurrent(), static_cast<IWidget*>(&a));
+  EXPECT_EQ(iterator->GetCurrentWidget(), static_cast<IWidget*>(&a));
   iterator->Previous();
   EXPECT_TRUE(iterator->IsDone());
   delete iterator;
@@ -138,6 +138,6 @@ TEST_F(CompositingFixture, TheHostsWindowIsAdoptedAsTheParentWidgetAndIteratesIt
   a.PlaceAbove(b);
   iterator = root.GetChildren();
   iterator->First();
-  EXPECT_EQ(iterator->GetCurrent(), static_cast<IWidget*>(&b));
+  EXPECT_EQ(iterator->GetCurrentWidget(), static_cast<IWidget*>(&b));
   delete iterator;
 }

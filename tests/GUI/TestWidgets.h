@@ -17,13 +17,13 @@ namespace GUITest {
 class CRecordingFill : public Vexlo::Graphics::CColorDrawer {
  public:
   using CColorDrawer::CColorDrawer;
-  void Draw(Vexlo::Graphics::IDrawSurface& surface, const Vexlo::Graphics::ISimple2DRegion* region) override {
+  void Draw(Vexlo::Graphics::IDrawSurface& surface, const Vexlo::Graphics::ISimple2DRegion* region) const override {
     ++draws;
     lastRegion = region != nullptr ? region->GetBounds() : Vexlo::Core::C2DRectangle();
     CColorDrawer::Draw(surface, region);
   }
-  int draws = 0;
-  Vexlo::Core::C2DRectangle lastRegion;
+  mutable int draws = 0;
+  mutable Vexlo::Core::C2DRectangle lastRegion;
 };
 
 class CColorWidget : public Vexlo::GUI::CIsolationWidget,

@@ -48,7 +48,7 @@ public:
     return -1;
   }
 
-  void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) override {
+  void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) const override {
     cairo_t* context = surface.GetNativeContext();
     if (context == nullptr)
       return;
@@ -82,8 +82,8 @@ public:
     (void)size;
     cairo_restore(context);
   }
-  bool HitTest(const Core::C2DPoint&) override { return true; }
-  bool IsTransparent() override { return false; }
+  bool HitTest(const Core::C2DPoint&) const override { return true; }
+  bool IsTransparent() const override { return false; }
 
 private:
   const CMessageBoxDescription& m_description;
