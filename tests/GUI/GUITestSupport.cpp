@@ -8,6 +8,11 @@
 
 namespace {
 
+class CXvfbEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { ASSERT_NE(CXvfbServer::Shared(), nullptr) << "Xvfb could not be started"; }
+};
+
 // Every suite of this executable runs against its own server.
 [[maybe_unused]] ::testing::Environment* const g_xvfb = ::testing::AddGlobalTestEnvironment(new CXvfbEnvironment());
 

@@ -3,9 +3,8 @@
 // picks itself (-displayfd), DISPLAY set to it, and the server killed by pid
 // when the process ends (and by the kernel should the process die first).
 //
-// Register once per test executable:
-//   ::testing::AddGlobalTestEnvironment(new CXvfbEnvironment());
-// or call CXvfbServer::Shared() before the first X connection.
+// Call CXvfbServer::Shared() before the first X connection (a GoogleTest
+// environment of the suite does it once per test process).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,8 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <gtest/gtest.h>
 
 class CXvfbServer {
  public:
@@ -127,9 +124,4 @@ class CXvfbServer {
  private:
   pid_t pid_ = -1;
   std::string display_;
-};
-
-class CXvfbEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { ASSERT_NE(CXvfbServer::Shared(), nullptr) << "Xvfb could not be started"; }
 };

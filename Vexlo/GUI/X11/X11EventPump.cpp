@@ -57,10 +57,13 @@ public:
     return display != nullptr && XEventsQueued(display, QueuedAlready) > 0;
   }
 
-  void Dispatch() override {
+  void Dispatch(bool readable) override {
     CX11Display& x = CX11Display::Get();
     Display* display = x.GetDisplay();
-    while (display != nullptr && XPending(display) > 0) {
+    if (display != nullptr && (readable ? XEventsQueued(display, QueuedAfterReading)
+                                        : XEventsQueued(display, QueuedAlready)) == 0)
+      return;
+    while (display != nullptr && XEventsQueued(display, QueuedAlready) > 0) {
       XEvent event;
       XNextEvent(display, &event);
       if (XFilterEvent(&event, None))

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "Vexlo/GUI/X11/X11Display.h"
@@ -35,7 +36,7 @@ void EncodeUtf8(uint32_t code, char* out, size_t size) {
     buffer[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     buffer[3] = static_cast<char>(0x80 | (code & 0x3F));
   }
-  std::strncpy(out, buffer, size - 1);
+  std::snprintf(out, size, "%s", buffer);
 }
 
 // Latin-1 keysyms are their code points; Unicode keysyms carry theirs.
@@ -84,7 +85,7 @@ void FillKeyText(CX11TopLevel& topLevel, XKeyEvent& key, CX11InputEvent& input) 
       EncodeUtf8(code, text, sizeof text);
   }
   input.keysym = keysym;
-  std::strncpy(input.characters, text, sizeof input.characters - 1);
+  std::snprintf(input.characters, sizeof input.characters, "%s", text);
   // Without modifiers but Shift, as the routing expects.
   XKeyEvent plain = key;
   plain.state &= ShiftMask;

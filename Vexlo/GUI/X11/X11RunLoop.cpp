@@ -243,9 +243,6 @@ void CX11RunLoop::RemoveDescriptor(int fd) {
 
 bool CX11RunLoop::RunOnce(int timeoutMs) {
   IX11EventSource* source = m_source;
-  if (source != nullptr)
-    source->Flush();
-
   int waitMs = timeoutMs;
   const int64_t due = NextTimerDue();
   if (due >= 0) {
@@ -255,6 +252,11 @@ bool CX11RunLoop::RunOnce(int timeoutMs) {
   }
   if (HasRunnablePosts() || (source != nullptr && source->HasQueuedEvents()))
     waitMs = 0;
+
+  // Before waiting, requests still buffered go out: what we wait for may
+  // be their answer. A pass that does not wait flushes once, at its end.
+  if (source != nullptr && waitMs != 0)
+    source->Flush();
 
   std::vector<pollfd> fds;
   fds.push_back({m_wakeFd, POLLIN, 0});
@@ -267,10 +269,11 @@ bool CX11RunLoop::RunOnce(int timeoutMs) {
   poll(fds.data(), fds.size(), waitMs);
 
   bool ran = false;
-  DrainWakeup();
+  if ((fds[0].revents & POLLIN) != 0)
+    DrainWakeup();
   ++m_nesting;
   if (source != nullptr) {
-    source->Dispatch();
+    source->Dispatch(displayFd >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0);
     source = m_source;  // dispatch may lose the connection
   }
   ran |= FireDueTimers();

@@ -43,8 +43,9 @@ public:
   virtual int GetDescriptor() = 0;
   // Whether events are queued already, so that the loop must not wait.
   virtual bool HasQueuedEvents() = 0;
-  // Handles every event that can be read without waiting.
-  virtual void Dispatch() = 0;
+  // Handles every event queued; readable tells that the descriptor has
+  // data, so that the connection is read only then.
+  virtual void Dispatch(bool readable) = 0;
   // Paints each damaged top-level once.
   virtual void Paint() = 0;
   // Sends what is buffered before the loop waits.

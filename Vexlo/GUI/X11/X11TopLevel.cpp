@@ -167,8 +167,12 @@ void CX11TopLevel::Paint() {
 void CX11TopLevel::DrawView(cairo_t* context, CX11View& view, const Core::C2DPoint& origin,
                             const cairo_region_t* damage) {
   const Core::C2DSize size = view.GetFrame().size;
-  cairo_region_t* part = cairo_region_copy(damage);
   const cairo_rectangle_int_t area{origin.x, origin.y, size.width, size.height};
+  // Most views of a small damage lie outside it: nothing to copy for them.
+  if (size.width <= 0 || size.height <= 0 ||
+      cairo_region_contains_rectangle(damage, &area) == CAIRO_REGION_OVERLAP_OUT)
+    return;
+  cairo_region_t* part = cairo_region_copy(damage);
   cairo_region_intersect_rectangle(part, &area);
   if (cairo_region_is_empty(part)) {
     cairo_region_destroy(part);
