@@ -127,7 +127,8 @@ CPlainTarget& Plain() {
   return *plain;
 }
 
-void BM_PumpPaintingSmallDamage(benchmark::State& state) {
+// One frame per iteration: the damage, a pump, the server done with it.
+void PumpFrames(benchmark::State& state, const C2DRectangle& damage) {
   CUserInterface& ui = Interface();
   auto loop = CX11RunLoop::GetCurrent();
   Display* display = CX11Display::Get().GetDisplay();
@@ -136,11 +137,13 @@ void BM_PumpPaintingSmallDamage(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    ui.root.InvalidateRect(C2DRectangle(395, 295, 20, 20));
+    ui.root.InvalidateRect(damage);
     loop->Pump();
     XSync(display, False);
   }
 }
+
+void BM_PumpPaintingSmallDamage(benchmark::State& state) { PumpFrames(state, C2DRectangle(395, 295, 20, 20)); }
 BENCHMARK(BM_PumpPaintingSmallDamage);
 
 void BM_PlainFillAndShmPutOfSmallDamage(benchmark::State& state) {
@@ -156,20 +159,7 @@ void BM_PlainFillAndShmPutOfSmallDamage(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFillAndShmPutOfSmallDamage);
 
-void BM_PumpFullRepaint(benchmark::State& state) {
-  CUserInterface& ui = Interface();
-  auto loop = CX11RunLoop::GetCurrent();
-  Display* display = CX11Display::Get().GetDisplay();
-  if (display == nullptr) {
-    state.SkipWithError("no X server");
-    return;
-  }
-  for (auto _ : state) {
-    ui.root.InvalidateRect(C2DRectangle(0, 0, kWidth, kHeight));
-    loop->Pump();
-    XSync(display, False);
-  }
-}
+void BM_PumpFullRepaint(benchmark::State& state) { PumpFrames(state, C2DRectangle(0, 0, kWidth, kHeight)); }
 BENCHMARK(BM_PumpFullRepaint);
 
 void BM_PlainFullDrawingAndShmPut(benchmark::State& state) {

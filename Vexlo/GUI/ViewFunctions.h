@@ -6,6 +6,7 @@
 // parent view, or to the screen for screen positions.
 
 #include "Vexlo/Core/CharString.h"
+#include "Vexlo/Core/Command.h"
 #include "Vexlo/Core/Geometry.h"
 #include "Vexlo/GUI/GUIObject.h"
 
@@ -49,6 +50,10 @@ bool ViewAcceptsFocus(NativeView view);
 // Gives the keyboard focus up when the view holds it (its top-level keeps
 // no first responder).
 void GiveUpViewFocus(NativeView view);
+// An X window of the view's own over its place, for an editor of a hosted
+// plug-in or an OpenGL view to draw in; made on first use, 0 when the view
+// is in no top-level.
+unsigned long GetViewEmbeddingXWindow(NativeView view);
 // Whether the view's top-level X window holds the input focus.
 bool IsViewInKeyTopLevel(NativeView view);
 
@@ -93,6 +98,21 @@ Core::C2DSize GetNativeViewSize(NativeView view);
 void SetWindowOpacity(NativeWindow window, float opacity);
 bool IsWindowOpaque(NativeWindow window);
 unsigned long LoadCursorResource();
+
+// What a control runs when it acts: the command, not owned.
+class CActionTarget {
+public:
+  explicit CActionTarget(Core::ICommand* command) : m_command(command) {}
+  void OnAction() {
+    if (m_command != nullptr)
+      m_command->Execute();
+  }
+
+private:
+  Core::ICommand* m_command;
+};
+// Owned by the caller.
+inline CActionTarget* CreateActionTarget(Core::ICommand* command) { return new CActionTarget(command); }
 
 // Nothing to do on X11: kept so that code written for the toolkit's
 // platforms runs unchanged.

@@ -190,16 +190,19 @@ void CWidgetBase::ProcessFrame() {
   m_input.Notify(Private::CDummyEvent());
 }
 
-void CWidgetBase::OnInputMessage(const CX11NativeEvent& message) {
+void CWidgetBase::Dispatch(const CX11NativeEvent& message, void (CWidgetBase::*handler)(const CX11NativeEvent&)) {
   CX11View* view = GetX11View();
-  if (view == nullptr || message.GetRawInput() == nullptr)
-    return;
   view->Retain();
-  HandleNativeEvent(message);
+  (this->*handler)(message);
   // The widget may have been destroyed or detached meanwhile.
   if (CX11View::FromHandle(view) != nullptr && GetViewObject(view) != nullptr)
     m_input.Notify(message);
   view->Release();
+}
+
+void CWidgetBase::OnInputMessage(const CX11NativeEvent& message) {
+  if (GetX11View() != nullptr && message.GetRawInput() != nullptr)
+    Dispatch(message, &CWidgetBase::HandleNativeEvent);
 }
 
 void CWidgetBase::OnTrackingMessage(const CX11NativeEvent& message) {
@@ -224,11 +227,7 @@ void CWidgetBase::OnTrackingMessage(const CX11NativeEvent& message) {
     if (CX11TopLevel* topLevel = view->GetTopLevel())
       topLevel->SetCursor(m_cursor != nullptr && m_cursor->GetNativeCursor() != 0 ? m_cursor->GetNativeCursor()
                                                                                   : GetStandardX11Cursor(kCursorNormal));
-  view->Retain();
-  HandleTrackingEvent(message);
-  if (CX11View::FromHandle(view) != nullptr && GetViewObject(view) != nullptr)
-    m_input.Notify(message);
-  view->Release();
+  Dispatch(message, &CWidgetBase::HandleTrackingEvent);
 }
 
 void CWidgetBase::ReceiveMessage(const CX11NativeEvent& message) {

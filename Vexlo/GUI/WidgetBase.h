@@ -79,6 +79,9 @@ protected:
 
 private:
   void Redraw();
+  // Runs the handler with the view held, then tells the input event unless
+  // the handler destroyed or detached the widget.
+  void Dispatch(const CX11NativeEvent& message, void (CWidgetBase::*handler)(const CX11NativeEvent&));
   void OnInputMessage(const CX11NativeEvent& message);
   void OnTrackingMessage(const CX11NativeEvent& message);
   void PostRedraw();

@@ -141,3 +141,30 @@ TEST_F(CompositingFixture, TheHostsWindowIsAdoptedAsTheParentWidgetAndIteratesIt
   EXPECT_EQ(iterator->GetCurrentWidget(), static_cast<IWidget*>(&b));
   delete iterator;
 }
+
+TEST_F(CompositingFixture, AnEmbeddingWindowFollowsItsViewForHostedEditors) {
+  CColorWidget slot(0x00FF00);
+  Add(slot, C2DRectangle(30, 40, 120, 90), root);
+  const Window embedding = GetViewEmbeddingXWindow(slot.GetNativeView());
+  ASSERT_NE(embedding, 0u);
+  EXPECT_EQ(GetViewEmbeddingXWindow(slot.GetNativeView()), embedding);
+  PaintAll();
+  auto geometry = [&] {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(host.GetDisplay(), embedding, &attributes);
+    return attributes;
+  };
+  EXPECT_EQ(geometry().x, 30);
+  EXPECT_EQ(geometry().y, 40);
+  EXPECT_EQ(geometry().width, 120);
+  EXPECT_EQ(geometry().map_state, IsViewable);
+
+  slot.SetPosition(C2DPoint(60, 70));
+  slot.SetSize(C2DSize(100, 50));
+  PaintAll();
+  EXPECT_EQ(geometry().x, 60);
+  EXPECT_EQ(geometry().height, 50);
+  slot.Show(false);
+  PaintAll();
+  EXPECT_EQ(geometry().map_state, IsUnmapped);
+}

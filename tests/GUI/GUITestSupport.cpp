@@ -72,13 +72,15 @@ CHostWindow::CHostWindow(int width, int height) {
 }
 
 CHostWindow::~CHostWindow() {
+  if (m_display == nullptr)
+    return;
   Destroy();
   if (m_display != nullptr)
     XCloseDisplay(m_display);
 }
 
 void CHostWindow::Destroy() {
-  if (m_window == 0)
+  if (m_window == 0 || m_display == nullptr)
     return;
   XDestroyWindow(m_display, m_window);
   XSync(m_display, False);

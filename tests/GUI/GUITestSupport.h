@@ -38,6 +38,12 @@ class CHostWindow {
   // The pixel on screen inside the host window, 0xRRGGBB.
   uint32_t GetPixel(int x, int y);
   void Destroy();
+  // Forgets a connection whose server is gone, without a call on it (which
+  // would end the process, as the host's own handling does).
+  void Abandon() {
+    m_display = nullptr;
+    m_window = 0;
+  }
 
   // XTest input, at positions inside the host window; each call is synced
   // with the server.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -231,4 +233,26 @@ TEST(X11RunLoopTest, ALoopWhoseThreadEndedRefusesPosts) {
   EXPECT_FALSE(invoker.Post(new CCounter(ran, &destroyed), true));
   EXPECT_FALSE(invoker.Invoke(new CCounter(ran, &destroyed), true));
   EXPECT_EQ(destroyed.load(), 2);
+}
+
+TEST(X11RunLoopTest, AReadableDescriptorRunsItsCommand) {
+  auto loop = CX11RunLoop::GetCurrent();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  int reads = 0;
+  auto* drain = MakeCommand([&] {
+    char byte = 0;
+    if (read(fds[0], &byte, 1) == 1)
+      ++reads;
+  });
+  loop->AddDescriptor(fds[0], drain);
+  ASSERT_EQ(write(fds[1], "x", 1), 1);
+  EXPECT_TRUE(loop->RunUntil([&] { return reads == 1; }, 5000));
+  loop->RemoveDescriptor(fds[0]);
+  ASSERT_EQ(write(fds[1], "y", 1), 1);
+  loop->RunOnce(10);
+  EXPECT_EQ(reads, 1);
+  delete drain;
+  close(fds[0]);
+  close(fds[1]);
 }

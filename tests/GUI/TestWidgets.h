@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Vexlo/Core/Command.h"
 #include "Vexlo/GUI/Widget.h"
 #include "Vexlo/GUI/X11/X11TopLevel.h"
 #include "Vexlo/GUI/X11/X11View.h"
@@ -12,6 +13,13 @@
 #include "Vexlo/Graphics/Region.h"
 
 namespace GUITest {
+
+// Counts its runs: a listener for the events under test.
+class CCount : public Vexlo::Core::ICommand {
+ public:
+  void Execute() override { ++count; }
+  int count = 0;
+};
 
 // A colour fill that remembers what it was asked to repaint.
 class CRecordingFill : public Vexlo::Graphics::CColorDrawer {

@@ -20,15 +20,7 @@ using GUITest::PumpUntil;
 using Vexlo::Core::C2DPoint;
 using Vexlo::Core::C2DSize;
 
-namespace {
-
-class CCount : public Vexlo::Core::ICommand {
-public:
-  void Execute() override { ++count; }
-  int count = 0;
-};
-
-}  // namespace
+using GUITest::CCount;
 
 TEST(WidgetPropertiesTest, WithoutAViewTheStoredCopiesAnswerAndUnchangedSettersNotifyNothing) {
   CColorWidget widget(0x123456);

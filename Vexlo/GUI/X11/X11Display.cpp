@@ -28,6 +28,19 @@ int OnXError(Display* display, XErrorEvent* error) {
   return g_previousErrorHandler != nullptr ? g_previousErrorHandler(display, error) : 0;
 }
 
+// The handler for a lost connection is process-wide too, and the one Xlib
+// starts with exits: ours only logs for our connection.
+XIOErrorHandler g_previousIOErrorHandler = nullptr;
+
+int OnXIOError(Display* display) {
+  CX11Display& ours = CX11Display::Get();
+  if (display == ours.GetRawDisplay()) {
+    ours.OnConnectionLost();
+    return 0;
+  }
+  return g_previousIOErrorHandler != nullptr ? g_previousIOErrorHandler(display) : 0;
+}
+
 // Per connection: returning from it keeps Xlib from exiting; the connection
 // is then dead and every later call on it returns at once.
 void OnXConnectionLost(Display*, void*) { CX11Display::Get().OnConnectionLost(); }
@@ -69,7 +82,11 @@ void CX11Display::Open() {
   XErrorHandler previous = XSetErrorHandler(OnXError);
   if (previous != OnXError)
     g_previousErrorHandler = previous;
+  XIOErrorHandler previousIO = XSetIOErrorHandler(OnXIOError);
+  if (previousIO != OnXIOError)
+    g_previousIOErrorHandler = previousIO;
   XSetIOErrorExitHandler(m_display, OnXConnectionLost, nullptr);
+  ++m_generation;
 
   m_screen = DefaultScreen(m_display);
   m_visual = DefaultVisual(m_display, m_screen);

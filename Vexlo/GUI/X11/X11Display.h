@@ -24,7 +24,12 @@ public:
   // calling thread's run loop.
   Display* GetDisplay();
   bool IsOpen() const { return m_display != nullptr && !m_lost; }
+  // Counts the connections opened: what was made on an earlier one (font
+  // cursors) is not valid on a later one.
+  int GetConnectionGeneration() const { return m_generation; }
   bool IsLost() const { return m_lost; }
+  // The connection even when lost; only to recognise it.
+  Display* GetRawDisplay() const { return m_display; }
   int GetScreen() const { return m_screen; }
   Window GetRootWindow() const;
   Visual* GetVisual() const { return m_visual; }
@@ -67,6 +72,7 @@ private:
 
   Display* m_display = nullptr;
   bool m_triedOpen = false;
+  int m_generation = 0;
   bool m_lost = false;
   bool m_lossHandled = false;
   int m_screen = 0;

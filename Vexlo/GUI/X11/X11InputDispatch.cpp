@@ -154,13 +154,18 @@ void TrackPointer(CX11TopLevel& topLevel, CX11InputEvent input, bool sendMoves) 
       SendInput(view, EX11Selector::kMouseMoved, input);
 }
 
-void OnButton(CX11TopLevel& topLevel, XButtonEvent& button) {
-  auto& state = topLevel.GetInput();
+CX11InputEvent InputAt(CX11TopLevel& topLevel, int x, int y, unsigned stateMask, unsigned long time) {
   CX11InputEvent input;
   input.topLevel = &topLevel.GetRoot();
-  input.locationInTopLevel = Core::C2DPoint(button.x, button.y);
-  input.modifierFlags = FlagsOfState(button.state);
-  input.time = button.time;
+  input.locationInTopLevel = Core::C2DPoint(x, y);
+  input.modifierFlags = FlagsOfState(stateMask);
+  input.time = time;
+  return input;
+}
+
+void OnButton(CX11TopLevel& topLevel, XButtonEvent& button) {
+  auto& state = topLevel.GetInput();
+  CX11InputEvent input = InputAt(topLevel, button.x, button.y, button.state, button.time);
   state.pointer = input.locationInTopLevel;
 
   if (button.button == 4 || button.button == 5) {
@@ -232,11 +237,7 @@ void OnButton(CX11TopLevel& topLevel, XButtonEvent& button) {
 
 void OnMotion(CX11TopLevel& topLevel, int x, int y, unsigned stateMask, unsigned long time) {
   auto& state = topLevel.GetInput();
-  CX11InputEvent input;
-  input.topLevel = &topLevel.GetRoot();
-  input.locationInTopLevel = Core::C2DPoint(x, y);
-  input.modifierFlags = FlagsOfState(stateMask);
-  input.time = time;
+  CX11InputEvent input = InputAt(topLevel, x, y, stateMask, time);
   state.pointer = input.locationInTopLevel;
   state.pointerInside = true;
   if (state.buttonsDown != 0) {
@@ -255,11 +256,7 @@ void OnMotion(CX11TopLevel& topLevel, int x, int y, unsigned stateMask, unsigned
 
 void OnKey(CX11TopLevel& topLevel, XKeyEvent& key) {
   auto& state = topLevel.GetInput();
-  CX11InputEvent input;
-  input.topLevel = &topLevel.GetRoot();
-  input.locationInTopLevel = Core::C2DPoint(key.x, key.y);
-  input.modifierFlags = FlagsOfState(key.state);
-  input.time = key.time;
+  CX11InputEvent input = InputAt(topLevel, key.x, key.y, key.state, key.time);
   FillKeyText(topLevel, key, input);
   CX11View* responder = state.firstResponder;
   if (const uint32_t flag = ModifierFlagOfKeysym(input.keysym)) {
@@ -356,13 +353,7 @@ void DispatchInput(CX11TopLevel& topLevel, XEvent& event) {
       if (event.xcrossing.detail == NotifyInferior)
         break;
       state.pointerInside = false;
-      {
-        CX11InputEvent input;
-        input.topLevel = &topLevel.GetRoot();
-        input.locationInTopLevel = Core::C2DPoint(event.xcrossing.x, event.xcrossing.y);
-        input.time = event.xcrossing.time;
-        TrackPointer(topLevel, input, false);
-      }
+      TrackPointer(topLevel, InputAt(topLevel, event.xcrossing.x, event.xcrossing.y, 0, event.xcrossing.time), false);
       break;
     case KeyPress:
     case KeyRelease:

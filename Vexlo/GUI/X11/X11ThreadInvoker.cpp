@@ -155,37 +155,39 @@ bool CX11ThreadInvoker::IsInvokerThread() {
   return m_core->loop != nullptr && m_core->loop->IsLoopThread();
 }
 
-bool CX11ThreadInvoker::Post(Core::ICommand* command, bool owned) {
+std::shared_ptr<CX11RunLoop> CX11ThreadInvoker::RunningLoop(Core::ICommand* command, bool owned) {
   std::shared_ptr<CX11RunLoop> loop;
   {
     Core::CAutoLock set(m_core->setLock);
     loop = m_core->loop;
   }
-  if (!loop || !loop->IsAlive()) {
-    if (owned)
-      delete command;
-    return false;
-  }
+  if (loop && loop->IsAlive())
+    return loop;
+  // Refused: the caller gave the command away all the same.
+  if (owned)
+    delete command;
+  return nullptr;
+}
+
+std::shared_ptr<CX11ThreadInvoker::CCall> CX11ThreadInvoker::NewPendingCall(Core::ICommand* command, bool owned) {
   auto call = std::make_shared<CCall>(m_core, command, owned);
-  {
-    Core::CAutoLock set(m_core->setLock);
-    m_core->pending.insert(call.get());
-  }
+  Core::CAutoLock set(m_core->setLock);
+  m_core->pending.insert(call.get());
+  return call;
+}
+
+bool CX11ThreadInvoker::Post(Core::ICommand* command, bool owned) {
+  std::shared_ptr<CX11RunLoop> loop = RunningLoop(command, owned);
+  if (!loop)
+    return false;
   // A refused post drops the call, whose destructor destroys the command.
-  return loop->Post(call, loop->IsLoopThread());
+  return loop->Post(NewPendingCall(command, owned), loop->IsLoopThread());
 }
 
 bool CX11ThreadInvoker::Invoke(Core::ICommand* command, bool owned) {
-  std::shared_ptr<CX11RunLoop> loop;
-  {
-    Core::CAutoLock set(m_core->setLock);
-    loop = m_core->loop;
-  }
-  if (!loop || !loop->IsAlive()) {
-    if (owned)
-      delete command;
+  std::shared_ptr<CX11RunLoop> loop = RunningLoop(command, owned);
+  if (!loop)
     return false;
-  }
   if (loop->IsLoopThread()) {
     {
       Core::CAutoLock execution(m_core->executionLock);
@@ -196,11 +198,7 @@ bool CX11ThreadInvoker::Invoke(Core::ICommand* command, bool owned) {
       delete command;
     return true;
   }
-  auto call = std::make_shared<CCall>(m_core, command, owned);
-  {
-    Core::CAutoLock set(m_core->setLock);
-    m_core->pending.insert(call.get());
-  }
+  std::shared_ptr<CCall> call = NewPendingCall(command, owned);
   if (!loop->Post(call, false))
     return false;
   return call->WaitForRun();

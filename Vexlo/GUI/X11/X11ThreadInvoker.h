@@ -43,6 +43,11 @@ public:
   class CCall;
 
 private:
+  // The bound loop when it still runs; otherwise null, and an owned command
+  // is destroyed.
+  std::shared_ptr<CX11RunLoop> RunningLoop(Core::ICommand* command, bool owned);
+  std::shared_ptr<CCall> NewPendingCall(Core::ICommand* command, bool owned);
+
   std::shared_ptr<CCore> m_core;
 };
 

@@ -81,9 +81,9 @@ CX11TopLevel::~CX11TopLevel() {
   auto& all = TopLevels();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   Display* display = CX11Display::Get().GetDisplay();
-  if (m_inputContext != nullptr)
-    XDestroyIC(m_inputContext);
   if (display != nullptr) {
+    if (m_inputContext != nullptr)
+      XDestroyIC(m_inputContext);
     if (m_gc != nullptr)
       XFreeGC(display, m_gc);
     if (m_ownsWindow && IsXWindowAlive()) {
@@ -131,6 +131,11 @@ void CX11TopLevel::Paint() {
   // Taken first: drawing may invalidate again, for the next pump.
   cairo_region_t* damage = m_damage;
   m_damage = cairo_region_create();
+  // Whatever moved or was hidden damaged the tree: embedded windows follow.
+  const std::vector<CX11View*> embeddings = m_embeddings;
+  for (CX11View* view : embeddings)
+    if (CX11View::FromHandle(view) != nullptr && view->GetTopLevel() == this)
+      view->SyncEmbeddingWindow();
   if (!m_bufferValid) {
     cairo_region_union_rectangle(damage, &all);
     m_bufferValid = true;
@@ -262,7 +267,13 @@ void CX11TopLevel::OnRootVisibilityChanged() {
     XMapWindow(display, m_window);
 }
 
+void CX11TopLevel::AddEmbedding(CX11View* view) {
+  if (std::find(m_embeddings.begin(), m_embeddings.end(), view) == m_embeddings.end())
+    m_embeddings.push_back(view);
+}
+
 void CX11TopLevel::ForgetView(CX11View* view) {
+  m_embeddings.erase(std::remove(m_embeddings.begin(), m_embeddings.end(), view), m_embeddings.end());
   if (m_input.firstResponder == view)
     m_input.firstResponder = nullptr;
   if (m_input.pressedView == view)

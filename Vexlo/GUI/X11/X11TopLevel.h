@@ -82,6 +82,9 @@ public:
   // false when the current one refuses to resign or the view refuses.
   bool MakeFirstResponder(CX11View* view);
   XIC GetInputContext() const { return m_inputContext; }
+  // Views of the tree with X windows of their own, kept over their places
+  // at every paint.
+  void AddEmbedding(CX11View* view);
   void SetCursor(Cursor cursor);
 
 private:
@@ -103,6 +106,7 @@ private:
   int m_paintCount = 0;
   Core::C2DRectangle m_lastPaintBounds;
   CInputState m_input;
+  std::vector<CX11View*> m_embeddings;
 };
 
 // The event mask of every top-level's X window.

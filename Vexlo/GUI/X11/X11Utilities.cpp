@@ -39,13 +39,14 @@ unsigned FontShapeOf(int kind) {
 
 Cursor GetStandardX11Cursor(int kind) {
   static std::unordered_map<unsigned, Cursor> cursors;
-  static Display* madeOn = nullptr;
-  Display* display = CX11Display::Get().GetDisplay();
+  static int madeOn = -1;
+  CX11Display& x = CX11Display::Get();
+  Display* display = x.GetDisplay();
   if (display == nullptr)
     return 0;
-  if (madeOn != display) {
+  if (madeOn != x.GetConnectionGeneration()) {
     cursors.clear();  // a new connection: the old cursors went with the old one
-    madeOn = display;
+    madeOn = x.GetConnectionGeneration();
   }
   const unsigned shape = FontShapeOf(kind);
   auto found = cursors.find(shape);

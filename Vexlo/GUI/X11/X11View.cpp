@@ -1,7 +1,10 @@
 #include "Vexlo/GUI/X11/X11View.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 
+#include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11NativeClass.h"
 #include "Vexlo/GUI/X11/X11TopLevel.h"
 #include "Vexlo/GUI/X11/X11ViewRegistry.h"
@@ -53,7 +56,67 @@ void CX11View::Deallocate() {
   m_topLevel = nullptr;
   if (m_xid != 0)
     CX11ViewRegistry::Get().UnmapWindow(m_xid);
+  if (m_embedding != 0) {
+    CX11Display& x = CX11Display::Get();
+    if (Display* display = x.GetDisplay()) {
+      x.BeginErrorTrap();  // gone already when its top-level went first
+      XDestroyWindow(display, m_embedding);
+      x.EndErrorTrap();
+    }
+  }
   delete this;
+}
+
+Window CX11View::GetEmbeddingWindow() {
+  if (m_embedding == 0) {
+    CX11TopLevel* topLevel = GetTopLevel();
+    CX11Display& x = CX11Display::Get();
+    Display* display = x.GetDisplay();
+    if (topLevel == nullptr || display == nullptr || !topLevel->IsXWindowAlive())
+      return 0;
+    m_embeddingRect = Core::C2DRectangle(GetOriginInTopLevel(), m_frame.size);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;
+    m_embeddingParent = topLevel->GetXWindow();
+    m_embedding = XCreateWindow(display, m_embeddingParent, m_embeddingRect.origin.x, m_embeddingRect.origin.y,
+                                static_cast<unsigned>(std::max(1, m_frame.size.width)),
+                                static_cast<unsigned>(std::max(1, m_frame.size.height)), 0, x.GetDepth(),
+                                InputOutput, x.GetVisual(), CWBackPixmap, &attributes);
+    topLevel->AddEmbedding(this);
+    SyncEmbeddingWindow();
+  }
+  return m_embedding;
+}
+
+void CX11View::SyncEmbeddingWindow() {
+  CX11Display& x = CX11Display::Get();
+  Display* display = x.GetDisplay();
+  if (m_embedding == 0 || display == nullptr)
+    return;
+  CX11TopLevel* topLevel = GetTopLevel();
+  const bool shown = topLevel != nullptr && topLevel->IsXWindowAlive() && !IsHiddenOrHasHiddenAncestor();
+  x.BeginErrorTrap();
+  if (topLevel != nullptr && topLevel->IsXWindowAlive() && topLevel->GetXWindow() != m_embeddingParent) {
+    m_embeddingParent = topLevel->GetXWindow();
+    XReparentWindow(display, m_embedding, m_embeddingParent, 0, 0);
+    m_embeddingRect = Core::C2DRectangle();
+    topLevel->AddEmbedding(this);
+  }
+  const Core::C2DRectangle rect(GetOriginInTopLevel(), m_frame.size);
+  if (shown && (rect.origin.IsDifferentFrom(m_embeddingRect.origin) || rect.size.IsDifferentFrom(m_embeddingRect.size))) {
+    XMoveResizeWindow(display, m_embedding, rect.origin.x, rect.origin.y,
+                      static_cast<unsigned>(std::max(1, rect.size.width)),
+                      static_cast<unsigned>(std::max(1, rect.size.height)));
+    m_embeddingRect = rect;
+  }
+  if (shown != m_embeddingMapped) {
+    if (shown)
+      XMapWindow(display, m_embedding);
+    else
+      XUnmapWindow(display, m_embedding);
+    m_embeddingMapped = shown;
+  }
+  x.EndErrorTrap();
 }
 
 void CX11View::OnXWindowDestroyed() {
@@ -236,6 +299,7 @@ void CX11View::NotifyFrameChanged() {
 }
 
 void CX11View::NotifyMovedToWindow() {
+  SyncEmbeddingWindow();
   Send(CX11NativeEvent(this, EX11Selector::kViewDidMoveToWindow));
   const std::vector<CX11View*> subviews = m_subviews;
   for (CX11View* subview : subviews)

@@ -113,6 +113,13 @@ public:
   void SetXWindow(Window xid) { m_xid = xid; }
   CX11TopLevel* GetOwnTopLevel() const { return m_topLevel; }
 
+  // An X window of its own inside the top-level's, kept over the view's
+  // place, for what draws with X itself (a hosted editor, OpenGL): made on
+  // the first call; 0 when the view is in no top-level.
+  Window GetEmbeddingWindow();
+  // Follows the view's place and visibility in its top-level.
+  void SyncEmbeddingWindow();
+
   // Whether the view still exists: handles are checked against the views
   // alive, so that a stale or foreign handle does nothing.
   static CX11View* FromHandle(const void* handle);
@@ -148,6 +155,10 @@ private:
   Window m_xid = 0;
   CX11TopLevel* m_topLevel = nullptr;
   CX11Window* m_window = nullptr;
+  Window m_embedding = 0;
+  Window m_embeddingParent = 0;
+  Core::C2DRectangle m_embeddingRect;
+  bool m_embeddingMapped = false;
 };
 
 }  // namespace Vexlo::GUI

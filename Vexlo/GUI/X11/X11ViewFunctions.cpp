@@ -255,6 +255,11 @@ unsigned long GetViewXWindow(NativeView view) {
   return topLevel != nullptr ? topLevel->GetXWindow() : 0;
 }
 
+unsigned long GetViewEmbeddingXWindow(NativeView view) {
+  CX11View* v = AsView(view);
+  return v != nullptr ? v->GetEmbeddingWindow() : 0;
+}
+
 bool IsViewInKeyTopLevel(NativeView view) {
   CX11View* v = AsView(view);
   CX11TopLevel* topLevel = v != nullptr ? v->GetTopLevel() : nullptr;
