@@ -14,22 +14,31 @@ constexpr uintptr_t kFallbackBudget = 256 * 1024;
   return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
 }
 
+// The lowest address of the calling thread's stack, or 0 when the thread
+// cannot tell. Asked once per thread: for the main thread the system reads
+// it from the process's memory map, which costs more than a parse.
+uintptr_t StackBottom() {
+  thread_local const uintptr_t bottom = [] {
+    uintptr_t lowest = 0;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+      void* address = nullptr;
+      size_t size = 0;
+      if (pthread_attr_getstack(&attributes, &address, &size) == 0) lowest = reinterpret_cast<uintptr_t>(address);
+      pthread_attr_destroy(&attributes);
+    }
+    return lowest;
+  }();
+  return bottom;
+}
+
 }  // namespace
 
 void CSkinParserStackBudget::Start() {
   const uintptr_t top = CurrentFrame();
-  uintptr_t budget = kFallbackBudget;
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-    void* lowest = nullptr;
-    size_t size = 0;
-    if (pthread_attr_getstack(&attributes, &lowest, &size) == 0 && lowest) {
-      const uintptr_t bottom = reinterpret_cast<uintptr_t>(lowest);
-      // The stack grows downwards on every platform we build for.
-      if (top > bottom) budget = (top - bottom) / 2;
-    }
-    pthread_attr_destroy(&attributes);
-  }
+  const uintptr_t bottom = StackBottom();
+  // The stack grows downwards on every platform we build for.
+  const uintptr_t budget = bottom && top > bottom ? (top - bottom) / 2 : kFallbackBudget;
   m_floor = top > budget ? top - budget : 0;
 }
 
