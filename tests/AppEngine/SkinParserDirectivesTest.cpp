@@ -63,10 +63,7 @@ TEST_F(SkinParserDirectivesTest, VariableMessages) {
     log.Clear();
     events.clear();
     EXPECT_EQ(Parse(std::string("<_>") + c.document + "<X v='$v$'/></_>"), c.result) << c.document;
-    std::vector<std::string> messages;
-    for (const std::string& message : Messages())
-      if (message.rfind("I: ", 0) != 0) messages.push_back(message);
-    EXPECT_EQ(messages, c.messages) << c.document;
+    EXPECT_EQ(Problems(), c.messages) << c.document;
     EXPECT_EQ(events.front(), std::string("+X(v=") + c.value + ")") << c.document;
   }
 }
@@ -133,10 +130,7 @@ TEST_F(SkinParserDirectivesTest, RepeatRefusesBadCounts) {
     log.Clear();
     events.clear();
     EXPECT_EQ(Parse(std::string("<_><REPEAT ") + c.attributes + "><X/></REPEAT></_>"), c.result) << c.attributes;
-    std::vector<std::string> messages;
-    for (const std::string& message : Messages())
-      if (message.rfind("I: ", 0) != 0) messages.push_back(message);
-    EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.attributes;
+    EXPECT_EQ(Problems(), std::vector<std::string>{c.message}) << c.attributes;
   }
 }
 

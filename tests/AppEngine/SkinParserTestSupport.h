@@ -98,6 +98,23 @@ class SkinParserFixture : public ::testing::Test {
     return selected;
   }
 
+  // Whatever a test did, the parser logs at level 0 with one of the three
+  // types, as the load report expects.
+  void TearDown() override {
+    for (int i = 0; i < static_cast<int>(log.GetCount()); ++i) {
+      EXPECT_EQ(log.GetMessageLevel(i), 0u) << log.GetMessageText(i);
+      EXPECT_TRUE(log.GetMessageType(i) >= 0 && log.GetMessageType(i) <= 2) << log.GetMessageText(i);
+    }
+  }
+
+  // Errors and warnings, without the information.
+  std::vector<std::string> Problems() const {
+    std::vector<std::string> problems;
+    for (const std::string& message : Messages())
+      if (message.rfind("I: ", 0) != 0) problems.push_back(message);
+    return problems;
+  }
+
   Vexlo::CoreUtilities::CMemMessageLog log;
   CSkinParser parser{&log};
   std::vector<std::string> events;
