@@ -63,12 +63,13 @@ const std::string& PNGFile() {
   return path;
 }
 
+// Each decode gets a buffer of its own, as every decoded image does.
 void PlainLibpngRead(benchmark::State& state) {
-  std::vector<png_byte> pixels(512 * 512 * 4);
   std::vector<png_bytep> rows(512);
-  for (int y = 0; y < 512; ++y)
-    rows[y] = pixels.data() + y * 512 * 4;
   for (auto _ : state) {
+    auto* pixels = static_cast<png_byte*>(std::malloc(512 * 512 * 4));
+    for (int y = 0; y < 512; ++y)
+      rows[y] = pixels + y * 512 * 4;
     FILE* file = std::fopen(PNGFile().c_str(), "rb");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -78,7 +79,8 @@ void PlainLibpngRead(benchmark::State& state) {
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
-    benchmark::DoNotOptimize(pixels.data());
+    benchmark::DoNotOptimize(pixels);
+    std::free(pixels);
   }
 }
 BENCHMARK(PlainLibpngRead);

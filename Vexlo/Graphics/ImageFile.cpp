@@ -39,7 +39,7 @@ bool Decode(CPNGRead* read) {
   png_get_IHDR(read->png, read->info, &width, &height, &bitDepth, &colorType, nullptr, nullptr,
                nullptr);
 
-  // Every image becomes 8-bit alpha, red, green, blue.
+  // Every image becomes 8-bit red, green, blue, alpha.
   if (colorType == PNG_COLOR_TYPE_PALETTE)
     png_set_palette_to_rgb(read->png);
   const bool transparency = png_get_valid(read->png, read->info, PNG_INFO_tRNS) != 0;
@@ -51,10 +51,10 @@ bool Decode(CPNGRead* read) {
     png_set_packing(read->png);
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
     png_set_gray_to_rgb(read->png);
-  if ((colorType & PNG_COLOR_MASK_ALPHA) != 0 || transparency)
-    png_set_swap_alpha(read->png);
-  else
-    png_set_filler(read->png, 0xff, PNG_FILLER_BEFORE);
+  // Alpha stays last (and an opaque one is added last): the premultiplying
+  // pass moves it, which saves libpng a pass of its own over every pixel.
+  if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !transparency)
+    png_set_filler(read->png, 0xff, PNG_FILLER_AFTER);
   png_set_interlace_handling(read->png);
   png_read_update_info(read->png, read->info);
 
@@ -77,18 +77,26 @@ bool Decode(CPNGRead* read) {
   return true;
 }
 
-// Bytes A, R, G, B in place into premultiplied native words; true when any
-// pixel is not opaque.
+// floor(v / 255), exact for every product of two bytes.
+inline uint32_t DivideBy255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+
+// Bytes R, G, B, A in place into premultiplied native words (A << 24 |
+// R * A / 255 << 16 | ...); true when any pixel is not opaque. Written as one
+// pass over words so that it vectorises.
 bool Premultiply(uint8_t* pixels, size_t count) {
-  bool translucent = false;
+  uint32_t opaque = 0xff;
   for (size_t i = 0; i < count; ++i) {
-    uint8_t* p = pixels + i * 4;
-    const uint32_t a = p[0];
-    const uint32_t word = a << 24 | (p[1] * a / 255) << 16 | (p[2] * a / 255) << 8 | (p[3] * a / 255);
-    std::memcpy(p, &word, 4);
-    translucent |= a < 255;
+    uint32_t bytes;
+    std::memcpy(&bytes, pixels + i * 4, 4);  // R, G, B, A in memory order
+    const uint32_t a = bytes >> 24;
+    const uint32_t r = DivideBy255((bytes & 0xff) * a);
+    const uint32_t g = DivideBy255((bytes >> 8 & 0xff) * a);
+    const uint32_t b = DivideBy255((bytes >> 16 & 0xff) * a);
+    const uint32_t word = a << 24 | r << 16 | g << 8 | b;
+    std::memcpy(pixels + i * 4, &word, 4);
+    opaque &= a;
   }
-  return translucent;
+  return opaque != 0xff;
 }
 
 bool HasPNGSignature(const char* path) {
