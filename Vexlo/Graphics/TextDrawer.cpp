@@ -1,5 +1,7 @@
 #include "Vexlo/Graphics/TextDrawer.h"
 
+#include <cstring>
+
 #include "Vexlo/Graphics/FontManager.h"
 #include "Vexlo/Graphics/IDrawSurface.h"
 #include "Vexlo/Graphics/IFont.h"
@@ -15,40 +17,61 @@ const char* const kEllipsisText = "...";
 
 int WidthOf(IDrawSurface& surface, const char* text) { return surface.GetTextSize(text).width; }
 
-}  // namespace
-
-// Re-measured once per removed character (or abbreviation step) at every
-// repaint; nothing is kept between repaints.
-Core::CCharString FitTextToWidth(IDrawSurface& surface, const char* text, int width, int mode) {
-  using namespace TextTruncation;
-  Core::CCharString shown(text);
-  if (mode != kTruncate && mode != kEllipsis && mode != kAbbreviate)
-    return shown;
-  if (WidthOf(surface, shown.GetString()) <= width)
-    return shown;
-  Core::CCharString copy(shown);
+// Keeps the longest start of the text, in whole characters, that fits
+// alone (or followed by "..."). A start of a text is never wider than the
+// text (advances are not negative, and turning the extent keeps the order),
+// so the longest one is found by halving instead of one measure per dropped
+// character. The empty start always counts as fitting: with the ellipsis it
+// gives "..." even where that does not fit.
+Core::CCharString FitTextStart(IDrawSurface& surface, const char* text, int width, bool ellipsis) {
   Core::CCharString probe;
+  const auto fits = [&](int length) {
+    probe.Truncate(0);
+    probe.AppendChars(text, length);
+    if (ellipsis)
+      probe.AppendText(kEllipsisText);
+    return WidthOf(surface, probe.GetString()) <= width;
+  };
+  // Byte lengths: lo fits (or is 0), hi does not. Each probe is cut back to
+  // a character start, which keeps the test monotonic.
+  int lo = 0;
+  int hi = static_cast<int>(std::strlen(text));
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    if (fits(GetUtf8CharacterStart(text, mid)))
+      lo = mid;
+    else
+      hi = mid;
+  }
+  Core::CCharString shown;
+  shown.AppendChars(text, GetUtf8CharacterStart(text, lo));
+  if (ellipsis)
+    shown.AppendText(kEllipsisText);
+  return shown;
+}
+
+// Abbreviations of ever shorter target lengths, the first that fits; nothing
+// is kept between repaints.
+Core::CCharString FitAbbreviation(IDrawSurface& surface, const char* text, int width) {
+  Core::CCharString copy(text);
   while (copy.GetLength() > 0) {
-    int measured;
-    if (mode == kAbbreviate) {
-      copy = AbbreviateText(shown.GetString(), copy.GetLength() - 1);
-      measured = WidthOf(surface, copy.GetString());
-    } else {
-      copy.Truncate(GetUtf8LengthWithoutLast(copy.GetString(), copy.GetLength()));
-      if (mode == kEllipsis) {
-        probe.AssignFrom(copy);
-        probe.AppendText(kEllipsisText);
-        measured = WidthOf(surface, probe.GetString());
-      } else {
-        measured = WidthOf(surface, copy.GetString());
-      }
-    }
-    if (measured <= width)
+    copy = AbbreviateText(text, copy.GetLength() - 1);
+    if (WidthOf(surface, copy.GetString()) <= width)
       break;
   }
-  if (mode == kEllipsis)
-    copy.AppendText(kEllipsisText);
   return copy;
+}
+
+}  // namespace
+
+Core::CCharString FitTextToWidth(IDrawSurface& surface, const char* text, int width, int mode) {
+  using namespace TextTruncation;
+  if ((mode != kTruncate && mode != kEllipsis && mode != kAbbreviate) || text == nullptr ||
+      WidthOf(surface, text) <= width)
+    return Core::CCharString(text);
+  if (mode == kAbbreviate)
+    return FitAbbreviation(surface, text, width);
+  return FitTextStart(surface, text, width, mode == kEllipsis);
 }
 
 CTextDrawer::CTextDrawer(const Core::TIConstValue<const char*>& source)
