@@ -6,14 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
+#include "BenchmarkPNG.h"
 #include "TestSupport/TestFonts.h"
 #include "Vexlo/Core/Value.h"
 #include "Vexlo/Graphics/Bitmap.h"
@@ -35,53 +33,16 @@ namespace {
 const bool kFonts = UseTestFonts();
 constexpr int kExtent = 256;
 
-// A 256 x 256 RGBA file with some texture, written once.
-const std::string& PNGFile() {
-  static const std::string path = [] {
-    const std::string file = "/tmp/vexlo-drawables-bench-" + std::to_string(getpid()) + ".png";
-    FILE* out = std::fopen(file.c_str(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, out);
-    png_set_IHDR(png, info, kExtent, kExtent, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(kExtent * 4);
-    for (int y = 0; y < kExtent; ++y) {
-      for (int x = 0; x < kExtent; ++x) {
-        row[x * 4] = static_cast<png_byte>(x ^ y);
-        row[x * 4 + 1] = static_cast<png_byte>(x * 3);
-        row[x * 4 + 2] = static_cast<png_byte>(y * 5);
-        row[x * 4 + 3] = static_cast<png_byte>(128 + (x + y) % 128);
-      }
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    std::atexit([] { std::remove(PNGFile().c_str()); });
-    return file;
-  }();
-  return path;
+const CTexturedPNG& PNGFile() {
+  static const CTexturedPNG file(kExtent);
+  return file;
 }
 
 void PlainLibpngDecode256(benchmark::State& state) {
-  std::vector<png_bytep> rows(kExtent);
+  std::vector<png_bytep> rows;
   for (auto _ : state) {
-    auto* pixels = static_cast<png_byte*>(std::malloc(kExtent * kExtent * 4));
-    for (int y = 0; y < kExtent; ++y)
-      rows[y] = pixels + y * kExtent * 4;
-    FILE* file = std::fopen(PNGFile().c_str(), "rb");
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    benchmark::DoNotOptimize(pixels);
-    std::free(pixels);
+    PNGFile().DecodeWithLibpng(rows);
+    benchmark::DoNotOptimize(rows.data());
   }
 }
 BENCHMARK(PlainLibpngDecode256);
@@ -89,10 +50,10 @@ BENCHMARK(PlainLibpngDecode256);
 // What every later request of a skin's image costs: a look-up and a share.
 void CacheHitGetImage(benchmark::State& state) {
   CGraphicResourcesManager cache;
-  delete cache.GetImage(PNGFile().c_str());
+  delete cache.GetImage(PNGFile().path.c_str());
   for (auto _ : state) {
     bool hasAlpha = false;
-    ISharedImage* image = cache.GetImage(PNGFile().c_str(), &hasAlpha);
+    ISharedImage* image = cache.GetImage(PNGFile().path.c_str(), &hasAlpha);
     benchmark::DoNotOptimize(image);
     delete image;
   }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Graphics/DrawableEvents.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "Graphics/RecordingSurface.h"
 #include "Vexlo/Graphics/ColorDrawer.h"
@@ -13,52 +14,20 @@ using namespace GraphicsTesting;
 
 namespace {
 
-// Counts the notifications of a drawable's two events.
-class CEventLog {
-public:
-  explicit CEventLog(const I2DGraphics& graphics) : m_graphics(graphics) {
-    graphics.GetSizeChangedEvent().AddListener(m_sizeCommand);
-    graphics.GetInvalidateEvent().AddListener(m_invalidateCommand);
-  }
-  ~CEventLog() {
-    m_graphics.GetSizeChangedEvent().RemoveListenerAll(&m_sizeCommand);
-    m_graphics.GetInvalidateEvent().RemoveListenerAll(&m_invalidateCommand);
-  }
-
-  int sizeChanges = 0;
-  std::vector<C2DRectangle> invalidated;
-
-private:
-  void OnSize() { ++sizeChanges; }
-  void OnInvalidate(const C2DRectangle& r) { invalidated.push_back(r); }
-
-  const I2DGraphics& m_graphics;
-  Vexlo::Core::TCommand<CEventLog> m_sizeCommand{this, &CEventLog::OnSize};
-  Vexlo::Core::TArgCommand<CEventLog, const C2DRectangle&> m_invalidateCommand{
-      this, &CEventLog::OnInvalidate};
-};
-
 TEST(DrawableTest, SizeNotifiesOnlyAChangeAndNeverInvalidates) {
   C2DRectangleGraphics outline;
-  CEventLog log(outline);
+  CDrawableEvents log(outline);
   outline.SetSize(C2DSize(0, 0));
-  EXPECT_EQ(log.sizeChanges, 0);
   outline.SetSize(C2DSize(10, 4));
   outline.SetSize(C2DSize(10, 4));
-  EXPECT_EQ(log.sizeChanges, 1);
   outline.SetSize(C2DSize(10, 5));
-  EXPECT_EQ(log.sizeChanges, 2);
-  EXPECT_TRUE(log.invalidated.empty());
-  EXPECT_TRUE(outline.GetSize().IsEqualTo(C2DSize(10, 5)));
-
   // A colour change repaints the whole drawable, once; the same colour and
   // the pen width do not.
   outline.SetColor(CColor(255, 255, 255));
   outline.SetPenWidth(3);
-  EXPECT_TRUE(log.invalidated.empty());
   outline.SetColor(CColor(255, 0, 255));
-  ASSERT_EQ(log.invalidated.size(), 1u);
-  EXPECT_EQ(CRecordingSurface::Text(log.invalidated[0]), "0,0,10,5");
+  const std::vector<std::string> expected = {"size 10x4", "size 10x5", "invalidate 0,0,10,5"};
+  EXPECT_EQ(log.events, expected);
 }
 
 TEST(DrawableTest, OutlineIsSuppressedOnlyWhenBothExtentsAreZero) {
@@ -95,12 +64,12 @@ TEST(DrawableTest, ColorFillCoversTheRegionBoundsPastItsOwnSize) {
   region.Union(C2DRectangle(5, 30, 2, 2));  // the bounds reach down to row 31
   fill.Draw(*canvas.surface, &region);
   const CInk ink = FindInk(canvas.bitmap, Opaque(255, 255, 255));
-  EXPECT_EQ(CRecordingSurface::Text(ink.bounds), "5,5,20,27");
+  EXPECT_EQ(RectText(ink.bounds), "5,5,20,27");
   EXPECT_EQ(canvas.At(24, 31), Opaque(200, 10, 10));
 
   CCanvas whole(40, 40);
   fill.Draw(*whole.surface, nullptr);
-  EXPECT_EQ(CRecordingSurface::Text(FindInk(whole.bitmap, Opaque(255, 255, 255)).bounds),
+  EXPECT_EQ(RectText(FindInk(whole.bitmap, Opaque(255, 255, 255)).bounds),
             "0,0,10,10");
   EXPECT_FALSE(fill.IsTransparent());
   EXPECT_TRUE(fill.HitTest(C2DPoint(-1000, 5000)));

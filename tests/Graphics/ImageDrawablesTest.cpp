@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Graphics/DrawableEvents.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "Graphics/RecordingSurface.h"
 #include "Vexlo/Graphics/ImageDrawers.h"
@@ -41,12 +42,6 @@ int InkCount(const CCanvas& canvas) {
   const CInk ink = FindInk(canvas.bitmap, kWhite);
   return ink.inside + ink.outside;
 }
-
-struct CInvalidateCounter : Vexlo::Core::TIArgCommand<const C2DRectangle&> {
-  explicit CInvalidateCounter(int& count) : count(count) {}
-  void Execute(const C2DRectangle&) override { ++count; }
-  int& count;
-};
 
 // Every pixel of the area shows the image pixel at (x - dx, y - dy) in
 // coded form, and none outside it changed.
@@ -125,7 +120,7 @@ TEST(ImageGraphicsTest, TilesStartAtMultiplesOfTheImageSize) {
   const CSimple2DRegion region(C2DRectangle(12, 3, 6, 4));
   graphics.Draw(partSurface, &region);
   ASSERT_EQ(partSurface.parts.size(), 1u);
-  EXPECT_EQ(CRecordingSurface::Text(C2DRectangle(partSurface.parts[0].source,
+  EXPECT_EQ(RectText(C2DRectangle(partSurface.parts[0].source,
                                                  partSurface.parts[0].size)),
             "2,3,6,4");
   EXPECT_EQ(partSurface.parts[0].destination.x, 12);
@@ -197,7 +192,7 @@ TEST(ImageGraphicsTest, StretchedImagesAreScaledOnceAndHitEverywhere) {
   graphics.SetSize(C2DSize(5, 5));
   CCanvas small(20, 20);
   graphics.Draw(*small.surface, nullptr);
-  EXPECT_EQ(CRecordingSurface::Text(FindInk(small.bitmap, kWhite).bounds), "0,0,5,5");
+  EXPECT_EQ(RectText(FindInk(small.bitmap, kWhite).bounds), "0,0,5,5");
 }
 
 // Film strips of coded images: a frame's rows (or columns) are read off the
@@ -255,19 +250,17 @@ TEST(FilmStripTest, InvalidatesOnlyForAVisibleChange) {
   strip.FitSizeToFrame();
   EXPECT_TRUE(strip.GetSize().IsEqualTo(C2DSize(40, 30)));
 
-  int invalidated = 0;
-  CInvalidateCounter counter(invalidated);
-  strip.GetInvalidateEvent().AddListener(counter);
+  CDrawableEvents log(strip);
   strip.SetCurrentStrip(1);
-  EXPECT_EQ(invalidated, 0);
+  EXPECT_EQ(log.Count("invalidate"), 0);
   EXPECT_EQ(strip.GetCurrentStrip(), 1);
   strip.SetCurrentStrip(2);
-  EXPECT_EQ(invalidated, 1);
+  EXPECT_EQ(log.Count("invalidate"), 1);
   strip.SetCurrentFrame(0);
-  EXPECT_EQ(invalidated, 1);
+  EXPECT_EQ(log.Count("invalidate"), 1);
   strip.SetCurrentFrame(4);
-  EXPECT_EQ(invalidated, 2);
-  strip.GetInvalidateEvent().RemoveListenerAll(&counter);
+  EXPECT_EQ(log.events.back(), "invalidate 0,0,40,30");
+  EXPECT_EQ(log.Count("invalidate"), 2);
 }
 
 TEST(MultiImageTest, ShowsTheCurrentImageAtTheOrigin) {
@@ -282,14 +275,11 @@ TEST(MultiImageTest, ShowsTheCurrentImageAtTheOrigin) {
   EXPECT_TRUE(images.GetSize().IsEqualTo(C2DSize(12, 20)));
   EXPECT_FALSE(images.IsTransparent());
 
-  int invalidated = 0;
-  CInvalidateCounter counter(invalidated);
-  images.GetInvalidateEvent().AddListener(counter);
+  CDrawableEvents log(images);
   images.SetCurrentImage(0);
-  EXPECT_EQ(invalidated, 0);
+  EXPECT_EQ(log.Count("invalidate"), 0);
   images.SetCurrentImage(1);
-  EXPECT_EQ(invalidated, 1);
-  images.GetInvalidateEvent().RemoveListenerAll(&counter);
+  EXPECT_EQ(log.Count("invalidate"), 1);
   EXPECT_TRUE(images.IsTransparent());
 
   CCanvas canvas(20, 20);

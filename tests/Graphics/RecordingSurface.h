@@ -36,11 +36,11 @@ public:
     CBitmapSurface::SetPenWidth(width);
   }
   void DrawRectangle(const C2DRectangle& r) override {
-    Log() << "DrawRectangle " << Text(r);
+    Log() << "DrawRectangle " << RectText(r);
     CBitmapSurface::DrawRectangle(r);
   }
   void FillRectangle(const C2DRectangle& r) override {
-    Log() << "FillRectangle " << Text(r);
+    Log() << "FillRectangle " << RectText(r);
     CBitmapSurface::FillRectangle(r);
   }
   void DrawImage(const Vexlo::Graphics::IImage& image, const C2DPoint& source,
@@ -59,12 +59,6 @@ public:
     CBitmapSurface::DrawText(text, box, format);
   }
   using CBitmapSurface::DrawText;
-
-  static std::string Text(const C2DRectangle& r) {
-    std::ostringstream out;
-    out << r.origin.x << "," << r.origin.y << "," << r.size.width << "," << r.size.height;
-    return out.str();
-  }
 
   std::vector<std::string> calls;
   std::vector<CImagePart> parts;  // every DrawImage, in order

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Graphics/DrawableEvents.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "Graphics/RecordingSurface.h"
 #include "TestSupport/TestFonts.h"
@@ -85,33 +86,6 @@ int WidthOf(const char* text) {
   return MeasureText(text, CTextFormat(), 0, &font, nullptr).width;
 }
 
-// What the drawer reports, in order: "size WxH" and "invalidate x,y,w,h".
-class CDrawerLog {
-public:
-  explicit CDrawerLog(const CTextDrawer& drawer) : m_drawer(drawer) {
-    drawer.GetSizeChangedEvent().AddListener(m_size);
-    drawer.GetInvalidateEvent().AddListener(m_invalidate);
-  }
-  ~CDrawerLog() {
-    m_drawer.GetSizeChangedEvent().RemoveListenerAll(&m_size);
-    m_drawer.GetInvalidateEvent().RemoveListenerAll(&m_invalidate);
-  }
-  std::vector<std::string> events;
-
-private:
-  void OnSize() {
-    const C2DSize s = m_drawer.GetSize();
-    events.push_back("size " + std::to_string(s.width) + "x" + std::to_string(s.height));
-  }
-  void OnInvalidate(const C2DRectangle& r) {
-    events.push_back("invalidate " + CRecordingSurface::Text(r));
-  }
-  const CTextDrawer& m_drawer;
-  Vexlo::Core::TCommand<CDrawerLog> m_size{this, &CDrawerLog::OnSize};
-  Vexlo::Core::TArgCommand<CDrawerLog, const C2DRectangle&> m_invalidate{
-      this, &CDrawerLog::OnInvalidate};
-};
-
 TEST(TextDrawerTest, FollowsItsTextRepaintingTheOldAreaBeforeResizing) {
   ASSERT_TRUE(kFonts);
   Vexlo::Core::TValue<const char*> text;
@@ -121,7 +95,7 @@ TEST(TextDrawerTest, FollowsItsTextRepaintingTheOldAreaBeforeResizing) {
   EXPECT_TRUE(drawer.HitTest(C2DPoint(-100, 900)));
 
   drawer.SetFont(LabelFont());
-  CDrawerLog log(drawer);
+  CDrawableEvents log(drawer);
   text.SetValue("Cutoff");
   const C2DSize cutoff = MeasureText("Cutoff", CTextFormat(), 0, &drawer.GetFont(), nullptr);
   ASSERT_GT(cutoff.width, 0);
