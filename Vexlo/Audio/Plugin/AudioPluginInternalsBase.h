@@ -151,6 +151,11 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable {
   void AdvanceOutputDataSync(int32_t sampleCount);
   // False only when the outputs lock was busy and wait was false.
   bool PublishOutputObjects(bool wait);
+  // The publication step of an output refresh, never waiting: after a
+  // refresh (refreshed true) it publishes; a publication that found the
+  // outputs lock busy is tried again at once and then by the next block or
+  // idle tick, refresh or not.
+  void PublishOrRetryOutputObjects(bool refreshed);
   void Suspend();
   // The DSP object's default channel counts, stereo when it has none.
   void GetChannelCounts(int& inputs, int& outputs) const;

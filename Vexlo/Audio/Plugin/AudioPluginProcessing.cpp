@@ -6,8 +6,8 @@
 //   manager runs the DSP object; UnlockProcessing; AdvanceOutputDataSync(n);
 //   variations->Apply() when there were any; when GetOutputDataSync() says a
 //   refresh is due: acknowledge, UpdateOutputParams under the processing
-//   lock, push the outputs to the host and PublishOutputObjects(false), else
-//   retry a publication left pending; EndAudioProcessing.
+//   lock, push the outputs to the host and PublishOrRetryOutputObjects(true),
+//   else PublishOrRetryOutputObjects(false); EndAudioProcessing.
 //
 // When the host stops calling, the idle timer takes over after 1.5 s: every
 // 50 ms it hands input changes to the DSP object and refreshes its outputs,
@@ -328,7 +328,6 @@ void CAudioPluginInternalsBase::OnIdleTimer() {
 void CAudioPluginInternalsBase::IdleUpdate() {
   if (filter_ == nullptr) return;
   DSP::IOutputDataSync& sync = GetOutputDataSync();
-  bool pending = outputPublicationPending_.load();
   if (sync.IsRefreshDue()) {
     sync.AcknowledgeRefresh();
     if (const DSP::IConstFilterProperties* inputs = HasInputChanges()) {
@@ -342,8 +341,14 @@ void CAudioPluginInternalsBase::IdleUpdate() {
     filter_->UpdateOutputParams();
     UnlockProcessing();
     updateCommand_->Execute();
-    pending = !PublishOutputObjects(false);
+    PublishOrRetryOutputObjects(true);
+    return;
   }
+  PublishOrRetryOutputObjects(false);
+}
+
+void CAudioPluginInternalsBase::PublishOrRetryOutputObjects(bool refreshed) {
+  const bool pending = refreshed ? !PublishOutputObjects(false) : outputPublicationPending_.load();
   if (pending) outputPublicationPending_.store(!PublishOutputObjects(false));
 }
 
