@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "Plugin/TestPluginGUI.h"
 #include "Plugin/TestPropertyValues.h"
 #include "Vexlo/Audio/DSP/AutomaticIOMapping.h"
 #include "Vexlo/Audio/Plugin/DefaultIOChannelCounts.h"
+#include "Vexlo/Audio/Plugin/PluginEditor.h"
 #include "Vexlo/Audio/Plugin/PluginGUIConnections.h"
 #include "Vexlo/Audio/Plugin/PluginServices.h"
 #include "Vexlo/Core/Command.h"
@@ -92,6 +94,26 @@ TEST(PluginServicesTest, ConnectionsCopyAndReset) {
   EXPECT_FALSE(options.passThrough[3]);
   EXPECT_FALSE(options.releaseCustomPropertiesOnGUIThread);
   EXPECT_FALSE(options.programChangesOnGUIThread);
+}
+
+TEST(PluginServicesTest, TheEditorOverAGUIShowsItAndLeavesItAlive) {
+  int destroyed = 0;
+  CTestPluginGUI gui(&destroyed);
+  {
+    Plugin::CPluginEditor editor(gui);
+    EXPECT_EQ(editor.GetSize().GetWidth(), 640);
+    EXPECT_EQ(&editor.GetSizeChangedEvent(), &gui.GetSizeChangedEvent());
+    int parent = 0;
+    EXPECT_FALSE(editor.Open(&parent));
+    EXPECT_EQ(gui.lastParent, &parent);
+    EXPECT_TRUE(gui.visible);
+    gui.opensThatSucceed = 2;
+    EXPECT_TRUE(editor.Open(&parent));
+    EXPECT_EQ(gui.shows, 2);
+    editor.Close();
+    EXPECT_EQ(gui.closes, 1);
+  }
+  EXPECT_EQ(destroyed, 0);
 }
 
 }  // namespace

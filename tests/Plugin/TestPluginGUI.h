@@ -34,12 +34,19 @@ class CTestPluginGUI : public Vexlo::Audio::Plugin::IPluginGUI {
     connections = set;
     ++connects;
   }
-  bool Open(NativeView) override { return false; }
-  void Close() override {}
-  void SetVisible(bool) override {}
+  bool Open(NativeView parent) override {
+    ++opens;
+    lastParent = parent;
+    return opens <= opensThatSucceed;
+  }
+  void Close() override { ++closes; }
+  void SetVisible(bool visible) override {
+    ++shows;
+    this->visible = visible;
+  }
   void SetRect(int, int, int, int) override {}
   void Redraw() override {}
-  Vexlo::Core::C2DSize GetSize() const override { return {}; }
+  Vexlo::Core::C2DSize GetSize() const override { return size; }
   const char* GetText() const override { return ""; }
   NativeView GetNativeView() const override { return nullptr; }
   Vexlo::Core::IEventProvider& GetSizeChangedEvent() override { return sizeChanged_; }
@@ -55,6 +62,13 @@ class CTestPluginGUI : public Vexlo::Audio::Plugin::IPluginGUI {
   int reads = 0;
   int suspends = 0;
   int resumes = 0;
+  int opens = 0;
+  int opensThatSucceed = 0;
+  NativeView lastParent = nullptr;
+  int closes = 0;
+  int shows = 0;
+  bool visible = false;
+  Vexlo::Core::C2DSize size{640, 480};
 
  private:
   int* destroyed_;

@@ -248,7 +248,7 @@ void CAudioPluginInternalsBase::Connect(Params* inputParams, Params* outputParam
     AddListener(inputSurfaces_, changeCommand_);
     AddListener(inputCustomProperties_, changeCommand_);
   }
-  updateCommand_ = updateCommand;
+  updateCommand_.store(updateCommand);
 }
 
 void CAudioPluginInternalsBase::DisconnectInputs() {
@@ -284,7 +284,7 @@ void CAudioPluginInternalsBase::Shutdown() {
   messageLoop_.Stop();
 
   DisconnectInputs();
-  updateCommand_ = nullptr;
+  updateCommand_.store(nullptr);
   if (gui_ != nullptr) gui_->SetConnections(nullptr);
 
   delete filter_;

@@ -321,7 +321,8 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable {
   std::atomic<bool> outputPublicationPending_{false};
   Params* inputParams_ = nullptr;
   Params* outputParams_ = nullptr;
-  Core::ICommand* updateCommand_ = nullptr;
+  // Set on the main thread while the idle timer already runs.
+  std::atomic<Core::ICommand*> updateCommand_{nullptr};
   int idleTicks_ = 0;
   std::atomic<bool> shutDown_{false};
   std::atomic<bool> loadingState_{false};

@@ -302,7 +302,7 @@ void CAudioPluginInternalsBase::Suspend() {
 }
 
 void CAudioPluginInternalsBase::OnIdleTimer() {
-  if (updateCommand_ == nullptr || !processingSetUp_.load() || loadingState_.load()) return;
+  if (updateCommand_.load() == nullptr || !processingSetUp_.load() || loadingState_.load()) return;
   if (audioActivity_.exchange(false)) {
     idleTicks_ = 0;
   } else if (processingActive_.load()) {
@@ -340,7 +340,7 @@ void CAudioPluginInternalsBase::IdleUpdate() {
     LockProcessing();
     filter_->UpdateOutputParams();
     UnlockProcessing();
-    updateCommand_->Execute();
+    if (Core::ICommand* update = updateCommand_.load()) update->Execute();
     PublishOrRetryOutputObjects(true);
     return;
   }
