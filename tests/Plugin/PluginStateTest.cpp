@@ -197,7 +197,7 @@ TEST(PluginStateTest, ForeignDocumentsChangeNothing) {
   harness.InputParams().GetItem(1).SetValue(6.0);
   harness.Internals().SetCurrentPreset("Mine", "");
   const std::string mine = Save(harness);
-  for (const std::string foreign :
+  for (const std::string& foreign :
        {std::string("<Other colour=\"red\"><inputStrings count=\"1\" s0=\"x\"/></Other>"),
         std::string("<Preset/>")}) {
     CXmlDataObject document("Preset");
