@@ -3,7 +3,8 @@
 # case, keeps the sanitizer start-up cost from dominating the run while still
 # letting ctest spread the suites over the cores.
 #
-# Expects: VEXLO_GTEST_EXE, VEXLO_GTEST_PREFIX, VEXLO_GTEST_TIMEOUT.
+# Expects: VEXLO_GTEST_EXE, VEXLO_GTEST_PREFIX, VEXLO_GTEST_TIMEOUT; optional
+# VEXLO_GTEST_ENVIRONMENT (a list of VAR=value for every suite).
 
 if(NOT EXISTS "${VEXLO_GTEST_EXE}")
   add_test("${VEXLO_GTEST_PREFIX}.NOT_BUILT" "${VEXLO_GTEST_EXE}")
@@ -29,5 +30,8 @@ foreach(line IN LISTS lines)
     set(test_name "${VEXLO_GTEST_PREFIX}.${suite}")
     add_test("${test_name}" "${VEXLO_GTEST_EXE}" "--gtest_filter=${suite}.*")
     set_tests_properties("${test_name}" PROPERTIES TIMEOUT ${VEXLO_GTEST_TIMEOUT})
+    if(VEXLO_GTEST_ENVIRONMENT)
+      set_tests_properties("${test_name}" PROPERTIES ENVIRONMENT "${VEXLO_GTEST_ENVIRONMENT}")
+    endif()
   endif()
 endforeach()

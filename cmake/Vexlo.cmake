@@ -22,10 +22,11 @@ function(vexlo_add_sources target)
   target_sources(${target} PRIVATE ${sources})
 endfunction()
 
-# vexlo_test_suite(<name> LIBS <targets...>): one GoogleTest executable built
-# from every .cpp of the calling folder, its cases registered with CTest.
+# vexlo_test_suite(<name> LIBS <targets...> [ENVIRONMENT <VAR=value...>]): one
+# GoogleTest executable built from every .cpp of the calling folder, its cases
+# registered with CTest, each run with the given environment.
 function(vexlo_test_suite name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()  # a subsystem whose tests are not written yet
@@ -46,6 +47,7 @@ function(vexlo_test_suite name)
 "set(VEXLO_GTEST_EXE \"$<TARGET_FILE:${name}>\")
 set(VEXLO_GTEST_PREFIX \"${name}\")
 set(VEXLO_GTEST_TIMEOUT 300)
+set(VEXLO_GTEST_ENVIRONMENT \"${ARG_ENVIRONMENT}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

@@ -1,0 +1,99 @@
+#pragma once
+// The processor of a hosted VST 2 plug-in: negotiates sample rate, block
+// size and channels, turns our streams, MIDI and transport into the
+// plug-in's buffers, events and time information, and implements bypass
+// with latency compensation.
+//
+// Everything a block needs (channel pointer arrays, scratch channels, the
+// event list, the MIDI output buffer, the bypass delay line) is sized by
+// construction and Setup; Process allocates nothing. Channel counts the
+// plug-in grows later take effect at the next Setup; until then its blocks
+// are silent.
+
+#include <atomic>
+#include <vector>
+
+#include "Platform/VST2/VSTEffect.h"
+#include "Platform/VST2/VSTRecords.h"
+#include "Vexlo/Audio/DSP/DelayLine.h"
+#include "Vexlo/Audio/Plugin/IAudioProcessor.h"
+#include "Vexlo/Audio/VSTHost/VSTEventList.h"
+#include "Vexlo/Audio/VSTHost/VSTHostParam.h"
+#include "Vexlo/Audio/VSTHost/VSTMIDIOutput.h"
+
+namespace Vexlo::Audio::VSTHost {
+
+class CVSTAudioProcessor : public Plugin::IAudioProcessor
+{
+public:
+    // The block size a plug-in is told when the set-up gives no maximum; a
+    // longer block reaches it in calls of at most this many samples.
+    static constexpr int kDefaultBlockSize = 1024;
+
+    CVSTAudioProcessor(AEffect* effect, HostCallbackFunction host);
+    CVSTAudioProcessor(const CVSTAudioProcessor&) = delete;
+    CVSTAudioProcessor& operator=(const CVSTAudioProcessor&) = delete;
+    ~CVSTAudioProcessor() override = default;
+
+    const DSP::CProcessInfo& GetProcessInfo() const override { return processInfo_; }
+    const DSP::CIOConfiguration& GetIOConfiguration() const override { return ioConfiguration_; }
+    int32_t GetTailSize() const override;
+    int32_t GetLatency() const override;
+    void Setup(const DSP::CProcessSetup& setup, double sampleRate) override;
+    void Start() override;
+    void Process(const DSP::CProcessContext& context) override;
+    void Reserved() override {}
+    void Stop() override;
+    void SetBypass(bool bypassed) override;
+    bool IsBypassed() const override { return bypassed_; }
+    const Plugin::HostedParameters& GetParameters() const override { return params_; }
+    Plugin::HostedParameters& GetParameters() override { return params_; }
+    void SetParameterValue(int32_t index, double value) override;
+
+    // For the host callback.
+    CVSTHostParamsAdapter& GetParamsAdapter() { return params_; }
+    double GetSampleRate() const { return sampleRate_; }
+    int32_t GetBlockSize() const { return blockSize_; }
+    // Marks the plug-in as reading the time information from now on.
+    Platform::VST2::VstTimeInfo* RequestTimeInfo();
+    bool SendMIDIOutput(const Platform::VST2::VstEvents* events) { return midiOutput_.Send(events); }
+
+private:
+    void BuildProcessInfo();
+    void NegotiateSpeakers(const DSP::CProcessSetup& setup);
+    // Pointer arrays, scratch channels and the bypass delay line for the
+    // plug-in's present channel counts and latency.
+    void Resize();
+    bool ChannelsFit() const;
+    void ProcessThroughDelay(const DSP::CProcessContext& context);
+    void ProcessCalls(const DSP::CProcessContext& context);
+    void PrepareInputs(const DSP::CProcessContext& context, int start, int frames);
+    void PrepareOutputs(const DSP::CProcessContext& context, int start, int frames);
+    void CopyBackOutputs(const DSP::CProcessContext& context, int start, int frames);
+
+    CVSTHostParamsAdapter params_;
+    AEffect* effect_;
+    DSP::CProcessInfo processInfo_;
+    DSP::CIOConfiguration ioConfiguration_;
+    double sampleRate_ = 44100.0;
+    DSP::CMultiChannelDelay bypassDelay_{1};
+    std::vector<float*> inputPointers_;
+    std::vector<float*> outputPointers_;
+    int allocatedInputs_ = 0;
+    int allocatedOutputs_ = 0;
+    // One call's samples per channel, for channels that cannot be handed to
+    // the plug-in in place.
+    std::vector<std::vector<float>> inputScratch_;
+    std::vector<std::vector<float>> outputScratch_;
+    int32_t declaredMaxBlockSize_ = -1;
+    int32_t blockSize_ = kDefaultBlockSize;
+    CVSTEventList eventList_;
+    bool started_ = false;
+    std::atomic<bool> bypassed_{false};
+    CVSTMIDIOutput midiOutput_;
+    bool ownBypass_ = false;
+    std::atomic<bool> wantsTimeInfo_{false};
+    Platform::VST2::VstTimeInfo timeInfo_{};
+};
+
+} // namespace Vexlo::Audio::VSTHost
