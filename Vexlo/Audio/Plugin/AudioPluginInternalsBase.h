@@ -241,6 +241,7 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable {
   bool HasObjectOutputs() const;
   const DSP::IConstFilterProperties* CollectInputChanges(bool waitForInputs);
   bool CollectObjectChanges(DSP::CFilterProperties& pending, bool waitForInputs);
+  void HandOverInputChanges(bool waitForInputs);
   void InitCustomPropertyValues();
   void ResetLastOutputCCValues();
 

@@ -135,16 +135,7 @@ void CAudioPluginInternalsBase::SetupProcessing(double sampleRate,
   fullRefreshDone_.store(false);
   InitCustomPropertyValues();
 
-  if (const DSP::IConstFilterProperties* inputs = CollectInputChanges(true)) {
-    fullRefreshDone_.store(true);
-    LockProcessing();
-    filter_->SetInputs(*inputs);
-    UnlockProcessing();
-  }
-  variations_.Apply();
-  LockProcessing();
-  filter_->UpdateOutputParams();
-  UnlockProcessing();
+  HandOverInputChanges(true);
   PublishOutputObjects(true);
   ResetLastOutputCCValues();
   processingSetUp_.store(true);
@@ -186,6 +177,21 @@ void CAudioPluginInternalsBase::InitCustomPropertyValues() {
     if (changed) factory.AdoptValue(*clone);
     else delete clone;
   }
+}
+
+// Outside a block: the changed inputs go to the DSP object at once, become
+// its current values, and the DSP object computes its output parameters.
+void CAudioPluginInternalsBase::HandOverInputChanges(bool waitForInputs) {
+  if (const DSP::IConstFilterProperties* inputs = CollectInputChanges(waitForInputs)) {
+    fullRefreshDone_.store(true);
+    LockProcessing();
+    filter_->SetInputs(*inputs);
+    UnlockProcessing();
+  }
+  variations_.Apply();
+  LockProcessing();
+  filter_->UpdateOutputParams();
+  UnlockProcessing();
 }
 
 const DSP::IConstFilterProperties* CAudioPluginInternalsBase::HasInputChanges() {
@@ -330,16 +336,7 @@ void CAudioPluginInternalsBase::IdleUpdate() {
   DSP::IOutputDataSync& sync = GetOutputDataSync();
   if (sync.IsRefreshDue()) {
     sync.AcknowledgeRefresh();
-    if (const DSP::IConstFilterProperties* inputs = HasInputChanges()) {
-      fullRefreshDone_.store(true);
-      LockProcessing();
-      filter_->SetInputs(*inputs);
-      UnlockProcessing();
-    }
-    variations_.Apply();
-    LockProcessing();
-    filter_->UpdateOutputParams();
-    UnlockProcessing();
+    HandOverInputChanges(false);
     if (Core::ICommand* update = updateCommand_.load()) update->Execute();
     PublishOrRetryOutputObjects(true);
     return;
