@@ -52,3 +52,12 @@ include(\"${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# vexlo_use_allocation_counter(<test target>): links the test allocation
+# counter (tests/TestSupport/AllocationCounter.h) into a test binary, so that
+# its tests can count heap traffic and mutex locking per thread.
+function(vexlo_use_allocation_counter target)
+  if(TARGET ${target})
+    target_link_libraries(${target} PRIVATE VexloAllocationCounter)
+  endif()
+endfunction()

@@ -1,6 +1,7 @@
 #include "Vexlo/Graphics/BitmapSurface.h"
 
 #include "Vexlo/Graphics/BitmapContext.h"
+#include "Vexlo/Graphics/DIBSurface.h"
 #include "Vexlo/Graphics/NumericCasts.h"
 
 namespace Vexlo::Graphics {
@@ -30,7 +31,18 @@ NativeContext CBitmapSurface::DetachNativeContext() {
 IDrawSurface* CreateBitmapSurface(NativeContext context) {
   if (AsBitmapContext(context) == nullptr)
     return nullptr;
-  return new CBitmapSurface(context);
+  switch (GetBitmapContextBitsPerPixel(context)) {
+  case 8:
+    return new TDIBSurface<CDIB8MonoIterator>(context);
+  case 16:
+    return new TDIBSurface<CDIB16BGRIterator>(context);
+  case 24:
+    return new TDIBSurface<CDIB24BGRIterator>(context);
+  case 32:
+    return new TDIBSurface<CDIB32BGRIterator>(context);
+  default:
+    return new CBitmapSurface(context);
+  }
 }
 
 }  // namespace Vexlo::Graphics

@@ -108,6 +108,10 @@ private:
   // The bitmap's pixels as a platform image, borrowed; null without any.
   static NativeImage BitmapSource(const IBitmap& bitmap);
   void DropAdapter();
+  // Text: the native font and anti-aliasing set on the context, and one line
+  // (with its underline) in the pen colour from its baseline.
+  void SelectFont(NativeFont font, bool antiAlias);
+  void ShowLine(NativeFont font, const char* text, double x, double baseline, double advance);
 
   NativeContext m_context = nullptr;
   CPixelTwin* m_twin = nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 // Name and value pairs that persist as the two values "name" and "value".
 
+#include <cstdint>
+#include <type_traits>
+
 #include "Vexlo/Core/CharString.h"
 #include "Vexlo/Serialization/DataStream.h"
 #include "Vexlo/Serialization/Serializable.h"
@@ -22,8 +25,43 @@ inline bool Read(const IReadDataStream& stream, const char* name, Core::CCharStr
 
 }  // namespace NamedValueText
 
+// A name paired with a number, written as "name" and "value". Reading
+// replaces the name only when it was read, and succeeds only when both were.
 template <class T>
-class TSerializableNamedValue;
+class TSerializableNamedValue : public virtual ISerializable {
+  static_assert(std::is_same_v<T, double> || std::is_same_v<T, int32_t>, "a double or an int32_t");
+
+ public:
+  TSerializableNamedValue() = default;
+  TSerializableNamedValue(const char* name, T value) : m_name(name), m_value(value) {}
+
+  const char* GetName() const { return m_name.GetString(); }
+  T GetValue() const { return m_value; }
+
+  bool Serialize(IWriteDataStream& stream) const override {
+    const bool nameWritten = stream.WriteString("name", m_name.GetString());
+    bool valueWritten = false;
+    if constexpr (std::is_same_v<T, double>)
+      valueWritten = stream.WriteDouble("value", m_value);
+    else
+      valueWritten = stream.WriteInt("value", m_value);
+    return nameWritten && valueWritten;
+  }
+
+  bool DeSerialize(const IReadDataStream& stream) override {
+    const bool nameRead = NamedValueText::Read(stream, "name", m_name);
+    bool valueRead = false;
+    if constexpr (std::is_same_v<T, double>)
+      valueRead = stream.ReadDouble("value", m_value);
+    else
+      valueRead = stream.ReadInt("value", m_value);
+    return nameRead && valueRead;
+  }
+
+ private:
+  Core::CCharString m_name;
+  T m_value = T();
+};
 
 // A pair of texts: the element of serialized named-attribute sets.
 template <>

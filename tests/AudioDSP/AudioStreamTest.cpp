@@ -3,7 +3,7 @@
 
 #include "Vexlo/CoreUtilities/Collection.h"
 
-#include "AudioDSP/AllocationCounter.h"
+#include "TestSupport/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "TestSupport/AllocationCounter.h"
 #include "Vexlo/Audio/DSP/BaseCoreDSPFilter.h"
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
 #include "Vexlo/Audio/DSP/ProcessInfo.h"

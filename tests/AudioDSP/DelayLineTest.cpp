@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Vexlo/Audio/DSP/AudioStream.h"
-#include "AudioDSP/AllocationCounter.h"
+#include "TestSupport/AllocationCounter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "AllocationCounter.h"
+#include "TestSupport/AllocationCounter.h"
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
 #include "Vexlo/Audio/DSP/FilterProperties.h"
 #include "Vexlo/Audio/DSP/FilterPropertiesVariationsInterface.h"

@@ -10,7 +10,7 @@
 #include "Vexlo/Audio/DSP/GainFilterInfo.h"
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
 #include "Vexlo/Audio/DSP/ProcessInfo.h"
-#include "AudioDSP/AllocationCounter.h"
+#include "TestSupport/AllocationCounter.h"
 #include "AudioDSP/FilterDriver.h"
 #include "AudioDSP/TestChannels.h"
 

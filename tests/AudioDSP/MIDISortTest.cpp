@@ -1,6 +1,6 @@
 #include "Vexlo/Audio/MIDI/MIDISort.h"
 
-#include "AudioDSP/AllocationCounter.h"
+#include "TestSupport/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

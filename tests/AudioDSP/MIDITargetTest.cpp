@@ -1,7 +1,7 @@
 #include "Vexlo/Audio/MIDI/BufferMIDITarget.h"
 #include "Vexlo/Audio/MIDI/MIDITargetMux.h"
 
-#include "AudioDSP/AllocationCounter.h"
+#include "TestSupport/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

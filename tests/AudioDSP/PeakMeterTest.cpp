@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "AudioDSP/AllocationCounter.h"
+#include "TestSupport/AllocationCounter.h"
 #include "AudioDSP/FilterDriver.h"
 #include "AudioDSP/FilterPropertiesTestFilter.h"
 #include "AudioDSP/TestChannels.h"

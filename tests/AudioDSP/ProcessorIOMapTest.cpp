@@ -14,7 +14,7 @@
 #include "Vexlo/Audio/DSP/ProcessInfo.h"
 #include "Vexlo/Serialization/MemoryDataObject.h"
 #include "Vexlo/Serialization/XMLDataObject.h"
-#include "AudioDSP/AllocationCounter.h"
+#include "TestSupport/AllocationCounter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Vexlo/Audio/DSP/FilterPropertiesVariations.h"
 #include "Vexlo/Audio/DSP/FilterPropertiesVariationsAdapter.h"
 
-#include "AudioDSP/AllocationCounter.h"
+#include "TestSupport/AllocationCounter.h"
 #include "AudioDSP/FilterPropertiesTestFilter.h"
 #include "Vexlo/Core/CharString.h"
 

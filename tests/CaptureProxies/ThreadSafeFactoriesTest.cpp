@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "AudioDSP/AllocationCounter.h"
+#include "TestSupport/AllocationCounter.h"
 #include "CaptureProxies/FactoryTestValues.h"
 #include "Vexlo/Audio/Plugin/MTCaptureObjectFactories.h"
 #include "Vexlo/Math/Constants.h"

@@ -143,8 +143,21 @@ public:
   explicit CCountedPicture(int& destroyed) : m_destroyed(destroyed) {}
   ~CCountedPicture() override { ++m_destroyed; }
 
+  // Never drawn here: only its lifetime counts.
+  Vexlo::Core::C2DSize GetSize() const override { return {}; }
+  Vexlo::Core::IEventProvider& GetSizeChangedEvent() const override { return m_event; }
+  void SetSize(const Vexlo::Core::C2DSize&) override {}
+  void Draw(Vexlo::Graphics::IDrawSurface&, const Vexlo::Graphics::ISimple2DRegion*) const override {}
+  bool HitTest(const Vexlo::Core::C2DPoint&) const override { return false; }
+  Vexlo::Core::TArgEventProvider<const Vexlo::Core::C2DRectangle&>& GetInvalidateEvent() const override {
+    return m_invalidate;
+  }
+  bool IsTransparent() const override { return true; }
+
 private:
   int& m_destroyed;
+  mutable Vexlo::Core::CEventProvider m_event;
+  mutable Vexlo::Core::TArgEventProvider<const Vexlo::Core::C2DRectangle&> m_invalidate;
 };
 
 TEST(ActionInfoTest, OwnsItsPictureLikeItsCommandAndKeepsItsTexts) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "Common/Vexlo/SkinEngine/ParametrizedFormulaCompiler.h"
 #include "TestSupport/FunctionCommand.h"
 #include "Vexlo/AppEngine/ConnectCommands.h"
+#include "Vexlo/AppEngine/DynamicObjectsDictionary.h"
 #include "Vexlo/Core/Ownership.h"
 #include "Vexlo/CoreUtilities/MemMessageLog.h"
 #include "Vexlo/DataModel/Objects/CaptureParam.h"
@@ -34,26 +34,19 @@ using FormulaCurve =
 using FormulaSurface = TParametrizedCaptureObject<IBinaryFunction, CConstCaptureSurface,
                                                   TIConstCaptureObjectWrapper<const IBinaryFunction&, IConstSurfaceInfo>>;
 
-// The skin's object dictionary as the lookups see it: each object offers
-// the interfaces it was registered with.
-class FakeDictionary : public Vexlo::AppEngine::IConstSkinDynamicObjectsDictionary {
+// The skin's object dictionary, each object offering the interfaces it was
+// registered with.
+class FakeDictionary : public Vexlo::AppEngine::CDynamicObjectsDictionary {
  public:
   template <class I>
   void Offer(const char* id, I& object) {
-    auto& entry = m_objects[id];
-    if (!entry) entry = std::make_unique<Vexlo::Runtime::CDynamicObject>();
+    auto* entry = static_cast<Vexlo::Runtime::CDynamicObject*>(GetObject(id));
+    if (!entry) {
+      entry = new Vexlo::Runtime::CDynamicObject();
+      AddObject(id, entry, 1);
+    }
     entry->AddMember(new Vexlo::Core::TOwnership<I>(&object, 0), Vexlo::Runtime::TTypeInfo<I>::kTypeId);
   }
-  Vexlo::Runtime::IDynamicObject* GetObject(const char* id) const override {
-    auto found = id ? m_objects.find(id) : m_objects.end();
-    return found != m_objects.end() ? found->second.get() : nullptr;
-  }
-  Vexlo::Core::IMessageLog* GetMessageLog() const override { return m_log; }
-  void SetMessageLog(Vexlo::Core::IMessageLog* log) { m_log = log; }
-
- private:
-  std::map<std::string, std::unique_ptr<Vexlo::Runtime::CDynamicObject>> m_objects;
-  Vexlo::Core::IMessageLog* m_log = nullptr;
 };
 
 // A writable parameter over 0..10 at value.

@@ -1,14 +1,26 @@
 #pragma once
-// Counts heap traffic through the global operator new and delete, which this
-// test binary replaces, so that tests can show that a real-time path neither
-// allocates nor frees. Every form of operator new/delete (plain, array,
-// nothrow, sized, aligned) is counted; malloc called directly is not.
+// Counts heap traffic and mutex locking so that tests can show that a
+// real-time path neither allocates, frees nor waits on a lock. A test binary
+// opts in with one line in its CMakeLists.txt:
+//
+//   vexlo_use_allocation_counter(test_xxx)
+//
+// which links in replacements of every form of the global operator new and
+// delete (plain, array, nothrow, sized, aligned), of malloc, calloc, realloc,
+// posix_memalign, aligned_alloc and free, and of pthread_mutex_lock (so
+// std::mutex::lock too). The replacements forward to the next definition in
+// the process (the sanitizer's allocator and interceptors under ASan and
+// TSan, glibc otherwise), so heap and race checking keep working.
 //
 //   AllocationCounter counter;            // this thread only
 //   counter.Begin();
 //   ... run blocks ...
 //   counter.End();
 //   EXPECT_EQ(counter.Allocations(), 0);
+//   EXPECT_EQ(counter.Locks(), 0);
+//
+// An operator new is counted once (it allocates through malloc); a realloc
+// that moves or resizes a block counts one allocation and one deallocation.
 //
 // AllocationScope::ThisThread counts the thread that calls Begin, End and the
 // getters (call them all on one thread); AllocationScope::AllThreads counts
@@ -31,13 +43,16 @@ class AllocationCounter {
 
   std::int64_t Allocations() const;
   std::int64_t Deallocations() const;
+  std::int64_t Locks() const;
 
  private:
   struct Totals {
     std::int64_t allocations = 0;
     std::int64_t deallocations = 0;
+    std::int64_t locks = 0;
   };
   Totals Current() const;
+  Totals Counted() const;
 
   AllocationScope scope_;
   bool running_ = false;
@@ -56,6 +71,7 @@ class ScopedAllocationCounter {
   void Stop() { counter_.End(); }
   std::int64_t Allocations() const { return counter_.Allocations(); }
   std::int64_t Deallocations() const { return counter_.Deallocations(); }
+  std::int64_t Locks() const { return counter_.Locks(); }
 
  private:
   AllocationCounter counter_;
