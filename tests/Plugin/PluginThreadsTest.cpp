@@ -7,6 +7,7 @@
 
 #include "Plugin/PluginHarness.h"
 #include "Plugin/TestPropertyValues.h"
+#include "TestSupport/AllocationCounter.h"
 
 namespace {
 
@@ -124,6 +125,44 @@ TEST(PluginThreadsTest, BoundValuesAreFreedByTheMainThreadCommand) {
   EXPECT_EQ(AliveValues(), alive + 1);
   EXPECT_EQ(CValueTracker::destroyedOnAudioThread.load(), 0);
   harness.Shutdown();
+}
+
+// The audio thread's blocks, with parameter and object changes handed over
+// while they run, allocate and free nothing.
+TEST(PluginThreadsTest, TheBlockPathNeitherAllocatesNorFrees) {
+  CPluginHarness harness;
+  harness.Resume(44100.0);
+  auto& internals = harness.Internals();
+  std::atomic<int> blocks{0};
+  std::atomic<int64_t> allocations{-1};
+  std::atomic<int64_t> deallocations{-1};
+  std::atomic<int> changesSeen{0};
+  std::thread audio([&] {
+    CValueTracker::onAudioThread = true;
+    for (int i = 0; i < 4; ++i) harness.ProcessBlock(256);
+    AllocationCounter counter;
+    counter.Begin();
+    for (int i = 0; i < 200; ++i) {
+      harness.InputParams().GetItem(1 + i % 2).SetValue(i % 10);
+      const int before = harness.Filter().blocksWithVariations.load();
+      harness.ProcessBlock(256);
+      changesSeen.fetch_add(harness.Filter().blocksWithVariations.load() - before);
+      blocks.fetch_add(1);
+    }
+    counter.End();
+    allocations.store(counter.Allocations());
+    deallocations.store(counter.Deallocations());
+  });
+  for (int i = 0; i < 20; ++i) {
+    WaitFor([&] { return blocks.load() >= i * 10; }, 2000ms);
+    internals.GetInputCustomProperties().GetFactory(0).SetValue(CTestPropertyValue(i));
+    internals.GetInputStrings().GetFactory(0).SetValue(i % 2 == 0 ? "even" : "odd");
+  }
+  audio.join();
+  EXPECT_EQ(changesSeen.load(), 200);
+  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(deallocations.load(), 0);
+  EXPECT_EQ(CValueTracker::destroyedOnAudioThread.load(), 0);
 }
 
 }  // namespace
