@@ -6,7 +6,6 @@
 
 #include <thread>
 
-#include "AudioDSP/TestChannels.h"
 #include "VSTTestSupport.h"
 #include "Vexlo/Audio/DSP/IFilter.h"
 #include "Vexlo/Audio/MIDI/BufferMIDITarget.h"
@@ -15,7 +14,6 @@
 
 using namespace VSTHostTesting;
 using namespace Platform::VST2;
-using AudioDSPTesting::Channels;
 using Vexlo::Audio::DSP::CProcessContext;
 using Vexlo::Audio::MIDI::CBufferMIDITarget;
 using Vexlo::Audio::MIDI::CMIDIEvent;
@@ -31,25 +29,6 @@ CMIDIEvent Note(double time, uint8_t note)
     event.SetTime(time);
     return event;
 }
-
-// One block through a processor, with optional MIDI both ways.
-struct Block
-{
-    Block(int inputs, int outputs, int samples) : in(inputs, samples), out(outputs, samples)
-    {
-        context.inputs = &in.Streams();
-        context.outputs = &out.Streams();
-        context.sampleCount = samples;
-    }
-    void WithMidi(CBufferMIDITarget& input, CBufferMIDITarget* output)
-    {
-        context.midiInput = &input.GetEvents();
-        context.midiOutput = output;
-    }
-    Channels in;
-    Channels out;
-    CProcessContext context;
-};
 
 std::vector<int> CallFrames(const TestPluginControl& plugin)
 {

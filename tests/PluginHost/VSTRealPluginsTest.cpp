@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "AudioDSP/TestChannels.h"
 #include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/TempFolder.h"
 #include "VSTTestSupport.h"
@@ -20,7 +19,6 @@
 
 using namespace VSTHostTesting;
 using namespace Vexlo::Audio;
-using AudioDSPTesting::Channels;
 using Vexlo::Audio::VSTHost::LoadPlugin;
 using Vexlo::Serialization::CMemDataObject;
 
@@ -98,21 +96,17 @@ double OutputPower(Plugin::IAudioProcessor& processor, int blocks, MIDI::CBuffer
     double power = 0.0;
     long long t = 0;
     for (int b = 0; b < blocks; ++b) {
-        Channels in(inputs, kBlock), out(outputs, kBlock);
+        Block block(inputs, outputs, kBlock);
         for (int k = 0; k < kBlock; ++k, ++t)
             for (int c = 0; c < inputs; ++c)
-                in[c][k] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * t / kSampleRate));
-        DSP::CProcessContext context;
-        context.inputs = &in.Streams();
-        context.outputs = &out.Streams();
-        context.sampleCount = kBlock;
+                block.in[c][k] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * t / kSampleRate));
         if (b == 0 && firstBlockMidi)
-            context.midiInput = &firstBlockMidi->GetEvents();
-        processor.Process(context);
+            block.context.midiInput = &firstBlockMidi->GetEvents();
+        processor.Process(block.context);
         if (b < blocks / 2)
             continue;
         for (int c = 0; c < outputs; ++c)
-            for (float x : out[c]) {
+            for (float x : block.out[c]) {
                 EXPECT_TRUE(std::isfinite(x));
                 power += static_cast<double>(x) * x;
             }
@@ -122,12 +116,8 @@ double OutputPower(Plugin::IAudioProcessor& processor, int blocks, MIDI::CBuffer
 
 void ProcessSilence(Plugin::IAudioProcessor& processor)
 {
-    Channels in(2, kBlock), out(2, kBlock);
-    DSP::CProcessContext context;
-    context.inputs = &in.Streams();
-    context.outputs = &out.Streams();
-    context.sampleCount = kBlock;
-    processor.Process(context);
+    Block block(2, 2, kBlock);
+    processor.Process(block.context);
 }
 
 std::vector<unsigned char> ChunkOf(const CMemDataObject& state)
@@ -244,16 +234,12 @@ TEST_F(VSTRealPluginsTest, BypassedLimiterDelaysTheInputByItsLatency)
     const std::vector<float> signal = Ramp(blocks * kBlock);
     std::vector<float> heard[2];
     for (int b = 0; b < blocks; ++b) {
-        Channels in(2, kBlock), out(2, kBlock);
+        Block block(2, 2, kBlock);
         for (int c = 0; c < 2; ++c)
-            SetSamples(in[c], signal.begin() + b * kBlock);
-        DSP::CProcessContext context;
-        context.inputs = &in.Streams();
-        context.outputs = &out.Streams();
-        context.sampleCount = kBlock;
-        processor.Process(context);
+            SetSamples(block.in[c], signal.begin() + b * kBlock);
+        processor.Process(block.context);
         for (int c = 0; c < 2; ++c)
-            heard[c].insert(heard[c].end(), out[c].begin(), out[c].end());
+            heard[c].insert(heard[c].end(), block.out[c].begin(), block.out[c].end());
     }
     for (int c = 0; c < 2; ++c)
         for (int k = 0; k < blocks * kBlock; ++k)

@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "AudioDSP/TestChannels.h"
 #include "TestSupport/FunctionCommand.h"
 #include "Vexlo/Audio/DSP/ProcessContext.h"
 #include "Vexlo/Audio/DSP/ProcessSetup.h"
+#include "Vexlo/Audio/MIDI/BufferMIDITarget.h"
 #include "Vexlo/Audio/VSTHost/VSTPluginAdapter.h"
 #include "Vexlo/Audio/VSTHost/VSTPluginLoader.h"
 #include "Vexlo/System/CodeModuleBundle.h"
@@ -95,6 +97,25 @@ inline std::vector<float> Ramp(int samples, float first = 1.0f)
         ramp[k] = first + static_cast<float>(k);
     return ramp;
 }
+
+// One block's channels and context, with optional MIDI both ways.
+struct Block
+{
+    Block(int inputs, int outputs, int samples) : in(inputs, samples), out(outputs, samples)
+    {
+        context.inputs = &in.Streams();
+        context.outputs = &out.Streams();
+        context.sampleCount = samples;
+    }
+    void WithMidi(Vexlo::Audio::MIDI::CBufferMIDITarget& input, Vexlo::Audio::MIDI::CBufferMIDITarget* output)
+    {
+        context.midiInput = &input.GetEvents();
+        context.midiOutput = output;
+    }
+    AudioDSPTesting::Channels in;
+    AudioDSPTesting::Channels out;
+    Vexlo::Audio::DSP::CProcessContext context;
+};
 
 // Counts the notifications of one event provider while it lives.
 class Listener

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "AudioDSP/TestChannels.h"
 #include "VSTTestSupport.h"
 #include "Vexlo/Audio/DSP/IFilter.h"
 #include "Vexlo/Audio/VSTHost/VSTTimeInfo.h"
@@ -118,12 +117,9 @@ TEST(VSTTimeInfoTest, APluginAskingForTimeReadsEachCallsPosition)
     auto& processor = adapter->GetProcessor();
     processor.Setup(MakeSetup(0), 48000.0);
     Transport transport;
-    AudioDSPTesting::Channels in(2, 1500), out(2, 1500);
-    Vexlo::Audio::DSP::CProcessContext context;
-    context.inputs = &in.Streams();
-    context.outputs = &out.Streams();
-    context.sampleCount = 1500;
-    context.transportInfo = &transport;
+    Block block(2, 2, 1500);
+    block.context.transportInfo = &transport;
+    const Vexlo::Audio::DSP::CProcessContext& context = block.context;
     // Its first question comes during the first block: from the next block
     // on, each block is filled in before the plug-in runs.
     processor.Process(context);
