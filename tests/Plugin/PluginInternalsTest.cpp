@@ -245,4 +245,29 @@ TEST(PluginInternalsTest, InstancesOfAProcessShareOneConfiguration) {
   EXPECT_EQ(second.Internals().GetMIDIController().GetInputSettings().GetCount(), 6);
 }
 
+TEST(PluginInternalsTest, InstancesFollowTheDefaultSettings) {
+  CPluginHarness following;
+  CPluginHarness own;
+  own.Internals().GetMIDIInputUsesDefaults().SetValue(false);
+  Plugin::CAudioPluginDefaultSettings& defaults = following.Internals().GetDefaultSettings();
+  Plugin::CMIDICCSettings saved(defaults.GetInputRecords().GetCount());
+  defaults.GetInputCCSettings(saved);
+  Plugin::CMIDICCSettings changed(saved.GetCount());
+  defaults.GetInputCCSettings(changed);
+  changed.GetItem(0).SetNumber(64);
+  defaults.SetInputCCSettings(changed);
+  EXPECT_EQ(following.Internals().GetMIDIController().GetInputSettings().GetItem(0).GetNumber(), 64);
+  EXPECT_NE(own.Internals().GetMIDIController().GetInputSettings().GetItem(0).GetNumber(), 64);
+  defaults.SetInputCCSettings(saved);
+
+  // A new refresh rate reaches the clock at the next audio section.
+  following.Resume(44100.0);
+  const double rate = defaults.GetOutputRefreshRate();
+  defaults.SetOutputRefreshRate(25.0);
+  EXPECT_EQ(following.Internals().GetOutputDataSync().GetRefreshRate(), rate);
+  following.ProcessBlock(64);
+  EXPECT_EQ(following.Internals().GetOutputDataSync().GetRefreshRate(), 25.0);
+  defaults.SetOutputRefreshRate(rate);
+}
+
 }  // namespace
