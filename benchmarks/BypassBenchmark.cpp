@@ -1,7 +1,11 @@
 // The cost of one block while a bypass change is fading, against steady
-// processing, for a filter with latency (the dry path runs through the delay
-// in both cases).
+// processing and steady bypass, for a filter with latency (the dry path runs
+// through the delay in every case), and a memcpy of the block as the
+// yardstick.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
 
 #include "Vexlo/Audio/DSP/BaseCoreDSPFilter.h"
 #include "Vexlo/Audio/DSP/BypassManager.h"
@@ -105,7 +109,40 @@ void BM_SteadyProcessingBlock(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// A steady bypassed block: the dry path delayed by the latency into the
+// outputs, the filter run on silence into discarded buffers. Items are
+// blocks.
+void BM_BypassedSteadyBlock(benchmark::State& state)
+{
+    CBench bench(static_cast<int>(state.range(0)));
+    bench.manager.SetBypass(true);
+    while (bench.manager.GetFadeState() != CFilterBypassManager::kSteady)
+        bench.manager.Process(bench.context);
+    for (auto _ : state) {
+        bench.manager.Process(bench.context);
+        benchmark::DoNotOptimize(bench.outputs.GetItem(0).GetData());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The yardstick: a memcpy of the same block, both channels. Items are
+// blocks.
+void BM_MemcpyStereoBlock(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<float> from[2] = {std::vector<float>(n, 0.25f), std::vector<float>(n, 0.5f)};
+    std::vector<float> to[2] = {std::vector<float>(n), std::vector<float>(n)};
+    for (auto _ : state) {
+        for (int c = 0; c < 2; ++c)
+            std::memcpy(to[c].data(), from[c].data(), sizeof(float) * n);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(BM_BypassCrossfadeBlock)->Arg(64)->Arg(512);
 BENCHMARK(BM_SteadyProcessingBlock)->Arg(64)->Arg(512);
+BENCHMARK(BM_BypassedSteadyBlock)->Arg(64)->Arg(512);
+BENCHMARK(BM_MemcpyStereoBlock)->Arg(64)->Arg(512);

@@ -1,8 +1,10 @@
 // Cost of delaying a block, per channel count and delay: the slot grid runs
-// several lines every block, a hosting adapter one while bypassed.
+// several lines every block, a hosting adapter one while bypassed. The
+// yardstick is a memcpy of the same block.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -75,5 +77,21 @@ void BM_DelayWrite(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBlock * channels);
 }
 BENCHMARK(BM_DelayWrite)->Arg(2)->Arg(8);
+
+// The yardstick: copying the same channels once, as a plain memcpy per
+// channel. Arguments: channels.
+void BM_MemcpyBlock(benchmark::State& state)
+{
+    const int channels = static_cast<int>(state.range(0));
+    std::vector<std::vector<float>> from(channels, std::vector<float>(kBlock, 0.25f));
+    std::vector<std::vector<float>> to(channels, std::vector<float>(kBlock, 0.0f));
+    for (auto _ : state) {
+        for (int c = 0; c < channels; ++c)
+            std::memcpy(to[c].data(), from[c].data(), sizeof(float) * kBlock);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock * channels);
+}
+BENCHMARK(BM_MemcpyBlock)->Arg(2)->Arg(8);
 
 } // namespace

@@ -32,23 +32,8 @@ public:
   static constexpr int kDefaultRefreshTime = 50;
 
   TConstCaptureObjectTimerProxy(Source* source, System::ITimerProvider* timerProvider)
-      : m_source(source),
-        m_timerProvider(timerProvider),
-        m_timerInvoker(dynamic_cast<System::IThreadInvoker*>(timerProvider)),
-        m_ownThread(System::GetCurrentThreadId()) {
-    m_captureBeginCommand = new Command(this, &TConstCaptureObjectTimerProxy::OnSourceCaptureBegin);
-    m_captureEndCommand = new Command(this, &TConstCaptureObjectTimerProxy::OnSourceCaptureEnd);
-    m_sourceChangedCommand = new Command(this, &TConstCaptureObjectTimerProxy::OnSourceValueChanged);
-    m_source->GetCaptureBeginEvent().AddListener(m_captureBeginCommand);
-    m_source->GetCaptureEndEvent().AddListener(m_captureEndCommand);
-    m_source->GetValueChangedEvent().AddListener(m_sourceChangedCommand);
-    // Read before the timer is registered: a timer running on its own thread
-    // may tick at once and must find the state complete.
-    const bool captured = m_source->IsCaptured();
-    m_captured = captured;
-    m_pendingCapture = captured;
-    m_timerCommand = new Command(this, &TConstCaptureObjectTimerProxy::OnTimer);
-    m_timerProvider->AddTimer(kDefaultRefreshTime, m_timerCommand);
+      : TConstCaptureObjectTimerProxy(source, timerProvider, DeferTimer{}) {
+    StartTimer();
   }
   TConstCaptureObjectTimerProxy(const TConstCaptureObjectTimerProxy&) = delete;
   TConstCaptureObjectTimerProxy& operator=(const TConstCaptureObjectTimerProxy&) = delete;
@@ -58,8 +43,7 @@ public:
     m_source->GetCaptureBeginEvent().RemoveListener(m_captureBeginCommand, true);
     m_source->GetCaptureEndEvent().RemoveListener(m_captureEndCommand, true);
     m_source->GetValueChangedEvent().RemoveListener(m_sourceChangedCommand, true);
-    m_timerProvider->RemoveTimer(m_timerCommand, true);
-    m_timerCommand = nullptr;
+    StopTimer();
     DropCache();
   }
   // The copy fetched after the last update; texts may be null.
@@ -125,6 +109,40 @@ protected:
   using Kind = Core::TValueKind<T>;
   using Command = Core::TCommand<TConstCaptureObjectTimerProxy>;
 
+  // A timer on another thread may tick at once, and a tick calls OnTimer
+  // virtually: a derived proxy starts the timer at the end of its own
+  // constructor, once the object is complete, and stops it first thing in
+  // its destructor.
+  struct DeferTimer {};
+  TConstCaptureObjectTimerProxy(Source* source, System::ITimerProvider* timerProvider, DeferTimer)
+      : m_source(source),
+        m_timerProvider(timerProvider),
+        m_timerInvoker(dynamic_cast<System::IThreadInvoker*>(timerProvider)),
+        m_ownThread(System::GetCurrentThreadId()) {
+    m_captureBeginCommand = new Command(this, &TConstCaptureObjectTimerProxy::OnSourceCaptureBegin);
+    m_captureEndCommand = new Command(this, &TConstCaptureObjectTimerProxy::OnSourceCaptureEnd);
+    m_sourceChangedCommand = new Command(this, &TConstCaptureObjectTimerProxy::OnSourceValueChanged);
+    m_source->GetCaptureBeginEvent().AddListener(m_captureBeginCommand);
+    m_source->GetCaptureEndEvent().AddListener(m_captureEndCommand);
+    m_source->GetValueChangedEvent().AddListener(m_sourceChangedCommand);
+    // Read before the timer is registered: a timer running on its own thread
+    // may tick at once and must find the state complete.
+    const bool captured = m_source->IsCaptured();
+    m_captured = captured;
+    m_pendingCapture = captured;
+  }
+  void StartTimer() {
+    m_timerCommand = new Command(this, &TConstCaptureObjectTimerProxy::OnTimer);
+    m_timerProvider->AddTimer(kDefaultRefreshTime, m_timerCommand);
+  }
+  // When this returns no tick runs or starts.
+  void StopTimer() {
+    if (m_timerCommand == nullptr)
+      return;
+    m_timerProvider->RemoveTimer(m_timerCommand, true);
+    m_timerCommand = nullptr;
+  }
+
   // The proxy's own thread: the timer service's when it is also a thread
   // invoker, else the thread that built the proxy.
   bool IsOwnThread() const {
@@ -132,23 +150,20 @@ protected:
       return m_timerInvoker->IsInvokerThread();
     return System::IsSameThread(m_ownThread, System::GetCurrentThreadId());
   }
-  // Writes touch the cache and the published gesture state, which only the
-  // proxy's thread may change: from elsewhere they run on the timer's
-  // thread while the caller waits, or, with no way to reach it, not at all.
-  template <class F>
-  void RunOnOwnThread(F&& write) {
-    if (IsOwnThread()) {
-      write();
+  // Writes always reach the source on the caller's thread. The cache and the
+  // published gesture state belong to the proxy's thread: a write made there
+  // updates them and notifies at once; from any other thread only the source
+  // is written, and the source's own notifications (value changed, capture
+  // begin and end) raise the flags that the next tick turns into the
+  // proxy's notifications there. Nothing waits for the proxy's thread, and
+  // no write is lost when that thread is busy or gone.
+  template <class WriteSource, class UpdateOwnState>
+  void Write(WriteSource&& writeSource, UpdateOwnState&& updateOwnState) {
+    if (!IsOwnThread()) {
+      writeSource();
       return;
     }
-    if (m_timerInvoker == nullptr)
-      return;
-    struct CWrite : Core::ICommand {
-      explicit CWrite(F& f) : f(f) {}
-      void Execute() override { f(); }
-      F& f;
-    } command(write);
-    m_timerInvoker->Invoke(&command, false);
+    updateOwnState();
   }
   void DropCache() {
     Kind::Free(m_cache);
@@ -178,8 +193,8 @@ private:
   bool m_updatesEnabled = true;
 };
 
-// The writable proxy: writes and gestures go to the source at once and are
-// notified on the proxy's thread (see RunOnOwnThread).
+// The writable proxy: writes and gestures go to the source at once, on the
+// caller's thread; the proxy notifies them on its own thread (see Write).
 template <class T, class TConstInfo>
 class TCaptureObjectTimerProxy
     : public virtual TICaptureObjectTimerProxy<TIConstCaptureObject<T, TConstInfo>,
@@ -192,46 +207,56 @@ public:
   using WritableSource = TICaptureObjectFactory<T, TConstInfo>;
 
   TCaptureObjectTimerProxy(WritableSource* source, System::ITimerProvider* timerProvider)
-      : Base(source, timerProvider), m_writableSource(source) {}
-  ~TCaptureObjectTimerProxy() override = default;
+      : Base(source, timerProvider, typename Base::DeferTimer{}), m_writableSource(source) {
+    this->StartTimer();
+  }
+  ~TCaptureObjectTimerProxy() override { this->StopTimer(); }
 
   // The source's own gesture events bring the pending state to the same
   // place during these calls, so the next tick announces nothing more.
   void BeginCapture() override {
-    this->RunOnOwnThread([this] {
-      const bool was = this->m_captured.exchange(true);
-      static_cast<Core::ICapture*>(m_writableSource)->BeginCapture();
-      if (!was)
-        this->m_captureBegin.Notify();
-    });
+    this->Write([this] { WritableCapture().BeginCapture(); },
+                [this] {
+                  const bool was = this->m_captured.exchange(true);
+                  WritableCapture().BeginCapture();
+                  if (!was)
+                    this->m_captureBegin.Notify();
+                });
   }
   void EndCapture() override {
-    this->RunOnOwnThread([this] {
-      const bool was = this->m_captured.exchange(false);
-      static_cast<Core::ICapture*>(m_writableSource)->EndCapture();
-      if (was)
-        this->m_captureEnd.Notify();
-    });
+    this->Write([this] { WritableCapture().EndCapture(); },
+                [this] {
+                  const bool was = this->m_captured.exchange(false);
+                  WritableCapture().EndCapture();
+                  if (was)
+                    this->m_captureEnd.Notify();
+                });
   }
   // Notified on every call, also for an equal text.
   void SetValue(T value) override {
-    this->RunOnOwnThread([this, &value] {
-      static_cast<Core::TIValueFactory<T>*>(m_writableSource)->SetValue(value);
-      if constexpr (std::is_reference_v<T>) {
-        this->DropCache();
-        this->m_cache = Kind::MakeCopy(value);
-      } else if (this->m_cache == nullptr || !Kind::IsEqual(value, this->m_cache)) {
-        this->DropCache();
-        this->m_cache = Kind::MakeCopy(value);
-      }
-      // After the copy is stored: the change this write caused must not
-      // make the next tick drop the fresh copy.
-      this->m_sourceChanged = false;
-      this->m_valueChanged.Notify();
-    });
+    this->Write([this, &value] { WritableValue().SetValue(value); },
+                [this, &value] {
+                  WritableValue().SetValue(value);
+                  if constexpr (std::is_reference_v<T>) {
+                    this->DropCache();
+                    this->m_cache = Kind::MakeCopy(value);
+                  } else if (this->m_cache == nullptr || !Kind::IsEqual(value, this->m_cache)) {
+                    this->DropCache();
+                    this->m_cache = Kind::MakeCopy(value);
+                  }
+                  // After the copy is stored: the change this write caused
+                  // must not make the next tick drop the fresh copy.
+                  this->m_sourceChanged = false;
+                  this->m_valueChanged.Notify();
+                });
   }
 
 private:
+  Core::ICapture& WritableCapture() { return *static_cast<Core::ICapture*>(m_writableSource); }
+  Core::TIValueFactory<T>& WritableValue() {
+    return *static_cast<Core::TIValueFactory<T>*>(m_writableSource);
+  }
+
   WritableSource* m_writableSource;
 };
 

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "Vexlo/Audio/DSP/AudioStream.h"
@@ -51,6 +53,46 @@ CProcessContext Block(Channels* inputs, Channels* outputs, int samples)
     context.sampleCount = samples;
     return context;
 }
+
+// Runs blocks of a ramp through a line: input sample t is t + 1 on even
+// channels and -(t + 1) on odd ones, so any misalignment shows.
+class RampSource
+{
+public:
+    RampSource(int channels, int samples) : in_(channels, samples), out_(channels, samples), n_(samples)
+    {
+    }
+
+    static float Value(int channel, long t)
+    {
+        return t < 0 ? 0.0f : (channel % 2 ? -1.0f : 1.0f) * static_cast<float>(t + 1);
+    }
+
+    void Run(CMultiChannelDelay& line)
+    {
+        for (int c = 0; c < in_.GetCount(); ++c)
+            for (int k = 0; k < n_; ++k)
+                in_[c][k] = Value(c, position_ + k);
+        line.Process(Block(&in_, &out_, n_));
+        position_ += n_;
+    }
+
+    // Every channel, or only the one given.
+    bool LastBlockIsDelayed(int delay, int channel = -1)
+    {
+        for (int c = 0; c < out_.GetCount(); ++c)
+            for (int k = 0; k < n_ && (channel < 0 || c == channel); ++k)
+                if (out_[c][k] != Value(c, position_ - n_ + k - delay))
+                    return false;
+        return true;
+    }
+
+private:
+    Channels in_;
+    Channels out_;
+    int n_;
+    long position_ = 0;
+};
 
 using Samples = std::vector<float>;
 
@@ -164,28 +206,122 @@ TEST(MultiChannelDelayTest, RingSizes)
     EXPECT_EQ(out[0], (Samples{0, 1, 2})) << "a ring of one sample still serves a delay of one";
 }
 
-TEST(MultiChannelDelayTest, OversizedDelaysAreClampedWithoutAllocating)
+// Growth asked for on the audio thread arrives through the set-up side's
+// PrepareGrowth, with the ring sizes the line gives without a hand-over: 512
+// for 300 after a maximum of 100, then 256 for 150 (above the maximum), and
+// 256 kept for 90. The audio thread neither allocates nor frees.
+TEST(MultiChannelDelayTest, GrownDelaysGetTheirRingsFromTheSetUpSide)
 {
+    struct Step
+    {
+        int delay;
+        int ringSize;
+        bool handOver;
+        bool exactAtOnce;  // the old ring held the history the new delay reads
+    };
+    const Step steps[] = {{300, 512, true, false}, {150, 256, true, true}, {90, 256, false, true}};
     CMultiChannelDelay line(2);
     line.SetMaxDelay(100, 2);
-    Channels in(2, 256), out(2, 256);
-    in[0][0] = 1.0f;
-    in[1][0] = 1.0f;
+    RampSource source(2, 64);
+    AllocationCounter audio;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "delay " << step.delay);
+        audio.Begin();
+        line.SetAllDelays(step.delay);
+        source.Run(line);
+        audio.End();
+        EXPECT_EQ(audio.Allocations(), 0);
+        EXPECT_EQ(audio.Deallocations(), 0);
 
-    AllocationCounter counter;
-    counter.Begin();
-    line.SetAllDelays(300);
-    line.SetDelay(1, 1000000);
-    line.Process(Block(&in, &out, 256));
-    counter.End();
+        EXPECT_EQ(line.PrepareGrowth(), step.handOver);
+        audio.Begin();
+        source.Run(line);  // takes the new rings first
+        audio.End();
+        EXPECT_EQ(audio.Allocations(), 0);
+        EXPECT_EQ(audio.Deallocations(), 0);
+        EXPECT_EQ(line.GetRingSize(0), step.ringSize);
+        EXPECT_EQ(line.GetRingSize(1), step.ringSize);
+        EXPECT_EQ(line.GetDelay(1), step.delay);
+        if (step.exactAtOnce) {
+            EXPECT_TRUE(source.LastBlockIsDelayed(step.delay));
+        }
+        for (int block = 0; block * 64 < step.delay; ++block)
+            source.Run(line);
+        EXPECT_TRUE(source.LastBlockIsDelayed(step.delay));
+        EXPECT_FALSE(line.PrepareGrowth()) << "the given-back rings are freed, nothing more asked";
+    }
+}
 
-    EXPECT_EQ(counter.Allocations(), 0);
-    EXPECT_EQ(line.GetRingSize(0), 128);
-    EXPECT_EQ(line.GetDelay(0), 128);
-    EXPECT_EQ(line.GetDelay(1), 128);
-    for (int c = 0; c < 2; ++c) {
-        EXPECT_EQ(out[c][128], 1.0f);
-        EXPECT_EQ(out[c][0] + out[c][127] + out[c][129], 0.0f);
+TEST(MultiChannelDelayTest, PerChannelGrowthAndTheUpperLimit)
+{
+    CMultiChannelDelay line(2);
+    line.SetMaxDelay(64, 2);
+    line.SetDelay(1, 1000);
+    RampSource source(2, 256);
+    source.Run(line);
+    EXPECT_TRUE(line.PrepareGrowth());
+    for (int block = 0; block < 6; ++block)
+        source.Run(line);
+    EXPECT_EQ(line.GetRingSize(0), 64) << "only the channel that asked grows";
+    EXPECT_EQ(line.GetRingSize(1), 1024);
+    EXPECT_TRUE(source.LastBlockIsDelayed(0, 0));
+    EXPECT_TRUE(source.LastBlockIsDelayed(1000, 1));
+
+    // Beyond the limit the delay is the limit, reported once, off the audio
+    // thread.
+    testing::internal::CaptureStderr();
+    line.SetDelay(0, kMaxDelayLineSamples + 5);
+    source.Run(line);
+    const std::string quiet = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(line.PrepareGrowth());
+    line.SetAllDelays(kMaxDelayLineSamples + 9);
+    EXPECT_TRUE(line.PrepareGrowth());
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(quiet, "");
+    EXPECT_NE(report.find("exceeds the longest supported delay"), std::string::npos) << report;
+    EXPECT_EQ(report.find("exceeds", report.find("exceeds") + 1), std::string::npos)
+        << "reported once";
+    source.Run(line);
+    EXPECT_EQ(line.GetRingSize(0), kMaxDelayLineSamples);
+    EXPECT_EQ(line.GetDelay(0), kMaxDelayLineSamples);
+    EXPECT_EQ(line.GetDelayBeyondLimit(), kMaxDelayLineSamples + 9);
+}
+
+// The block copies (separate buffers, any ring wrap, delays shorter and
+// longer than the block) and the sample loop (shared buffers) against the
+// definition: output sample t is input sample t - delay.
+TEST(MultiChannelDelayTest, MatchesTheSampleBySampleDefinition)
+{
+    CMultiChannelDelay line(1);
+    line.SetMaxDelay(512, 1);
+    std::vector<float> history;
+    std::mt19937 random(7);
+    int delay = 0;
+    for (int block = 0; block < 300; ++block) {
+        const int n = std::uniform_int_distribution<int>(1, 700)(random);
+        if (block % 5 == 0) {
+            delay = std::uniform_int_distribution<int>(0, 512)(random);
+            line.SetAllDelays(delay);
+        }
+        const bool inPlace = block % 3 == 0;
+        Channels in(1, n), out(1, n);
+        for (int k = 0; k < n; ++k) {
+            in[0][k] = static_cast<float>(history.size() + k + 1);
+        }
+        Channels& target = inPlace ? in : out;
+        const std::vector<float> input = in[0];
+        line.Process(Block(&in, &target, n));
+        for (int k = 0; k < n; ++k) {
+            const long source = static_cast<long>(history.size()) + k - delay;
+            const float expected = source < 0 ? 0.0f
+                                   : source < static_cast<long>(history.size())
+                                       ? history[source]
+                                       : input[source - history.size()];
+            ASSERT_EQ(target[0][k], expected) << "block " << block << " sample " << k << " delay "
+                                              << delay << (inPlace ? " in place" : "");
+        }
+        history.insert(history.end(), input.begin(), input.end());
     }
 }
 

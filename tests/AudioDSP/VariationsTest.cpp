@@ -4,8 +4,12 @@
 #include "TestSupport/AllocationCounter.h"
 #include "AudioDSP/FilterPropertiesTestFilter.h"
 #include "Vexlo/Core/CharString.h"
+#include "Vexlo/Core/OwnedPtr.h"
+#include "Vexlo/Math/Constants.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -136,21 +140,24 @@ TEST(VariationsSetUpTest, ResetFromFilterHandsOverDefaultsThroughTheStartSet) {
   EXPECT_EQ(variations.GetVariations(kInputParams).GetCount(), 0);
 }
 
-// The blocks of a run: each moves a parameter, every fourth also swaps a
-// string between two items made beforehand, as the framework's writer does.
-// The writer holds its items, so no set ever drops a last reference (a
-// replaced item that nobody else holds dies in Apply).
-TEST(VariationsRealTimeTest, RunOfBlocksNeitherAllocatesNorFrees) {
+// The blocks of a run, from the defaults of ResetFromFilter on: each moves a
+// parameter, every fourth also swaps a string and a curve between two items
+// made beforehand, as the framework's writer does with the capture
+// factories' items (which the factories keep holding). The first swaps let go
+// of the defaults, which only the sets hold: they must wait for the release
+// thread instead of dying on the audio thread.
+TEST(VariationsRealTimeTest, RunOfBlocksNeitherAllocatesNorFreesEvenTheDefaults) {
+  using CSharedText = Vexlo::Core::MTRefCountItem<const char*, Vexlo::Core::CCharString>;
+  using CSharedCurve = Vexlo::Core::MTRefCountItem<const Vexlo::Math::IFunction&,
+                                                   Vexlo::Core::OwnedPtr<const Vexlo::Math::IFunction>>;
   for (int32_t variationSets : {0, 1, 2}) {
     const CTestFilter filter(8, 2, 2, 1, 1);
     CFilterPropertiesVariations variations;
     variations.Initialize(filter, variationSets);
     variations.ResetFromFilter(filter, variationSets);
-    variations.Apply();
-    TStringItem* texts[2] = {new CStringItem("a"), new CStringItem("b")};
-    variations.GetEndValues().GetStringValues().SetValue(1, *texts[1]);
-    variations.GetEndValues().GetDirtyFlags(kInputStrings).GetItem(1).SetDirty();
-    variations.Apply();
+    TStringItem* texts[2] = {new CSharedText("a"), new CSharedText("b")};
+    TCurveItem* curves[2] = {new CSharedCurve(new Vexlo::Math::CConstantFunction(1.0)),
+                             new CSharedCurve(new Vexlo::Math::CConstantFunction(2.0))};
     CFilterPropertiesVariationsAdapter adapter;
 
     AllocationCounter counter;
@@ -162,6 +169,8 @@ TEST(VariationsRealTimeTest, RunOfBlocksNeitherAllocatesNorFrees) {
       if (block % 4 == 0) {
         end.GetStringValues().SetValue(1, *texts[(block / 4) % 2]);
         end.GetDirtyFlags(kInputStrings).GetItem(1).SetDirty();
+        end.GetCurveValues().SetValue(0, *curves[(block / 4) % 2]);
+        end.GetDirtyFlags(kInputCurves).GetItem(0).SetDirty();
       }
       variations.BeginBlock(128);
       adapter.Bind(variations);
@@ -172,11 +181,55 @@ TEST(VariationsRealTimeTest, RunOfBlocksNeitherAllocatesNorFrees) {
     counter.End();
     EXPECT_EQ(counter.Allocations(), 0) << variationSets;
     EXPECT_EQ(counter.Deallocations(), 0) << variationSets;
+    EXPECT_EQ(counter.Locks(), 0) << variationSets;
+    EXPECT_STREQ(variations.GetStartValues().GetStringValues().GetValue(1).Get(), "b");
+
+    // Both sets' default string 1 and curve 0 wait; the release thread
+    // destroys them there.
+    int32_t released = 0;
+    std::thread releaser([&] {
+      AllocationCounter releasing;
+      releasing.Begin();
+      released = variations.ReleaseRetiredValues();
+      releasing.End();
+      EXPECT_GT(releasing.Deallocations(), 0);
+    });
+    releaser.join();
+    EXPECT_EQ(released, 4) << variationSets;
+    EXPECT_EQ(texts[0]->GetRefCount(), 1) << "the sets let go of what they replaced";
 
     variations.ReleaseValues();
-    texts[0]->Release();
-    texts[1]->Release();
+    for (TStringItem* text : texts) text->Release();
+    for (TCurveItem* curve : curves) curve->Release();
   }
+}
+
+// An item someone else still holds is let go of at once; one only the sets
+// hold waits for the release thread, or for the destruction of the sets.
+TEST(VariationsRealTimeTest, OnlyLastReferencesWaitForTheReleaseThread) {
+  const CTestFilter filter(0, 1, 0, 0, 0);
+  auto* variations = new CFilterPropertiesVariations;
+  variations->ResetFromFilter(filter, 1);
+  const auto replace = [&](TStringItem* item) {
+    variations->GetEndValues().GetStringValues().Adopt(0, item);
+    variations->GetEndValues().GetDirtyFlags(kInputStrings).GetItem(0).SetDirty();
+    variations->Apply();
+  };
+  TStringItem* held = new CStringItem("held");
+  held->AddRef();  // the test's own, like a capture factory's
+  replace(held);
+  EXPECT_EQ(variations->ReleaseRetiredValues(), 2) << "both sets' defaults";
+  EXPECT_EQ(held->GetRefCount(), 3);
+
+  replace(new CStringItem("sole"));
+  EXPECT_EQ(held->GetRefCount(), 1) << "not the last holder: let go at once";
+  EXPECT_EQ(variations->ReleaseRetiredValues(), 0);
+
+  replace(new CStringItem("next"));
+  EXPECT_EQ(variations->ReleaseRetiredValues(), 1) << "\"sole\" waited";
+  replace(new CStringItem("last"));
+  delete variations;  // "next" still waits: ASan reports it if it leaks
+  held->Release();
 }
 
 class VariationsAdapterTest : public VariationsTest {

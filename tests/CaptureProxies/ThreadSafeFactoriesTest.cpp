@@ -463,6 +463,10 @@ TEST(ThreadSafeFactoriesTest, AudioThreadStressAllocatesAndFreesNothing) {
   std::thread writer([&] {
     for (int i = 1; !stop; ++i) {
       inputs.GetFactory(0).SetValue(FactoryTest::Property(i));
+      // A write to an output gives it a copy of its own, which the audio
+      // thread's next re-pointing must leave for a writer to free.
+      if (i % 16 == 0)
+        outputs.GetFactory(0).SetValue(FactoryTest::Curve(i));
       delete outputs.GetItem(0).CreateValue();
       delete inputs.GetItem(0).CreateValue();
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <string>
 #include <thread>
 
 #include "Vexlo/DataModel/CaptureTimerProxy.h"
@@ -197,9 +200,10 @@ TEST_F(TimerProxiesTest, ObjectProxyHandsOutItsOwnCopies) {
   EXPECT_EQ(events.Take(), (Events{"value", "value"}));
 }
 
-// The cache and the published gesture state belong to the proxy's thread:
-// a write from another thread must not race with its ticks.
-TEST_F(TimerProxiesTest, WriteFromAnotherThreadIsRefusedWithoutAWayToTheTimerThread) {
+// A write from a thread other than the proxy's must never be lost: it goes
+// to the source at once, and the proxy, whose cache and gesture state belong
+// to its own thread, announces it at its next tick there.
+TEST_F(TimerProxiesTest, WriteFromAnotherThreadReachesTheSourceAndIsAnnouncedAtTheNextTick) {
   StringProxy proxy(&source, &timer);
   CEventRecord events(proxy);
   std::thread writer([&] {
@@ -207,25 +211,53 @@ TEST_F(TimerProxiesTest, WriteFromAnotherThreadIsRefusedWithoutAWayToTheTimerThr
     proxy.BeginCapture();
   });
   writer.join();
-  EXPECT_EQ(source.sets, 0);
-  EXPECT_EQ(source.begins, 0);
-  EXPECT_EQ(events.Take(), Events{});
+  EXPECT_EQ(source.sets, 1);
+  EXPECT_EQ(source.begins, 1);
+  EXPECT_EQ(events.Take(), Events{}) << "nothing is notified off the proxy's thread";
+  EXPECT_FALSE(proxy.IsCaptured());
+
+  timer.Tick();
+  EXPECT_EQ(events.Take(), (Events{"begin", "value"}));
+  EXPECT_TRUE(proxy.IsCaptured());
+  EXPECT_STREQ(proxy.GetValue(), "b");
+
+  std::thread ender([&] { proxy.EndCapture(); });
+  ender.join();
+  EXPECT_EQ(source.ends, 1);
+  timer.Tick();
+  EXPECT_EQ(events.Take(), Events{"end"});
+  EXPECT_FALSE(proxy.IsCaptured());
 }
 
-TEST_F(TimerProxiesTest, WriteFromAnotherThreadRunsOnTheTimerThread) {
+// With a message loop as the timer service the caller does not wait for the
+// loop: the source has the value when SetValue returns, and the loop's next
+// tick notifies with the new value.
+TEST_F(TimerProxiesTest, WriteFromAnotherThreadIsNotifiedOnTheTimerThread) {
   Vexlo::System::CMessageLoop loop;
   ASSERT_TRUE(loop.Start());
   {
+    // Declared before the proxy: its notifications reach them.
+    std::promise<std::string> seen;
+    std::atomic<bool> onLoop{false};
+    std::atomic<bool> once{false};
     StringProxy proxy(&source, &loop);
     CEventRecord events(proxy);
-    std::atomic<bool> onLoop{false};
-    events.onValue = [&] { onLoop = loop.IsInvokerThread(); };
+    events.onValue = [&] {
+      if (once.exchange(true))
+        return;
+      onLoop = loop.IsInvokerThread();
+      seen.set_value(proxy.GetValue());
+    };
     proxy.SetValue("b");
     EXPECT_EQ(source.sets, 1);
+    auto value = seen.get_future();
+    ASSERT_EQ(value.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(value.get(), "b");
     EXPECT_TRUE(onLoop);
-    EXPECT_EQ(events.Take(), Events{"value"});
+    // The proxy's events belong to the loop's thread: it ends before the
+    // listeners go.
+    loop.Stop();
   }
-  loop.Stop();
 }
 
 }  // namespace

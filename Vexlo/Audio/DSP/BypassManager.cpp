@@ -49,16 +49,19 @@ void CFilterBypassManager::Initialize(IFilter& target, int32_t maxBlockSize, dou
     dryStreams.GetVector().SetSize(inputCount_, true);
 
     // The dry path is block-sized here; its history lives in the delay,
-    // sized for the latency, so that no later block or latency change has
-    // to reallocate.
-    maxBlockSize_ = std::max(maxBlockSize, 0);
+    // sized for twice the latency, so that no later block, and no latency
+    // growing by up to that much, has to reallocate.
+    maxBlockSize_ = maxBlockSize >= 1 ? maxBlockSize : kDefaultBlockSize;
     for (int i = 0; i < wetStreams.GetCount(); ++i)
         wetStreams.GetVector()[i].GetBuffer().SetSize(maxBlockSize_, true);
     for (int i = 0; i < dryStreams.GetCount(); ++i)
         dryStreams.GetVector()[i].GetBuffer().SetSize(maxBlockSize_, true);
-    delay_.SetMaxDelay(std::max(latency, 0), inputCount_);
-    delay_.SetAllDelays(std::max(latency, 0));
+    const int32_t dryLatency = std::max(latency, 0);
+    delay_.SetMaxDelay(dryLatency > kMaxDelayLineSamples / 2 ? dryLatency : 2 * dryLatency,
+                       inputCount_);
+    delay_.SetAllDelays(dryLatency);
     SilenceStreams(dryStreams);
+    PrepareSubBlocks();
 
     wetInputs_ = StreamsView(&wetStreams, 0, inputCount_);
     wetOutputs_ = StreamsView(&wetStreams, 0, outputCount_);
@@ -107,13 +110,23 @@ void CFilterBypassManager::SetBypass(bool bypass)
     }
 }
 
+void CFilterBypassManager::PrepareSubBlocks()
+{
+    const int32_t channels = std::max({inputCount_, outputCount_, 16});
+    subInputs_.Prepare(channels);
+    subOutputs_.Prepare(channels);
+    subOutputsSilent_.SetSize(channels);
+    subMidiInput_.Prepare(kSubBlockMidiEvents);
+    const int32_t counts[kInputKindCount] = {
+        filter->GetInputParamInfos().GetCount(), filter->GetInputStringInfos().GetCount(),
+        filter->GetInputCurveInfos().GetCount(), filter->GetInputSurfaceInfos().GetCount(),
+        filter->GetInputCustomPropertyInfos().GetCount()};
+    subVariations_.Prepare(counts);
+}
+
 void CFilterBypassManager::SizeBlockBuffers(int32_t sampleCount)
 {
-    const int32_t n = std::max(sampleCount, 0);
-    // Within the announced block size this only moves the sizes. A host that
-    // sends a larger block than it announced gets the buffers grown here
-    // rather than overrun.
-    maxBlockSize_ = std::max(maxBlockSize_, n);
+    const int32_t n = std::clamp(sampleCount, 0, maxBlockSize_);
     for (int i = 0; i < wetStreams.GetCount(); ++i)
         wetStreams.GetVector()[i].GetBuffer().SetSize(n, false);
     for (int i = 0; i < dryStreams.GetCount(); ++i)
@@ -189,6 +202,64 @@ void CFilterBypassManager::Process(const CProcessContext& context)
         filter->Process(context);
         return;
     }
+    if (context.sampleCount > maxBlockSize_)
+        RunSubBlocks(context, false);
+    else
+        ProcessBlock(context);
+}
+
+bool CFilterBypassManager::ProcessSilentInput(const CProcessContext& context)
+{
+    if (!filter)
+        return false;
+    if (filter->HandlesBypass())
+        return filter->ProcessSilentInput(context);
+    if (context.sampleCount > maxBlockSize_)
+        return RunSubBlocks(context, true);
+    return ProcessSilentBlock(context);
+}
+
+bool CFilterBypassManager::RunSubBlocks(const CProcessContext& context, bool silentInput)
+{
+    const int32_t n = context.sampleCount;
+    subMidiInput_.Start(context.midiInput);
+    for (int i = 0; i < subOutputsSilent_.GetSize(); ++i)
+        subOutputsSilent_[i] = true;
+    bool sound = false;
+    for (int32_t offset = 0; offset < n;) {
+        const int32_t planned = std::min(n, offset + maxBlockSize_);
+        const int32_t end = subMidiInput_.Fill(offset, planned, planned == n);
+        const int32_t count = end - offset;
+        CProcessContext sub = context;
+        sub.inputs = subInputs_.Bind(context.inputs, offset, count);
+        sub.outputs = subOutputs_.Bind(context.outputs, offset, count);
+        sub.sampleCount = count;
+        sub.midiInput = subMidiInput_.Events();
+        subMidiOutput_.Bind(context.midiOutput, offset);
+        sub.midiOutput = subMidiOutput_.Target();
+        if (context.variations) {
+            subVariations_.Bind(*context.variations, offset, count, n);
+            sub.variations = &subVariations_;
+        }
+        if (silentInput)
+            sound = ProcessSilentBlock(sub) || sound;
+        else
+            ProcessBlock(sub);
+        if (sub.outputs)
+            for (int c = 0; c < sub.outputs->GetCount(); ++c)
+                subOutputsSilent_[c] = subOutputsSilent_[c] && sub.outputs->GetItem(c).IsSilent();
+        offset = end;
+    }
+    // Outputs silent in every sub-block are silent as a whole.
+    if (context.outputs)
+        for (int c = 0; c < subOutputs_.GetCount(); ++c)
+            if (subOutputsSilent_[c])
+                context.outputs->GetItem(c).SetSilent(true);
+    return sound;
+}
+
+void CFilterBypassManager::ProcessBlock(const CProcessContext& context)
+{
     latency = filter->GetLatency();
 
     CProcessContext filterContext = context;
@@ -234,12 +305,8 @@ void CFilterBypassManager::Process(const CProcessContext& context)
     }
 }
 
-bool CFilterBypassManager::ProcessSilentInput(const CProcessContext& context)
+bool CFilterBypassManager::ProcessSilentBlock(const CProcessContext& context)
 {
-    if (!filter)
-        return false;
-    if (filter->HandlesBypass())
-        return filter->ProcessSilentInput(context);
     latency = filter->GetLatency();
 
     CProcessContext filterContext = context;

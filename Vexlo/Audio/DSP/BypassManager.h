@@ -11,10 +11,13 @@
 // runs, on silence or on its fading input, and incoming MIDI goes straight to
 // the MIDI output.
 //
-// Every buffer is sized by Initialize for the block size and latency given
-// there: blocks up to that size never allocate. A latency that grows beyond
-// it while audio runs is compensated only as far as the delay was sized,
-// until the next Initialize.
+// Every buffer is sized by Initialize, for the block size given there and
+// twice the latency, so nothing on the audio thread allocates: a longer
+// block runs as sub-blocks of the prepared size (its MIDI split by time, its
+// parameter ramps continued), with the output of one long block. A latency
+// that outgrows the dry path's delay is asked for on the audio thread and
+// met by PrepareGrowth on the set-up side, while blocks run; until the new
+// delay arrives the dry path is delayed as far as the old one reaches.
 
 #include <cstdint>
 
@@ -22,6 +25,9 @@
 #include "Vexlo/Audio/DSP/DelayLine.h"
 #include "Vexlo/Audio/DSP/ProcessContext.h"
 #include "Vexlo/Audio/DSP/StreamOperations.h"
+#include "Vexlo/Audio/DSP/StreamWindows.h"
+#include "Vexlo/Audio/DSP/SubBlockMIDI.h"
+#include "Vexlo/Audio/DSP/SubBlockVariations.h"
 #include "Vexlo/Audio/MIDI/IMIDITarget.h"
 #include "Vexlo/Containers/VectorAdapter.h"
 #include "Vexlo/CoreUtilities/Collection.h"
@@ -73,13 +79,24 @@ public:
     // Just below 1000: the single-precision step then errs on the small
     // side, so that a fade never ends before its fade time.
     static constexpr double kFadeStepScale = 999.999952502551;
+    // The block size prepared when Initialize is given none.
+    static constexpr int32_t kDefaultBlockSize = 512;
+    // Room for the MIDI events of one sub-block: the format wrapper's input
+    // buffer holds as many for a whole block.
+    static constexpr int32_t kSubBlockMidiEvents = 2048;
 
     CFilterBypassManager() = default;
     CFilterBypassManager(const CFilterBypassManager&) = delete;
     CFilterBypassManager& operator=(const CFilterBypassManager&) = delete;
 
     // Set-up thread. The filter is not owned; it must be initialised already.
+    // A maxBlockSize below 1 prepares kDefaultBlockSize.
     void Initialize(IFilter& filter, int32_t maxBlockSize, double sampleRate);
+    // Set-up side, also while blocks run (the internals' message loop, a
+    // hosted plug-in's I/O-changed call): gives the dry path the delay that
+    // a grown latency asked for in the last blocks. True while the new delay
+    // waits for the audio thread's next block.
+    bool PrepareGrowth() { return delay_.PrepareGrowth(); }
     // Set-up thread; the plug-in framework passes 10 ms.
     void UpdateFadeStep(double fadeTimeMs);
     // Audio thread, before the block.
@@ -96,7 +113,15 @@ private:
     using Streams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
     using StreamsView = Containers::TVectorAdapter<IAudioStream, IAudioStream, Streams>;
 
-    // Only a block larger than the one announced to Initialize grows them.
+    // A block of at most the prepared size.
+    void ProcessBlock(const CProcessContext& context);
+    bool ProcessSilentBlock(const CProcessContext& context);
+    // A longer block, as sub-blocks of the prepared size; answers whether the
+    // outputs may hold sound (for silent input).
+    bool RunSubBlocks(const CProcessContext& context, bool silentInput);
+    void PrepareSubBlocks();
+
+    // Within the prepared size this only moves the sizes.
     void SizeBlockBuffers(int32_t sampleCount);
     // The dry signal of the block: the inputs delayed by the latency. Null
     // inputs delay silence. Answers the stream set to read it from.
@@ -121,6 +146,14 @@ private:
     int32_t inputCount_ = 0;
     int32_t outputCount_ = 0;
     int32_t maxBlockSize_ = 0;
+
+    // What a sub-block sees of the block.
+    CStreamWindows subInputs_;
+    CStreamWindows subOutputs_;
+    Core::Array<bool> subOutputsSilent_;
+    CMIDIEventWindow subMidiInput_;
+    COffsetMIDITarget subMidiOutput_;
+    CSubBlockVariations subVariations_;
 };
 
 } // namespace Vexlo::Audio::DSP

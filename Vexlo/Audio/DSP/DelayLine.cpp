@@ -1,29 +1,121 @@
 #include "Vexlo/Audio/DSP/DelayLine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "Vexlo/Audio/DSP/AudioStream.h"
 #include "Vexlo/Audio/DSP/StreamOperations.h"
+#include "Vexlo/Core/NumberText.h"
 
 namespace Vexlo::Audio::DSP {
 
 namespace {
 
+using Ring = Core::TCircularBuffer<float>;
+
+// The ring's write index is its newest sample; the sample written j steps
+// ago sits j - 1 places before it. Runs of samples are copied in at most
+// two pieces around the end of the ring.
+void ReadRing(const Ring& ring, int start, float* to, int count)
+{
+    const int size = ring.GetCount();
+    start &= ring.GetMask();
+    const int first = std::min(count, size - start);
+    std::memcpy(to, ring.GetData() + start, sizeof(float) * first);
+    std::memcpy(to + first, ring.GetData(), sizeof(float) * (count - first));
+}
+
+// Stores count samples (zeros for a null source) as the ring's newest,
+// keeping only the last ring-size of them.
+void RecordRun(Ring& ring, const float* from, int count)
+{
+    const int size = ring.GetCount();
+    const int kept = std::min(count, size);
+    const int skipped = count - kept;
+    const int start = (ring.GetPosition() + 1 + skipped) & ring.GetMask();
+    const int first = std::min(kept, size - start);
+    float* data = ring.GetData();
+    if (from) {
+        std::memcpy(data + start, from + skipped, sizeof(float) * first);
+        std::memcpy(data, from + skipped + first, sizeof(float) * (kept - first));
+    } else {
+        std::fill_n(data + start, first, 0.0f);
+        std::fill_n(data, kept - first, 0.0f);
+    }
+    ring.SetPosition((ring.GetPosition() + count) & ring.GetMask());
+}
+
 // One sample through a ring of delay d >= 1: the sample written d steps ago
 // is taken before the new one is stored, so input and output may share a
 // buffer, and a delay of the full ring size still works.
-inline float Step(float* ring, int mask, int& position, int delay, float x)
+void StepSamples(Ring& ring, int delay, const float* in, int inStride, float* out, int outStride,
+                 int count)
 {
-    const float y = ring[(position + 1 - delay) & mask];
-    position = (position + 1) & mask;
-    ring[position] = x;
-    return y;
+    float* storage = ring.GetData();
+    const int mask = ring.GetMask();
+    int position = ring.GetPosition();
+    for (int k = 0; k < count; ++k) {
+        const float y = storage[(position + 1 - delay) & mask];
+        position = (position + 1) & mask;
+        storage[position] = in ? in[k * inStride] : 0.0f;
+        if (out)
+            out[k * outStride] = y;
+    }
+    ring.SetPosition(position);
 }
 
-inline void Record(float* ring, int mask, int& position, float x)
+bool Overlaps(const float* a, const float* b, int count)
 {
-    position = (position + 1) & mask;
-    ring[position] = x;
+    return a && b && a < b + count && b < a + count;
+}
+
+// Output sample k is input sample k - delay: the first min(delay, n) come
+// from the ring, the rest straight from the input, and the ring keeps the
+// newest input. Contiguous, separate buffers run as block copies; strided or
+// shared ones sample by sample.
+void DelayRun(Ring& ring, int delay, const float* in, int inStride, float* out, int outStride,
+              int count)
+{
+    const bool contiguous = (!in || inStride == 1) && outStride == 1 && out;
+    if (!contiguous || Overlaps(in, out, count)) {
+        StepSamples(ring, delay, in, inStride, out, outStride, count);
+        return;
+    }
+    const int fromRing = std::min(delay, count);
+    ReadRing(ring, ring.GetPosition() + 1 - delay, out, fromRing);
+    if (count > delay) {
+        if (in)
+            std::memcpy(out + delay, in, sizeof(float) * (count - delay));
+        else
+            std::fill_n(out + delay, count - delay, 0.0f);
+    }
+    RecordRun(ring, in, count);
+}
+
+// The newest samples of the old ring, as many as the new one holds, become
+// the new ring's history.
+void CopyHistory(const Ring& from, Ring& to)
+{
+    const int kept = std::min(from.GetCount(), to.GetCount());
+    ReadRing(from, from.GetPosition() + 1 - kept, to.GetData(), kept);
+    to.SetPosition((kept - 1) & to.GetMask());
+}
+
+void ClearRing(Ring& ring)
+{
+    std::fill_n(ring.GetData(), ring.GetCount(), 0.0f);
+    ring.SetPosition(0);
+}
+
+void ReportDelayBeyondLimit(int delay)
+{
+    char text[200];
+    Core::NumberText::Format(text, sizeof text,
+                 "Delay line: a delay of %d samples exceeds the longest supported delay of %d "
+                 "samples; only %d samples are compensated.\n",
+                 delay, kMaxDelayLineSamples, kMaxDelayLineSamples);
+    std::fputs(text, stderr);
 }
 
 } // namespace
@@ -39,58 +131,167 @@ CMultiChannelDelay::CMultiChannelDelay(const CMultiChannelDelay& other)
     const int channels = other.GetChannelCount();
     SetChannelCount(channels);
     for (int c = 0; c < channels; ++c) {
-        rings_[c] = other.rings_[c];
+        *rings_[c] = *other.rings_[c];
         delays_[c] = other.delays_[c];
+        handed_[c] = rings_[c]->GetCount();
+        asked_[c].store(handed_[c], std::memory_order_relaxed);
     }
+}
+
+CMultiChannelDelay::~CMultiChannelDelay()
+{
+    DropHandOvers();
+}
+
+void CMultiChannelDelay::DropHandOvers()
+{
+    delete pending_.exchange(nullptr, std::memory_order_acq_rel);
+    delete retired_.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 void CMultiChannelDelay::SetChannelCount(int channels)
 {
-    rings_.SetSize(channels);
+    const int old = GetChannelCount();
+    rings_.resize(channels);
+    for (int c = old; c < channels; ++c)
+        rings_[c] = std::make_unique<Ring>();
     delays_.SetSize(channels);
-}
-
-void CMultiChannelDelay::ClearRing(Ring& ring)
-{
-    std::fill_n(ring.GetData(), ring.GetCount(), 0.0f);
-    ring.SetPosition(0);
+    handed_.SetSize(channels);
+    asked_.reset(new std::atomic<int>[channels]);
+    for (int c = 0; c < channels; ++c) {
+        handed_[c] = rings_[c]->GetCount();
+        asked_[c].store(handed_[c], std::memory_order_relaxed);
+    }
 }
 
 void CMultiChannelDelay::SetMaxDelay(int maxDelay, int channels)
 {
-    if (channels >= 0)
+    DropHandOvers();
+    if (channels >= 0 && channels != GetChannelCount())
         SetChannelCount(channels);
+    if (maxDelay > kMaxDelayLineSamples)
+        beyondLimit_.store(std::max(beyondLimit_.load(std::memory_order_relaxed), maxDelay),
+                           std::memory_order_relaxed);
     maxDelay_ = std::clamp(maxDelay, 0, kMaxDelayLineSamples);
     for (int c = 0; c < GetChannelCount(); ++c) {
-        Ring& ring = rings_[c];
-        if (ring.GetCount() < maxDelay_)
-            ring.SetCount(maxDelay_);
+        Ring& ring = *rings_[c];
+        // Room for the channel's own delay too: sizing is the moment to
+        // allocate, so no delay set before has to wait for a hand-over.
+        const int needed = std::max(maxDelay_, delays_[c]);
+        if (ring.GetCount() < needed)
+            ring.SetCount(needed);
         ClearRing(ring);
-        delays_[c] = ClampToRing(c, delays_[c]);
+        handed_[c] = ring.GetCount();
+        asked_[c].store(handed_[c], std::memory_order_relaxed);
     }
+    ReportLimit();
 }
 
-int CMultiChannelDelay::ClampToRing(int channel, int delay) const
+int CMultiChannelDelay::Limit(int delay)
 {
-    return std::min(delay, rings_[channel].GetCount());
+    if (delay <= kMaxDelayLineSamples)
+        return delay;
+    // Reported by the set-up side: the audio thread does no I/O.
+    if (delay > beyondLimit_.load(std::memory_order_relaxed))
+        beyondLimit_.store(delay, std::memory_order_relaxed);
+    return kMaxDelayLineSamples;
+}
+
+void CMultiChannelDelay::Ask(int channel, int ringSize)
+{
+    asked_[channel].store(ringSize, std::memory_order_relaxed);
 }
 
 void CMultiChannelDelay::SetAllDelays(int delay)
 {
-    for (int c = 0; c < GetChannelCount(); ++c)
-        delays_[c] = ClampToRing(c, delay);
+    TakeHandOver();
+    delay = Limit(delay);
+    const int size = Ring::CapacityFor(delay);
+    for (int c = 0; c < GetChannelCount(); ++c) {
+        delays_[c] = delay;
+        const int ringSize = rings_[c]->GetCount();
+        Ask(c, ringSize < delay || delay > maxDelay_ ? size : ringSize);
+    }
 }
 
 void CMultiChannelDelay::SetDelay(int channel, int delay)
 {
-    if (channel >= 0 && channel < GetChannelCount())
-        delays_[channel] = ClampToRing(channel, delay);
+    TakeHandOver();
+    if (channel < 0 || channel >= GetChannelCount())
+        return;
+    delay = Limit(delay);
+    delays_[channel] = delay;
+    if (rings_[channel]->GetCount() < delay)
+        Ask(channel, Ring::CapacityFor(delay));
 }
 
-int CMultiChannelDelay::SharedChannelCount(const CProcessContext& context, int channels)
+void CMultiChannelDelay::ReportLimit()
+{
+    const int beyond = beyondLimit_.load(std::memory_order_relaxed);
+    if (beyond > 0 && !limitReported_) {
+        limitReported_ = true;
+        ReportDelayBeyondLimit(beyond);
+    }
+}
+
+bool CMultiChannelDelay::PrepareGrowth()
+{
+    delete retired_.exchange(nullptr, std::memory_order_acquire);
+    ReportLimit();
+    if (pending_.load(std::memory_order_acquire) != nullptr)
+        return true;
+    const int channels = GetChannelCount();
+    bool changes = false;
+    for (int c = 0; c < channels && !changes; ++c)
+        changes = asked_[c].load(std::memory_order_relaxed) != handed_[c];
+    if (!changes)
+        return false;
+    auto* fresh = new Rings(channels);
+    for (int c = 0; c < channels; ++c) {
+        const int size = asked_[c].load(std::memory_order_relaxed);
+        if (size == handed_[c])
+            continue;
+        (*fresh)[c] = std::make_unique<Ring>();
+        (*fresh)[c]->SetCount(size);  // zeroed
+        handed_[c] = (*fresh)[c]->GetCount();
+    }
+    pending_.store(fresh, std::memory_order_release);
+    return true;
+}
+
+void CMultiChannelDelay::TakeHandOver()
+{
+    Rings* fresh = pending_.load(std::memory_order_acquire);
+    // Until the set-up side has freed the rings given back last time, the
+    // slot for giving back is taken: the new rings wait a little longer.
+    if (fresh == nullptr || retired_.load(std::memory_order_acquire) != nullptr)
+        return;
+    pending_.store(nullptr, std::memory_order_relaxed);
+    for (int c = 0; c < GetChannelCount(); ++c) {
+        std::unique_ptr<Ring>& ring = (*fresh)[c];
+        if (!ring)
+            continue;
+        CopyHistory(*rings_[c], *ring);
+        rings_[c].swap(ring);
+    }
+    retired_.store(fresh, std::memory_order_release);
+}
+
+namespace {
+
+int SharedChannelCount(const CProcessContext& context, int channels)
 {
     return std::min({context.inputs->GetCount(), context.outputs->GetCount(), channels});
 }
+
+// A delay the ring cannot hold yet runs at the ring's length until the
+// larger ring arrives.
+int RunnableDelay(int delay, const Ring& ring)
+{
+    return std::min(delay, ring.GetCount());
+}
+
+} // namespace
 
 void CMultiChannelDelay::Process(const CProcessContext& context)
 {
@@ -100,33 +301,26 @@ void CMultiChannelDelay::Process(const CProcessContext& context)
     }
     if (!context.outputs)
         return;
+    TakeHandOver();
     silentSamples_ = 0;
     const int n = context.sampleCount;
     const int shared = SharedChannelCount(context, GetChannelCount());
     for (int c = 0; c < shared; ++c) {
         const IAudioStream& input = context.inputs->GetItem(c);
         IAudioStream& output = context.outputs->GetItem(c);
-        Ring& ring = rings_[c];
-        float* storage = ring.GetData();
-        const int mask = ring.GetMask();
-        int position = ring.GetPosition();
+        Ring& ring = *rings_[c];
         const float* in = input.GetData();
-        const int inStride = input.GetStride();
-        const int delay = delays_[c];
+        const int delay = RunnableDelay(delays_[c], ring);
         if (delay >= 1) {
             float* out = output.BeginWrite();
-            const int outStride = output.GetStride();
-            for (int k = 0; k < n; ++k) {
-                const float y = Step(storage, mask, position, delay, in ? in[k * inStride] : 0.0f);
-                if (out)
-                    out[k * outStride] = y;
-            }
+            DelayRun(ring, delay, in, input.GetStride(), out, output.GetStride(), n);
+        } else if (input.GetStride() == 1 || !in) {
+            RecordRun(ring, in, n);
+            CopyStream(input, output, n);
         } else {
-            for (int k = 0; k < n; ++k)
-                Record(storage, mask, position, in ? in[k * inStride] : 0.0f);
+            StepSamples(ring, 1, in, input.GetStride(), nullptr, 0, n);
             CopyStream(input, output, n);
         }
-        ring.SetPosition(position);
     }
     const int silenced = std::min(context.outputs->GetCount(), GetChannelCount());
     for (int c = shared; c < silenced; ++c)
@@ -140,24 +334,16 @@ bool CMultiChannelDelay::ProcessWithoutInput(const CProcessContext& context)
     const int count = std::min(context.outputs->GetCount(), GetChannelCount());
     if (count <= 0)
         return false;
+    TakeHandOver();
     const int n = context.sampleCount;
     bool pending = false;
     for (int c = 0; c < count; ++c) {
         IAudioStream& output = context.outputs->GetItem(c);
-        const int delay = delays_[c];
+        Ring& ring = *rings_[c];
+        const int delay = RunnableDelay(delays_[c], ring);
         if (delay >= 1) {
-            Ring& ring = rings_[c];
-            float* storage = ring.GetData();
-            const int mask = ring.GetMask();
-            int position = ring.GetPosition();
             float* out = output.BeginWrite();
-            const int outStride = output.GetStride();
-            for (int k = 0; k < n; ++k) {
-                const float y = Step(storage, mask, position, delay, 0.0f);
-                if (out)
-                    out[k * outStride] = y;
-            }
-            ring.SetPosition(position);
+            DelayRun(ring, delay, nullptr, 0, out, output.GetStride(), n);
         } else {
             SilenceStreamBlock(output, n);
         }
@@ -173,20 +359,18 @@ void CMultiChannelDelay::Write(const CProcessContext& context)
 {
     if (!context.inputs || !context.outputs)
         return;
+    TakeHandOver();
     silentSamples_ = 0;
     const int n = context.sampleCount;
     const int shared = SharedChannelCount(context, GetChannelCount());
     for (int c = 0; c < shared; ++c) {
         const IAudioStream& input = context.inputs->GetItem(c);
-        Ring& ring = rings_[c];
-        float* storage = ring.GetData();
-        const int mask = ring.GetMask();
-        int position = ring.GetPosition();
+        Ring& ring = *rings_[c];
         const float* in = input.GetData();
-        const int inStride = input.GetStride();
-        for (int k = 0; k < n; ++k)
-            Record(storage, mask, position, in ? in[k * inStride] : 0.0f);
-        ring.SetPosition(position);
+        if (input.GetStride() == 1 || !in)
+            RecordRun(ring, in, n);
+        else
+            StepSamples(ring, 1, in, input.GetStride(), nullptr, 0, n);
     }
 }
 

@@ -2,10 +2,21 @@
 // Latency compensation: each channel of a block delayed by its own whole
 // number of samples, one power-of-two ring per channel.
 //
-// The rings are sized by SetMaxDelay, which runs when the owner prepares
-// processing. Nothing after that reallocates: a delay that a ring cannot hold
-// is clamped to the ring's size, so latency changes reported while audio runs
-// never reach the allocator.
+// Two sides share a line. The set-up side (the owner's thread that prepares
+// processing or learns a new latency) sizes the rings with SetMaxDelay,
+// before blocks run. The audio thread sets delays and processes blocks; when
+// a delay needs a ring of another size it only asks for it, and keeps going
+// with the rings it has (a delay longer than its ring is cut to the ring
+// meanwhile). PrepareGrowth, on the set-up side and while blocks run, then
+// allocates the rings asked for and hands them over lock-free; the audio
+// thread takes them at its next call, copying the history they can hold, so
+// the output stays continuous, and gives the old rings back for
+// PrepareGrowth to free. Nothing on the audio thread allocates, frees, locks
+// or waits.
+
+#include <atomic>
+#include <memory>
+#include <vector>
 
 #include "Vexlo/Audio/DSP/ProcessContext.h"
 #include "Vexlo/Core/Array.h"
@@ -13,55 +24,87 @@
 
 namespace Vexlo::Audio::DSP {
 
-// The longest delay a line is ever sized for, in samples (about 1.4 s at
-// 48 kHz). A hosted plug-in reporting an absurd latency would otherwise make
-// the set-up allocate without bound; latencies beyond it are compensated only
-// up to it.
-inline constexpr int kMaxDelayLineSamples = 65536;
+// The longest delay a line compensates, in samples: 2^21, about 10.9 s at
+// 192 kHz, 47 s at 44.1 kHz, room for the look-ahead of any real plug-in. A
+// longer delay is compensated up to it and reported once on the standard
+// error stream (and by GetDelayBeyondLimit): a hosted plug-in reporting an
+// absurd latency must not make the set-up allocate without bound.
+inline constexpr int kMaxDelayLineSamples = 1 << 21;
 
 class CMultiChannelDelay
 {
 public:
     explicit CMultiChannelDelay(int channels = 0);
+    // Set-up side, while the other line runs no block.
     CMultiChannelDelay(const CMultiChannelDelay& other);
     CMultiChannelDelay& operator=(const CMultiChannelDelay&) = delete;
+    ~CMultiChannelDelay();
 
-    // Set-up thread. channels < 0 keeps the channel count. Always clears the
-    // history, even when no ring changes size.
+    // Set-up side, while no block runs. channels < 0 keeps the channel
+    // count. Every ring gets room for maxDelay and for its channel's delay;
+    // the history is always cleared, even when no ring changes size.
     void SetMaxDelay(int maxDelay, int channels);
 
-    // Audio thread. Every channel gets the delay, clamped to what its ring
-    // holds; the history is kept.
+    // Audio thread. Every channel gets the delay. A ring smaller than the
+    // delay, and every ring when the delay exceeds the maximum, is asked to
+    // take the delay's power-of-two size; the others keep their history.
     void SetAllDelays(int delay);
-    // Audio thread. Ignored for a channel past the count; clamped as above.
+    // Audio thread. Ignored for a channel past the count. A ring smaller
+    // than the delay is asked to grow to it.
     void SetDelay(int channel, int delay);
 
-    // Delays the inputs into the outputs; without an input set the stored
-    // signal runs out as by ProcessWithoutInput.
+    // Set-up side, also while blocks run, one caller at a time: frees the
+    // rings the audio thread gave back and allocates those it asked for
+    // since. True while new rings wait to be taken by the audio thread.
+    bool PrepareGrowth();
+
+    // Audio thread. Delays the inputs into the outputs; without an input set
+    // the stored signal runs out as by ProcessWithoutInput.
     void Process(const CProcessContext& context);
-    // True while some channel still had stored samples at the block start.
+    // Audio thread. True while some channel still had stored samples at the
+    // block start.
     bool ProcessWithoutInput(const CProcessContext& context);
-    // Records the inputs without producing output, so that switching to
-    // Process later continues the signal without a gap.
+    // Audio thread. Records the inputs without producing output, so that
+    // switching to Process later continues the signal without a gap.
     void Write(const CProcessContext& context);
 
-    int GetChannelCount() const { return rings_.GetSize(); }
+    // The audio thread's view (or the set-up side's while no block runs).
+    int GetChannelCount() const { return static_cast<int>(rings_.size()); }
     int GetMaxDelay() const { return maxDelay_; }
+    // The delay set, which the channel gets once its ring holds it.
     int GetDelay(int channel) const { return delays_[channel]; }
-    int GetRingSize(int channel) const { return rings_[channel].GetCount(); }
+    int GetRingSize(int channel) const { return rings_[channel]->GetCount(); }
+    // The longest delay asked for beyond kMaxDelayLineSamples, 0 if none.
+    int GetDelayBeyondLimit() const { return beyondLimit_.load(std::memory_order_relaxed); }
 
 private:
     using Ring = Core::TCircularBuffer<float>;
+    using Rings = std::vector<std::unique_ptr<Ring>>;
 
+    // Audio thread.
+    void TakeHandOver();
+    void Ask(int channel, int ringSize);
+    int Limit(int delay);
+
+    // Set-up side.
     void SetChannelCount(int channels);
-    void ClearRing(Ring& ring);
-    int ClampToRing(int channel, int delay) const;
-    static int SharedChannelCount(const CProcessContext& context, int channels);
+    void DropHandOvers();
+    void ReportLimit();
 
-    Core::Array<Ring> rings_;
+    Rings rings_;
     Core::Array<int> delays_;
     int maxDelay_ = 0;
     int silentSamples_ = 0;
+
+    // The hand-over: the audio thread asks for ring sizes, the set-up side
+    // posts rings of those sizes (null where a size stays), the audio thread
+    // takes them and posts back what they replaced.
+    std::unique_ptr<std::atomic<int>[]> asked_;
+    Core::Array<int> handed_;  // set-up side: sizes of the newest rings
+    std::atomic<Rings*> pending_{nullptr};
+    std::atomic<Rings*> retired_{nullptr};
+    std::atomic<int> beyondLimit_{0};
+    bool limitReported_ = false;
 };
 
 } // namespace Vexlo::Audio::DSP

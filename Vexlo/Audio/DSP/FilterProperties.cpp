@@ -106,6 +106,13 @@ void CFilterProperties::LoadDefaults(const CFilterInputInfos& infos) {
   }
 }
 
+void CFilterProperties::SetRetirer(CRetiredValues* retirer) {
+  strings_.SetRetirer(retirer);
+  curves_.SetRetirer(retirer);
+  surfaces_.SetRetirer(retirer);
+  customProperties_.SetRetirer(retirer);
+}
+
 void CFilterProperties::ReleaseValues() {
   strings_.ReleaseAll();
   curves_.ReleaseAll();

@@ -65,6 +65,10 @@ class CFilterProperties : public IFilterProperties {
     LoadDefaults(CFilterInputInfos::Of(filter));
   }
 
+  // Counted items that replacements let go of are handed to retirer (not
+  // owned; null lets them go at once).
+  void SetRetirer(CRetiredValues* retirer);
+
   // Nulls every counted slot; parameter values and flags stay.
   void ReleaseValues();
   void ClearDirtyFlags();

@@ -2,6 +2,7 @@
 // The slots of a property set that hold counted items (strings, curves,
 // surfaces, custom properties).
 
+#include "Vexlo/Audio/DSP/RetiredValues.h"
 #include "Vexlo/Containers/IValueVector.h"
 #include "Vexlo/Core/DynamicVector.h"
 #include "Vexlo/Core/RefCountItemPtr.h"
@@ -25,16 +26,19 @@ class TCountedValueVector : public virtual Containers::IValueVector<Core::IRefCo
 
   int GetCount() const override { return slots_.GetSize(); }
   TItem& GetValue(int index) const override { return *slots_[index].Get(); }
-  void SetValue(int index, TItem& item) override { slots_[index] = &item; }
+  void SetValue(int index, TItem& item) override { Replace(index, &item); }
 
   TItem* GetSlot(int32_t index) const { return slots_[index].Get(); }
   // Retains item (may be null) before the slot's old item is released.
-  void SetSlot(int32_t index, TItem* item) { slots_[index] = item; }
+  void SetSlot(int32_t index, TItem* item) { Replace(index, item); }
   // Takes over the creator's reference of a new item.
   void Adopt(int32_t index, TItem* item) {
-    slots_[index] = item;
+    Replace(index, item);
     if (item != nullptr) item->Release();
   }
+
+  // Not owned; null lets replaced items go at once.
+  void SetRetirer(CRetiredValues* retirer) { retirer_ = retirer; }
 
   void SetCount(int32_t count) {
     if (count < 0) count = 0;
@@ -49,7 +53,21 @@ class TCountedValueVector : public virtual Containers::IValueVector<Core::IRefCo
   }
 
  private:
+  void Replace(int32_t index, TItem* item) {
+    TItem* old = slots_[index].Get();
+    if (retirer_ == nullptr || old == nullptr || old == item) {
+      slots_[index] = item;
+      return;
+    }
+    // The extra reference keeps the old item alive through the assignment;
+    // the retirer then drops it, or keeps it when it was the last.
+    old->AddRef();
+    slots_[index] = item;
+    retirer_->Retire(old);
+  }
+
   Core::TDynamicVector<Core::RefCountItemPtr<X>> slots_;
+  CRetiredValues* retirer_ = nullptr;
 };
 
 }  // namespace Vexlo::Audio::DSP

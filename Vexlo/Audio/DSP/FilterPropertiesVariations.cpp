@@ -19,7 +19,10 @@ NoVariations() {
 
 }  // namespace
 
-CFilterPropertiesVariations::CFilterPropertiesVariations() : start_(&first_), end_(&second_) {}
+CFilterPropertiesVariations::CFilterPropertiesVariations() : start_(&first_), end_(&second_) {
+  first_.SetRetirer(&retired_);
+  second_.SetRetirer(&retired_);
+}
 
 CFilterPropertiesVariations::~CFilterPropertiesVariations() = default;
 
@@ -36,8 +39,18 @@ void CFilterPropertiesVariations::PrepareLists(const CFilterInputInfos& infos,
   }
 }
 
+// Every counted value either set can hold may come to wait for the release
+// thread at once: each set's own, and as many again for a writer that keeps
+// replacing items only the sets hold.
+void CFilterPropertiesVariations::ReserveRetirement(const CFilterInputInfos& infos) {
+  int32_t slots = 0;
+  for (int32_t kind = kInputStrings; kind < kInputKindCount; ++kind) slots += infos.GetCount(kind);
+  retired_.Reserve(4 * slots + 16);
+}
+
 void CFilterPropertiesVariations::Initialize(const CFilterInputInfos& infos,
                                              int32_t variationSets) {
+  ReserveRetirement(infos);
   first_.SetSize(infos);
   second_.SetSize(infos);
   PrepareLists(infos, variationSets);
@@ -45,12 +58,15 @@ void CFilterPropertiesVariations::Initialize(const CFilterInputInfos& infos,
 
 void CFilterPropertiesVariations::ResetFromFilter(const CFilterInputInfos& infos,
                                                   int32_t variationSets) {
+  ReserveRetirement(infos);
   first_.LoadDefaults(infos);
   second_.LoadDefaults(infos);
   // The start set keeps every entry marked changed, so that handing it to
   // the filter delivers all defaults; the end set starts without changes.
   end_->ClearDirtyFlags();
   PrepareLists(infos, variationSets);
+  // What the defaults replaced goes now, on the set-up thread.
+  retired_.ReleaseAll();
 }
 
 void CFilterPropertiesVariations::BeginBlock(int32_t sampleCount) {
@@ -94,7 +110,10 @@ void CFilterPropertiesVariations::Apply() {
 void CFilterPropertiesVariations::ReleaseValues() {
   first_.ReleaseValues();
   second_.ReleaseValues();
+  retired_.ReleaseAll();
 }
+
+int32_t CFilterPropertiesVariations::ReleaseRetiredValues() { return retired_.ReleaseAll(); }
 
 const IConstFilterProperties& CFilterPropertiesVariations::GetStartValues() const {
   return *start_;

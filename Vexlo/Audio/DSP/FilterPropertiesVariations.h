@@ -2,6 +2,12 @@
 // The plug-in framework's block values: it writes every input change into the
 // end set, starts each block with BeginBlock and ends it with Apply, after
 // which the end values are the start values of the next block.
+//
+// Strings, curves, surfaces and custom properties move between the sets by
+// reference. A value that a replacement on the audio thread lets go of for
+// the last time (the defaults of ResetFromFilter, the first time the writer
+// replaces them) is not destroyed there: it waits until the release thread
+// calls ReleaseRetiredValues, beside its purge of the capture factories.
 
 #include "Vexlo/Audio/DSP/FilterProperties.h"
 #include "Vexlo/Audio/DSP/FilterPropertiesVariationsInterface.h"
@@ -36,10 +42,15 @@ class CFilterPropertiesVariations : public IConstFilterPropertiesVariations {
   void BeginBlock(int32_t sampleCount);
   // Audio thread, after the block: the end values become the start values,
   // every flag is cleared and the entries are emptied. A counted item that
-  // the end set replaced loses its last reference here.
+  // the end set replaced is let go of here, never destroyed.
   void Apply();
 
+  // Set-up thread: both sets let go of their counted items, and so does
+  // what waits for the release thread.
   void ReleaseValues();
+  // Release thread (or set-up): destroys the values that the audio thread
+  // let go of for the last time. Answers how many went.
+  int32_t ReleaseRetiredValues();
 
   const IConstFilterProperties& GetStartValues() const override;
   const IConstFilterProperties& GetEndValues() const override;
@@ -55,7 +66,10 @@ class CFilterPropertiesVariations : public IConstFilterPropertiesVariations {
                                         Containers::IConstVector<Containers::IConstValueVector<double>>>;
 
   void PrepareLists(const CFilterInputInfos& infos, int32_t variationSets);
+  void ReserveRetirement(const CFilterInputInfos& infos);
 
+  // Declared first, destroyed last: the sets hand their items to it.
+  CRetiredValues retired_;
   CFilterProperties first_;
   CFilterProperties second_;
   CFilterProperties* start_;

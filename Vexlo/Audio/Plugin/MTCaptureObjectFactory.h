@@ -3,12 +3,17 @@
 #include "Vexlo/Audio/Plugin/MTCaptureObjectFactoryBase.h"
 #include "Vexlo/Core/ValueFactory.h"
 
+#include <type_traits>
+
 namespace Vexlo::Audio::Plugin {
 
 // An output of the filter. The factory refers to the filter's own output
 // object, which the audio thread changes in place under the owner's output
 // lock; readers copy it under that same lock. A SetValue gives the factory
-// a copy of its own until the owner re-points it.
+// a copy of its own until the owner re-points it. That copy is kept beside
+// the value, which only refers to it, so that the re-pointing, on the audio
+// thread, never destroys it: it goes with the next SetValue or with the
+// factory, on a writer's thread.
 template <class T, class TConstInfo, class TInfo>
 class TMTCaptureObjectFactory : public Detail::TMTCaptureObjectFactoryBase<T, TConstInfo, TInfo> {
   using Kind = Core::TValueKind<T>;
@@ -23,12 +28,12 @@ public:
     this->AssignBase(other);
     Detail::CScopedOutsideLock lock(other.OutsideLock());
     if (auto* stored = other.m_values.GetHeld().GetStored())
-      m_values.SetValue(Kind::ValueOf(stored));
+      StoreOwnCopy(Kind::ValueOf(stored));
     else
       m_values.GetHeld().Reset();
     return *this;
   }
-  ~TMTCaptureObjectFactory() override = default;
+  ~TMTCaptureObjectFactory() override { Kind::Free(m_ownCopy); }
 
   // Null while nothing is held.
   typename Kind::Copy CreateValue() const override {
@@ -41,14 +46,15 @@ public:
   void SetValue(T value) override {
     {
       Detail::CScopedOutsideLock lock(this->OutsideLock());
-      m_values.SetValue(value);
+      StoreOwnCopy(value);
       this->RaiseChanged();
     }
     this->NotifyValueChanged();
   }
 
   // Re-points the factory at value, which the caller keeps alive. The owner
-  // calls it holding the outside lock; it fires nothing.
+  // calls it holding the outside lock, on the audio thread; it fires nothing
+  // and frees nothing.
   void SetValueReference(T value) {
     m_values.GetHeld().Refer(value);
     this->RaiseChanged();
@@ -60,7 +66,21 @@ public:
   void ResetChanged() { this->LowerChanged(); }
 
 private:
+  // Under the outside lock. An equal text changes nothing, as with a text
+  // value of its own.
+  void StoreOwnCopy(T value) {
+    if constexpr (!std::is_reference_v<T>) {
+      if (Kind::IsEqual(value, m_values.GetHeld().GetStored()))
+        return;
+    }
+    typename Kind::Copy copy = Kind::MakeCopy(value);
+    m_values.GetHeld().Refer(Kind::ValueOf(copy));
+    Kind::Free(m_ownCopy);
+    m_ownCopy = copy;
+  }
+
   Core::TValueFactory<T, Core::CEventProvider> m_values;
+  typename Kind::Copy m_ownCopy = nullptr;
 };
 
 }  // namespace Vexlo::Audio::Plugin

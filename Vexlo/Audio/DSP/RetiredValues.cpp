@@ -1,0 +1,47 @@
+#include "Vexlo/Audio/DSP/RetiredValues.h"
+
+#include <bit>
+
+namespace Vexlo::Audio::DSP {
+
+CRetiredValues::~CRetiredValues() { ReleaseAll(); }
+
+void CRetiredValues::Reserve(int32_t capacity) {
+  ReleaseAll();
+  const auto wanted = std::bit_ceil(static_cast<uint32_t>(capacity < 1 ? 1 : capacity));
+  if (static_cast<int32_t>(wanted) <= capacity_) return;
+  std::lock_guard<std::mutex> lock(releasing_);
+  ring_.reset(new Entry[wanted]);
+  capacity_ = static_cast<int32_t>(wanted);
+  head_.store(0, std::memory_order_relaxed);
+  tail_.store(0, std::memory_order_relaxed);
+}
+
+bool CRetiredValues::Push(Entry entry) {
+  const uint32_t head = head_.load(std::memory_order_relaxed);
+  const uint32_t tail = tail_.load(std::memory_order_acquire);
+  if (head - tail >= static_cast<uint32_t>(capacity_)) return false;
+  ring_[head & static_cast<uint32_t>(capacity_ - 1)] = entry;
+  head_.store(head + 1, std::memory_order_release);
+  return true;
+}
+
+int32_t CRetiredValues::ReleaseAll() {
+  std::lock_guard<std::mutex> lock(releasing_);
+  uint32_t tail = tail_.load(std::memory_order_relaxed);
+  const uint32_t head = head_.load(std::memory_order_acquire);
+  int32_t released = 0;
+  for (; tail != head; ++tail, ++released) {
+    const Entry entry = ring_[tail & static_cast<uint32_t>(capacity_ - 1)];
+    entry.release(entry.item);
+  }
+  tail_.store(tail, std::memory_order_release);
+  return released;
+}
+
+int32_t CRetiredValues::GetCount() const {
+  return static_cast<int32_t>(head_.load(std::memory_order_acquire) -
+                              tail_.load(std::memory_order_acquire));
+}
+
+}  // namespace Vexlo::Audio::DSP
