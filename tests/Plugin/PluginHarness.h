@@ -143,6 +143,8 @@ class CPluginHarness {
   // Owned by the internals until Shutdown.
   CTestPluginFilter& Filter() { return *filter_; }
   CHostParams& InputParams() { return *inputParams_; }
+  Vexlo::Audio::DSP::CDynamicAudioStream& Input(int channel) { return inputs_.GetVector()[channel]; }
+  Vexlo::Audio::DSP::CDynamicAudioStream& Output(int channel) { return outputs_.GetVector()[channel]; }
   CHostParams& OutputParams() { return *outputParams_; }
 
   CCountingCommand changed;

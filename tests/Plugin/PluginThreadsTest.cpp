@@ -165,4 +165,32 @@ TEST(PluginThreadsTest, TheBlockPathNeitherAllocatesNorFrees) {
   EXPECT_EQ(CValueTracker::destroyedOnAudioThread.load(), 0);
 }
 
+// A latency that grows while blocks run gets its bypass delay from the
+// instance's own thread: the bypassed output lines up with the input again.
+TEST(PluginThreadsTest, AGrownLatencyIsMetOffTheAudioThread) {
+  CHarnessOptions options;
+  options.layout.inputs = options.layout.outputs = 1;
+  options.maxBlockSize = 256;
+  CPluginHarness harness(options);
+  harness.InputParams().GetItem(0).SetValue(1.0);
+  harness.Filter().SetLatency(64);
+  harness.Resume(44100.0);
+  harness.Filter().SetLatency(2000);
+  int64_t next = 0;
+  auto block = [&] {
+    float* input = harness.Input(0).BeginWrite();
+    for (int i = 0; i < 256; ++i) input[i] = static_cast<float>(next + i);
+    harness.ProcessBlock(256);
+    const float* output = harness.Output(0).GetData();
+    bool aligned = next >= 2000;
+    for (int i = 0; aligned && i < 256; ++i)
+      aligned = output[i] == static_cast<float>(next + i - 2000);
+    next += 256;
+    return aligned;
+  };
+  EXPECT_TRUE(WaitFor(block, 3000ms));
+  // And stays so.
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(block());
+}
+
 }  // namespace

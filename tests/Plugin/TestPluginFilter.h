@@ -80,6 +80,8 @@ class CTestPluginFilter : public DSP::CBaseCoreDSPFilter {
   void SetOutputString(int index, const char* text);
   void SetOutputCurve(int index, double value);
   void SetPrivateOutput(int index, double value) { privateValues_.SetValue(index, value); }
+  // Reported to the bypass manager from the next block on.
+  void SetLatency(int32_t samples) { latency = samples; }
 
   CTestInternalState& InternalState() { return internalState_; }
 

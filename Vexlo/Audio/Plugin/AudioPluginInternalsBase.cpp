@@ -327,12 +327,19 @@ void CAudioPluginInternalsBase::ReleaseRetiredValues(bool customProperties) {
 }
 
 void CAudioPluginInternalsBase::OnReleaseTimer() {
-  // A bound factory frees only on its own thread, whoever calls.
-  ReleaseRetiredValues(!options_.releaseCustomPropertiesOnGUIThread);
+  // A bound factory frees only on its own thread, whoever calls. What the
+  // block values let go of may hold custom-property values too, so it goes
+  // where those go.
+  const bool here = !options_.releaseCustomPropertiesOnGUIThread;
+  ReleaseRetiredValues(here);
+  if (here) variations_.ReleaseRetiredValues();
 }
 
 void CAudioPluginInternalsBase::OnMainThreadService() {
-  if (options_.releaseCustomPropertiesOnGUIThread) BindAndPurge(inputCustomProperties_);
+  if (options_.releaseCustomPropertiesOnGUIThread) {
+    BindAndPurge(inputCustomProperties_);
+    variations_.ReleaseRetiredValues();
+  }
   // Program changes are applied here once the MIDI CC processing comes.
 }
 

@@ -316,6 +316,9 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable {
   // each other. Its flags are read by the idle timer while the audio thread
   // sets them.
   System::CLockableBool audioSection_{false};
+  // Keeps the bypass manager's set-up and its growth on the message loop
+  // apart; the audio thread never takes it.
+  System::CCriticalSection growthLock_;
   std::atomic<bool> audioActivity_{false};
   std::atomic<bool> processingActive_{true};
   std::atomic<bool> fullRefreshDone_{false};

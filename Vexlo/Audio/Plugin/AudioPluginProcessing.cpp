@@ -130,13 +130,18 @@ void CAudioPluginInternalsBase::SetupProcessing(double sampleRate,
   inputBuses_.SetValue(DSP::GetInputBusesCount(configuration));
   outputBuses_.SetValue(DSP::GetOutputBusesCount(configuration));
 
-  bypassManager_.Initialize(*filter_, setup.maxBlockSize, sampleRate);
-  bypassManager_.UpdateFadeStep(10.0);
+  {
+    Core::CAutoLock growth(growthLock_);
+    bypassManager_.Initialize(*filter_, setup.maxBlockSize, sampleRate);
+    bypassManager_.UpdateFadeStep(10.0);
+  }
   fullRefreshDone_.store(false);
   InitCustomPropertyValues();
 
   HandOverInputChanges(true);
   PublishOutputObjects(true);
+  // The defaults the first hand-over replaced go now, on the set-up thread.
+  variations_.ReleaseRetiredValues();
   ResetLastOutputCCValues();
   processingSetUp_.store(true);
   EndAudioProcessing();
@@ -308,6 +313,12 @@ void CAudioPluginInternalsBase::Suspend() {
 }
 
 void CAudioPluginInternalsBase::OnIdleTimer() {
+  {
+    // A latency that grew while blocks run gets its bypass delay here,
+    // off the audio thread.
+    Core::CAutoLock growth(growthLock_);
+    if (filter_ != nullptr) bypassManager_.PrepareGrowth();
+  }
   if (updateCommand_.load() == nullptr || !processingSetUp_.load() || loadingState_.load()) return;
   if (audioActivity_.exchange(false)) {
     idleTicks_ = 0;
