@@ -102,6 +102,9 @@ bool ExpandAttributeReferencesInSet(const IConstNamedAttributes& references,
     names->First();
     values->First();
     for (; !names->IsDone() && !values->IsDone(); names->Next(), values->Next()) {
+      // Most values hold no reference: the skin parser calls this for every
+      // element, so those are not copied.
+      if (!std::strchr(values->GetValue(), delimiter)) continue;
       Core::CCharString text(values->GetValue());
       if (ExpandAttributeReferences(references, text, delimiter))
         changed.emplace_back(Core::CCharString(names->GetValue()), text);

@@ -36,7 +36,9 @@ private:
 
     // Every message is kept: nothing lowers the threshold.
     uint32_t threshold_ = UINT32_MAX;
-    Core::TDynamicVector<CRecord, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> records_;
+    // Grows geometrically: a load of a hostile skin may log many thousands
+    // of messages, which growing by one each would copy over and over.
+    Core::TDynamicVector<CRecord, Core::CExpGrowthStrategy, Core::TEqualOperatorCopier> records_;
 };
 
 } // namespace Vexlo::CoreUtilities

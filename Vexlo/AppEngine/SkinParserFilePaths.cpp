@@ -1,0 +1,105 @@
+// File attributes of skin elements as paths: relative values are taken from
+// the root document's folder, and a state or mask suffix is looked up as an
+// attribute of its own or as a file named after the base file.
+
+#include <vector>
+
+#include "Vexlo/AppEngine/SkinFileAccess.h"
+#include "Vexlo/AppEngine/SkinParser.h"
+#include "Vexlo/Containers/NamedAttributesReaders.h"
+#include "Vexlo/System/FilePath.h"
+
+namespace Vexlo::AppEngine {
+
+namespace {
+
+// The parts from..to-1 joined without separator.
+Core::CCharString JoinPathParts(const std::vector<const char*>& parts, size_t from, size_t to) {
+  Core::CCharString joined;
+  for (size_t i = from; i < to; ++i) joined.AppendText(parts[i]);
+  return joined;
+}
+
+std::vector<const char*> PresentParts(const CSkinParser::CTextParts& parts) {
+  std::vector<const char*> present;
+  for (int i = 0; i < parts.GetSize(); ++i)
+    if (parts[i]) present.push_back(parts[i]);
+  return present;
+}
+
+}  // namespace
+
+bool CSkinParser::FileExists(const char* path) {
+  if (!path || !*path) return false;
+  const std::string key(path);
+  const auto cached = m_fileExistenceCache.find(key);
+  if (cached != m_fileExistenceCache.end()) return cached->second;
+  const bool exists = IsRegularSkinFile(path);
+  m_fileExistenceCache.emplace(key, exists);
+  return exists;
+}
+
+void CSkinParser::ClearFileExistenceCache() { m_fileExistenceCache.clear(); }
+
+char* CSkinParser::ResolvePathAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                                        const char* insertion) const {
+  char* resolved = Containers::GetPathAttribute(attributes, name, m_rootDirectory.GetString());
+  if (!resolved || !insertion || !*insertion) return resolved;
+  // Only the file name's extension counts: a dot in a folder name is no
+  // place for a state suffix.
+  System::CFilePath path(resolved, true);
+  path.InsertBeforeExtension(insertion);
+  return path.Detach();
+}
+
+char* CSkinParser::GetFilePathAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                                        const char* suffix, const char* fallbackSuffix) const {
+  Core::CCharString full(name);
+  full.AppendText(suffix);
+  if (attributes.GetValue(full.GetString())) return ResolvePathAttribute(attributes, full.GetString(), nullptr);
+  if (fallbackSuffix && attributes.GetValue(name)) return ResolvePathAttribute(attributes, name, fallbackSuffix);
+  return nullptr;
+}
+
+char* CSkinParser::SearchFilePathAttribute(const Containers::IConstNamedAttributes& attributes,
+                                           const std::vector<const char*>& parts) {
+  for (size_t known = parts.size(); known > 0; --known) {
+    for (size_t named = known; named > 0; --named) {
+      const Core::CCharString name = JoinPathParts(parts, 0, named);
+      if (!attributes.GetValue(name.GetString())) continue;
+      const Core::CCharString insertion = JoinPathParts(parts, named, known);
+      char* path = ResolvePathAttribute(attributes, name.GetString(), insertion.GetString());
+      if (FileExists(path)) return path;
+      delete[] path;
+    }
+  }
+  return nullptr;
+}
+
+char* CSkinParser::FindFilePathAttribute(const Containers::IConstNamedAttributes& attributes,
+                                         const CTextParts& nameParts) {
+  const std::vector<const char*> parts = PresentParts(nameParts);
+  const Core::CCharString full = JoinPathParts(parts, 0, parts.size());
+  if (attributes.GetValue(full.GetString())) return ResolvePathAttribute(attributes, full.GetString(), nullptr);
+  return SearchFilePathAttribute(attributes, parts);
+}
+
+char* CSkinParser::FindFilePathAttributeWithSuffixes(const Containers::IConstNamedAttributes& attributes,
+                                                     const CTextParts& nameParts, const CTextParts& suffixParts) {
+  const std::vector<const char*> names = PresentParts(nameParts);
+  const std::vector<const char*> suffixes = PresentParts(suffixParts);
+  std::vector<const char*> all = names;
+  all.insert(all.end(), suffixes.begin(), suffixes.end());
+  const Core::CCharString full = JoinPathParts(all, 0, all.size());
+  if (attributes.GetValue(full.GetString())) return ResolvePathAttribute(attributes, full.GetString(), nullptr);
+  for (size_t kept = names.size(); kept > 0; --kept) {
+    for (size_t firstSuffix = 0; firstSuffix < suffixes.size(); ++firstSuffix) {
+      std::vector<const char*> parts(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(kept));
+      parts.insert(parts.end(), suffixes.begin() + static_cast<std::ptrdiff_t>(firstSuffix), suffixes.end());
+      if (char* path = SearchFilePathAttribute(attributes, parts)) return path;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace Vexlo::AppEngine

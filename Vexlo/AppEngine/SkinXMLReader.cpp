@@ -1,0 +1,146 @@
+#include "Vexlo/AppEngine/SkinXMLReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include <unistd.h>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/InputSource.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/BinInputStream.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+namespace Vexlo::AppEngine::SkinXML {
+
+namespace {
+
+// Reads a document from a descriptor opened by the parser, so that the file
+// read is the one the parser checked (a regular file).
+class CDescriptorInputStream : public xercesc::BinInputStream {
+ public:
+  explicit CDescriptorInputStream(int descriptor) : m_descriptor(descriptor) {}
+
+  XMLFilePos curPos() const override { return m_position; }
+
+  XMLSize_t readBytes(XMLByte* const toFill, const XMLSize_t maxToRead) override {
+    for (;;) {
+      const ssize_t count = read(m_descriptor, toFill, maxToRead);
+      if (count >= 0) {
+        m_position += static_cast<XMLFilePos>(count);
+        return static_cast<XMLSize_t>(count);
+      }
+      // A read error ends the document; the library reports what is missing.
+      if (errno != EINTR) return 0;
+    }
+  }
+
+  const XMLCh* getContentType() const override { return nullptr; }
+
+ private:
+  int m_descriptor;
+  XMLFilePos m_position = 0;
+};
+
+class CDescriptorInputSource : public xercesc::InputSource {
+ public:
+  CDescriptorInputSource(int descriptor, const XMLCh* systemId)
+      : xercesc::InputSource(systemId), m_descriptor(descriptor) {}
+  xercesc::BinInputStream* makeStream() const override { return new CDescriptorInputStream(m_descriptor); }
+
+ private:
+  int m_descriptor;
+};
+
+template <class Parse>
+EParseOutcome CatchLibraryExceptions(Parse&& parse) {
+  try {
+    parse();
+    return EParseOutcome::kRead;
+  } catch (const xercesc::OutOfMemoryException&) {
+    return EParseOutcome::kOutOfMemory;
+  } catch (const std::bad_alloc&) {
+    return EParseOutcome::kOutOfMemory;
+  } catch (...) {
+    return EParseOutcome::kFailed;
+  }
+}
+
+}  // namespace
+
+bool InitializeOnce() {
+  static std::once_flag once;
+  static bool initialized = false;
+  std::call_once(once, [] {
+    try {
+      xercesc::XMLPlatformUtils::Initialize("en_US");
+      initialized = true;
+    } catch (...) {
+      initialized = false;
+    }
+  });
+  return initialized;
+}
+
+bool TranscodeToUTF8(const XMLCh* text, Core::CCharString& out) {
+  out.Clear();
+  if (!text || !*text) return true;
+  try {
+    const xercesc::TranscodeToStr utf8(text, "UTF-8");
+    out.AssignString(reinterpret_cast<const char*>(utf8.str()));
+    return true;
+  } catch (...) {
+    out.Clear();
+    return false;
+  }
+}
+
+std::unique_ptr<CSkinXMLReader> CSkinXMLReader::Create(xercesc::DefaultHandler& handler) {
+  if (!InitializeOnce()) return nullptr;
+  std::unique_ptr<CSkinXMLReader> reader(new CSkinXMLReader());
+  try {
+    reader->m_security = std::make_unique<xercesc::SecurityManager>();
+    reader->m_security->setEntityExpansionLimit(kEntityExpansionLimit);
+    reader->m_reader.reset(xercesc::XMLReaderFactory::createXMLReader());
+    xercesc::SAX2XMLReader& sax = *reader->m_reader;
+    sax.setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
+    sax.setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    sax.setProperty(xercesc::XMLUni::fgXercesSecurityManager, reader->m_security.get());
+    sax.setContentHandler(&handler);
+    sax.setErrorHandler(&handler);
+  } catch (...) {
+    return nullptr;
+  }
+  return reader;
+}
+
+CSkinXMLReader::~CSkinXMLReader() {
+  // The reader refers to the security manager: it goes first.
+  m_reader.reset();
+}
+
+EParseOutcome CSkinXMLReader::ParseDescriptor(int descriptor, const char* path) {
+  return CatchLibraryExceptions([&] {
+    const xercesc::TranscodeFromStr systemId(reinterpret_cast<const XMLByte*>(path ? path : ""),
+                                             path ? std::strlen(path) : 0, "UTF-8");
+    const CDescriptorInputSource source(descriptor, systemId.str());
+    m_reader->parse(source);
+  });
+}
+
+EParseOutcome CSkinXMLReader::ParseBytes(const char* bytes, std::size_t length) {
+  return CatchLibraryExceptions([&] {
+    const xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes), length, "");
+    m_reader->parse(source);
+  });
+}
+
+}  // namespace Vexlo::AppEngine::SkinXML
