@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "BenchmarkPNG.h"
 #include "TestSupport/TestFonts.h"
 #include "Vexlo/Graphics/Bitmap.h"
 #include "Vexlo/Graphics/BitmapContext.h"
@@ -33,54 +34,16 @@ namespace {
 
 const bool kFonts = UseTestFonts();
 
-// A 512 x 512 RGBA file with some texture, written once.
-const std::string& PNGFile() {
-  static const std::string path = [] {
-    const std::string file = "/tmp/vexlo-bench-" + std::to_string(getpid()) + ".png";
-    FILE* out = std::fopen(file.c_str(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, out);
-    png_set_IHDR(png, info, 512, 512, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(512 * 4);
-    for (int y = 0; y < 512; ++y) {
-      for (int x = 0; x < 512; ++x) {
-        row[x * 4] = static_cast<png_byte>(x ^ y);
-        row[x * 4 + 1] = static_cast<png_byte>(x * 3);
-        row[x * 4 + 2] = static_cast<png_byte>(y * 5);
-        row[x * 4 + 3] = static_cast<png_byte>(128 + (x + y) % 128);
-      }
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    std::atexit([] { std::remove(PNGFile().c_str()); });
-    return file;
-  }();
-  return path;
+const CTexturedPNG& PNGFile() {
+  static const CTexturedPNG file(512);
+  return file;
 }
 
-// Each decode gets a buffer of its own, as every decoded image does.
 void PlainLibpngRead(benchmark::State& state) {
-  std::vector<png_bytep> rows(512);
+  std::vector<png_bytep> rows;
   for (auto _ : state) {
-    auto* pixels = static_cast<png_byte*>(std::malloc(512 * 512 * 4));
-    for (int y = 0; y < 512; ++y)
-      rows[y] = pixels + y * 512 * 4;
-    FILE* file = std::fopen(PNGFile().c_str(), "rb");
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    benchmark::DoNotOptimize(pixels);
-    std::free(pixels);
+    PNGFile().DecodeWithLibpng(rows);
+    benchmark::DoNotOptimize(rows.data());
   }
 }
 BENCHMARK(PlainLibpngRead);
@@ -88,7 +51,7 @@ BENCHMARK(PlainLibpngRead);
 void ReadPNG(benchmark::State& state) {
   for (auto _ : state) {
     bool hasAlpha = false;
-    NativeContext context = ReadPNGFile(PNGFile().c_str(), &hasAlpha);
+    NativeContext context = ReadPNGFile(PNGFile().path.c_str(), &hasAlpha);
     benchmark::DoNotOptimize(context);
     Release(context);
   }

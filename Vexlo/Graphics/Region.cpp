@@ -6,6 +6,8 @@ namespace Vexlo::Graphics {
 
 namespace {
 
+bool CoversPixels(const Core::C2DRectangle& r) { return r.size.width > 0 && r.size.height > 0; }
+
 cairo_rectangle_int_t ToCairo(const Core::C2DRectangle& r) {
   return {r.origin.x, r.origin.y, r.size.width, r.size.height};
 }
@@ -14,9 +16,10 @@ Core::C2DRectangle FromCairo(const cairo_rectangle_int_t& r) {
   return Core::C2DRectangle(r.x, r.y, r.width, r.height);
 }
 
-// cairo keeps empty rectangles out of a region; a negative extent is empty.
+// pixman complains on standard error about rectangles of negative extent,
+// so only rectangles that cover pixels reach it.
 cairo_region_t* RegionOf(const Core::C2DRectangle& r) {
-  if (r.size.width <= 0 || r.size.height <= 0)
+  if (!CoversPixels(r))
     return cairo_region_create();
   const cairo_rectangle_int_t native = ToCairo(r);
   return cairo_region_create_rectangle(&native);
@@ -24,7 +27,8 @@ cairo_region_t* RegionOf(const Core::C2DRectangle& r) {
 
 }  // namespace
 
-CSimple2DRegion::CSimple2DRegion(const Core::C2DRectangle& rectangle) : m_region(RegionOf(rectangle)) {}
+CSimple2DRegion::CSimple2DRegion(const Core::C2DRectangle& rectangle)
+    : m_region(RegionOf(rectangle)) {}
 
 CSimple2DRegion::CSimple2DRegion(cairo_region_t* region)
     : m_region(region != nullptr ? region : cairo_region_create()) {}
@@ -32,19 +36,26 @@ CSimple2DRegion::CSimple2DRegion(cairo_region_t* region)
 CSimple2DRegion::~CSimple2DRegion() { cairo_region_destroy(m_region); }
 
 Core::C2DRectangle CSimple2DRegion::GetBounds() const {
-  if (cairo_region_is_empty(m_region))
-    return Core::C2DRectangle();
+  // The extents of an emptied region keep a position; an empty region has
+  // no bounds.
+  if (IsEmpty())
+    return {};
   cairo_rectangle_int_t bounds;
   cairo_region_get_extents(m_region, &bounds);
   return FromCairo(bounds);
 }
 
-bool CSimple2DRegion::IsEmpty() const { return cairo_region_is_empty(m_region) != 0; }
+bool CSimple2DRegion::IsEmpty() const {
+  return cairo_region_status(m_region) != CAIRO_STATUS_SUCCESS ||
+         cairo_region_is_empty(m_region) != 0;
+}
 
-ISimple2DRegion* CSimple2DRegion::Clone() const { return new CSimple2DRegion(cairo_region_copy(m_region)); }
+ISimple2DRegion* CSimple2DRegion::Clone() const {
+  return new CSimple2DRegion(cairo_region_copy(m_region));
+}
 
 void CSimple2DRegion::Intersect(const Core::C2DRectangle& rectangle) {
-  if (rectangle.size.width <= 0 || rectangle.size.height <= 0) {
+  if (!CoversPixels(rectangle)) {
     cairo_region_destroy(m_region);
     m_region = cairo_region_create();
     return;
@@ -53,16 +64,18 @@ void CSimple2DRegion::Intersect(const Core::C2DRectangle& rectangle) {
   cairo_region_intersect_rectangle(m_region, &native);
 }
 
-void CSimple2DRegion::Offset(const Core::C2DPoint& by) { cairo_region_translate(m_region, by.x, by.y); }
+void CSimple2DRegion::Offset(const Core::C2DPoint& by) {
+  cairo_region_translate(m_region, by.x, by.y);
+}
 
 Core::C2DRectangle CSimple2DRegion::GetIntersectionBounds(const Core::C2DRectangle& rectangle) const {
-  CSimple2DRegion copy(cairo_region_copy(m_region));
-  copy.Intersect(rectangle);
-  return copy.GetBounds();
+  CSimple2DRegion part(cairo_region_copy(m_region));
+  part.Intersect(rectangle);
+  return part.GetBounds();
 }
 
 void CSimple2DRegion::Union(const Core::C2DRectangle& rectangle) {
-  if (rectangle.size.width <= 0 || rectangle.size.height <= 0)
+  if (!CoversPixels(rectangle))
     return;
   const cairo_rectangle_int_t native = ToCairo(rectangle);
   cairo_region_union_rectangle(m_region, &native);
@@ -71,6 +84,8 @@ void CSimple2DRegion::Union(const Core::C2DRectangle& rectangle) {
 int CSimple2DRegion::GetRectangleCount() const { return cairo_region_num_rectangles(m_region); }
 
 Core::C2DRectangle CSimple2DRegion::GetRectangle(int index) const {
+  if (index < 0 || index >= GetRectangleCount())
+    return {};
   cairo_rectangle_int_t r;
   cairo_region_get_rectangle(m_region, index, &r);
   return FromCairo(r);

@@ -39,3 +39,20 @@ bool IsValidUtf8(const char* text) {
 }
 
 }  // namespace Vexlo::Graphics
+
+namespace Vexlo::Graphics {
+
+int GetUtf8CharacterStart(const char* text, int index) {
+  if (text == nullptr || index <= 0)
+    return 0;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+  while (index > 0 && (bytes[index] & 0xc0) == 0x80)
+    --index;
+  return index;
+}
+
+int GetUtf8LengthWithoutLast(const char* text, int length) {
+  return length <= 1 ? 0 : GetUtf8CharacterStart(text, length - 1);
+}
+
+}  // namespace Vexlo::Graphics

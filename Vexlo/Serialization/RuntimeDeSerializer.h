@@ -46,13 +46,15 @@ class TRuntimeDeSerializer : public IDeSerialize {
   TRuntimeDeSerializer(const TRuntimeDeSerializer& other)
       : m_target(other.TargetsOwn() ? &m_own : other.m_target),
         m_own(other.m_own),
-        m_onCreated(other.m_onCreated) {}
+        m_onCreated(other.m_onCreated),
+        m_keepUnreadObjects(other.m_keepUnreadObjects) {}
 
   TRuntimeDeSerializer& operator=(const TRuntimeDeSerializer& other) {
     if (this == &other) return *this;
     m_target = other.TargetsOwn() ? &m_own : other.m_target;
     m_own = other.m_own;
     m_onCreated = other.m_onCreated;
+    m_keepUnreadObjects = other.m_keepUnreadObjects;
     return *this;
   }
 
@@ -63,6 +65,12 @@ class TRuntimeDeSerializer : public IDeSerialize {
   void Set(const I* object) {
     if (m_target) *m_target = object;
   }
+
+  // An object created for a known class whose content does not read (a
+  // hosted plug-in that gained parameters since it was saved) stays in the
+  // slot, and the read answers false: the object may still hold what it
+  // could use, or keep the stored record to write it again.
+  void KeepUnreadObjects(bool keep) { m_keepUnreadObjects = keep; }
 
   bool DeSerialize(const IReadDataStream& stream) override {
     if (!m_target) return false;
@@ -97,6 +105,10 @@ class TRuntimeDeSerializer : public IDeSerialize {
     }
     if (m_onCreated) m_onCreated->Execute(created);
     if (!ReadTypeContent(stream, *created, type.get())) {
+      if (m_keepUnreadObjects) {
+        *m_target = created;
+        return false;
+      }
       delete created;
       *m_target = nullptr;
       return false;
@@ -117,6 +129,7 @@ class TRuntimeDeSerializer : public IDeSerialize {
   const I** m_target;
   const I* m_own = nullptr;
   CreatedCommand* m_onCreated = nullptr;
+  bool m_keepUnreadObjects = false;
 };
 
 }  // namespace Vexlo::Serialization

@@ -60,10 +60,10 @@ TEST(LinkCombiningFunctions, TableOfInputs) {
       {"<", {1, 2, 3}, 1},       {"max", {7}, 7},            {"min", {7}, 7},
       {"mean", {7}, 7},          {"<", {7}, 1},              {"<=", {7}, 1},
       {">", {7}, 1},             {">=", {7}, 1},             {"=", {7}, 1},
-      // A NaN between two values is in order for "<" and "<=", not for ">"
-      // and ">="; it counts as equal.
-      {"<", {1, kNaN, 0}, 1},    {"<=", {1, kNaN, 0}, 1},    {">", {1, kNaN, 2}, 0},
-      {">=", {1, kNaN, 2}, 0},   {"=", {1, kNaN, 1}, 1},
+      // A NaN is neither above, below nor equal to its neighbours: it breaks
+      // "<", ">" and "=", and never "<=" or ">=".
+      {"<", {1, kNaN, 2}, 0},    {"<=", {1, kNaN, 0}, 1},    {">", {2, kNaN, 1}, 0},
+      {">=", {1, kNaN, 2}, 1},   {"=", {1, kNaN, 1}, 0},     {"<", {kNaN}, 1},
       // No value: the neutral answers, never a read of a missing first value.
       {"max", {}, 0},            {"min", {}, 0},             {"mean", {}, 0},
       {"-max", {}, 0},           {"-mean", {}, 0},           {"<", {}, 1},

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "Vexlo/Graphics/Bitmap.h"
 #include "Vexlo/Graphics/BitmapContext.h"
@@ -64,6 +65,12 @@ inline CInk FindInk(const Vexlo::Graphics::IBitmap& bitmap, uint32_t background,
   if (right >= 0)
     ink.bounds = C2DRectangle(left, top, right - left + 1, bottom - top + 1);
   return ink;
+}
+
+// "x,y,w,h", for messages and comparisons.
+inline std::string RectText(const C2DRectangle& r) {
+  return std::to_string(r.origin.x) + "," + std::to_string(r.origin.y) + "," +
+         std::to_string(r.size.width) + "," + std::to_string(r.size.height);
 }
 
 template <class T>

@@ -65,10 +65,10 @@ double NegMax(ILinkedValueIterator& values) { return -Max(values); }
 double NegMin(ILinkedValueIterator& values) { return -Min(values); }
 double NegMean(ILinkedValueIterator& values) { return -Mean(values); }
 
-// Written as the breaking test, so that a comparison with NaN (always false)
-// lands on the documented side.
+// Each written as the pair that breaks the order, so that a comparison with
+// NaN (always false) lands on the side the order's own wording gives.
 double Increasing(ILinkedValueIterator& values) {
-  return InOrder(values, [](double before, double value) { return value <= before; });
+  return InOrder(values, [](double before, double value) { return !(value > before); });
 }
 
 double NonDecreasing(ILinkedValueIterator& values) {
@@ -80,11 +80,11 @@ double Decreasing(ILinkedValueIterator& values) {
 }
 
 double NonIncreasing(ILinkedValueIterator& values) {
-  return InOrder(values, [](double before, double value) { return !(value <= before); });
+  return InOrder(values, [](double before, double value) { return value > before; });
 }
 
 double Equal(ILinkedValueIterator& values) {
-  return InOrder(values, [](double before, double value) { return value < before || value > before; });
+  return InOrder(values, [](double before, double value) { return !(value == before); });
 }
 
 }  // namespace MultipleLinkFunctions

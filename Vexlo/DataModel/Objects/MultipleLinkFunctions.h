@@ -22,15 +22,18 @@ double Mean(ILinkedValueIterator& values);
 double NegMax(ILinkedValueIterator& values);
 double NegMin(ILinkedValueIterator& values);
 double NegMean(ILinkedValueIterator& values);
-// Each value strictly above the one before; a NaN counts as in order.
+// A NaN compares as nothing: it breaks the orders that ask every pair to be
+// strictly ordered or equal, and none of those that only forbid the
+// opposite order.
+// Each value strictly above the one before.
 double Increasing(ILinkedValueIterator& values);
-// No value below the one before; a NaN counts as in order.
+// No value below the one before.
 double NonDecreasing(ILinkedValueIterator& values);
-// Each value strictly below the one before; a NaN breaks the order.
+// Each value strictly below the one before.
 double Decreasing(ILinkedValueIterator& values);
-// No value above the one before; a NaN breaks the order.
+// No value above the one before.
 double NonIncreasing(ILinkedValueIterator& values);
-// Every value equal to the one before; a NaN counts as equal.
+// Every value equal to the one before.
 double Equal(ILinkedValueIterator& values);
 
 }  // namespace MultipleLinkFunctions

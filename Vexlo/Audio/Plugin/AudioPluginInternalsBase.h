@@ -1,0 +1,336 @@
+#pragma once
+// The core of one plug-in instance, between a format wrapper (which owns it)
+// and the product's DSP object (which it owns): the built-in "Bypass"
+// parameter, the thread-safe factories through which the DSP object's inputs
+// and outputs cross between the host's threads, the user interface and the
+// model, the MIDI CC controller, the undo history, the model, the
+// instance's message loop with its timers, and the locks that keep
+// processing, state and outputs apart.
+//
+// Host parameter 0 is "Bypass"; host parameter i + 1 is the DSP object's
+// input parameter i. "Bypass" is never a DSP input: the wrapper hands it to
+// the bypass manager.
+//
+// Threads: construction, Connect, set-up, state and Shutdown run on the
+// host's main thread; the per-block calls on the audio thread; the release
+// and idle timers on the instance's message loop. Lock order: the audio
+// section before the processing lock, the outputs lock before the
+// processing lock; the inputs lock is taken alone. The audio thread only
+// tries the inputs and outputs locks.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Vexlo/Audio/DSP/AutomaticIOMapping.h"
+#include "Vexlo/Audio/DSP/BaseCoreDSPFilter.h"
+#include "Vexlo/Audio/DSP/BypassManager.h"
+#include "Vexlo/Audio/DSP/FilterProductInfo.h"
+#include "Vexlo/Audio/DSP/FilterPropertiesVariations.h"
+#include "Vexlo/Audio/DSP/OutputDataSync.h"
+#include "Vexlo/Audio/Plugin/AudioPluginConfig.h"
+#include "Vexlo/Audio/Plugin/AudioPluginModel.h"
+#include "Vexlo/Audio/Plugin/MIDIController.h"
+#include "Vexlo/Audio/Plugin/MTCaptureObjectFactories.h"
+#include "Vexlo/Audio/Plugin/PackageInfo.h"
+#include "Vexlo/Audio/Plugin/PluginDescription.h"
+#include "Vexlo/Audio/Plugin/PluginGUIConnections.h"
+#include "Vexlo/Containers/VectorMux.h"
+#include "Vexlo/Core/Command.h"
+#include "Vexlo/Core/DynamicVector.h"
+#include "Vexlo/DataModel/Objects/IDynamicPropertyValue.h"
+#include "Vexlo/DataModel/Objects/MTCaptureParam.h"
+#include "Vexlo/Math/IBinaryFunction.h"
+#include "Vexlo/Math/IFunction.h"
+#include "Vexlo/Serialization/IncrementalHistoryManager.h"
+#include "Vexlo/System/LockableBool.h"
+#include "Vexlo/System/MessageLoop.h"
+
+namespace Vexlo::Audio::Plugin {
+
+class IPluginGUI;
+
+class CAudioPluginInternalsBase : public Serialization::ISerializable {
+ public:
+  using IStaticSettings = IAudioPluginStaticSettings;
+  using ParamInfos = Containers::IConstVector<DataModel::Objects::IConstParamInfo>;
+  using Params = Connections::Params;
+
+  using StringFactories =
+      TMTRefCountCaptureObjectFactories<const char*, DataModel::Objects::IConstStringInfo,
+                                        DataModel::Objects::CStringInfo>;
+  using CurveFactories =
+      TMTRefCountCaptureObjectFactories<const Math::IFunction&, DataModel::Objects::IConstCurveInfo,
+                                        DataModel::Objects::CCurveInfo>;
+  using SurfaceFactories =
+      TMTRefCountCaptureObjectFactories<const Math::IBinaryFunction&,
+                                        DataModel::Objects::IConstSurfaceInfo,
+                                        DataModel::Objects::CSurfaceInfo>;
+  using CustomPropertyFactories =
+      TMTRefCountCaptureObjectFactories<const DataModel::Objects::IDynamicPropertyValue&,
+                                        DataModel::Objects::IConstCustomPropertyInfo,
+                                        DataModel::Objects::CCustomPropertyInfo>;
+  using OutputStringFactories =
+      TConstMTCaptureObjectFactories<const char*, DataModel::Objects::IConstStringInfo,
+                                     DataModel::Objects::CStringInfo>;
+  using OutputCurveFactories =
+      TConstMTCaptureObjectFactories<const Math::IFunction&, DataModel::Objects::IConstCurveInfo,
+                                     DataModel::Objects::CCurveInfo>;
+  using OutputSurfaceFactories =
+      TConstMTCaptureObjectFactories<const Math::IBinaryFunction&,
+                                     DataModel::Objects::IConstSurfaceInfo,
+                                     DataModel::Objects::CSurfaceInfo>;
+  using OutputCustomPropertyFactories =
+      TConstMTCaptureObjectFactories<const DataModel::Objects::IDynamicPropertyValue&,
+                                     DataModel::Objects::IConstCustomPropertyInfo,
+                                     DataModel::Objects::CCustomPropertyInfo>;
+  // The DSP object's private outputs, published to the model and skins.
+  class PrivateOutputParams : public Connections::ConstParams {
+   public:
+    explicit PrivateOutputParams(int count);
+    int GetCount() const override { return static_cast<int>(items_.size()); }
+    const Connections::ConstCaptureParam& GetItem(int index) const override {
+      return *items_[index];
+    }
+    DataModel::Objects::CMTCaptureParam& At(int index) { return *items_[index]; }
+
+   private:
+    std::vector<std::unique_ptr<DataModel::Objects::CMTCaptureParam>> items_;
+  };
+
+  // The periods of the instance's own timers, in milliseconds.
+  static constexpr int kReleaseTimerPeriod = 100;
+  static constexpr int kIdleTimerPeriod = 50;
+  // Without an audio section for this long the idle timer takes over.
+  static constexpr int kIdleAfterMs = 1500;
+
+  // Takes the description's filter and GUI over; the configuration is
+  // shared by every instance of the process.
+  CAudioPluginInternalsBase(const CPluginDescription& description, IStaticSettings& config);
+  CAudioPluginInternalsBase(const CAudioPluginInternalsBase&) = delete;
+  CAudioPluginInternalsBase& operator=(const CAudioPluginInternalsBase&) = delete;
+  // Runs Shutdown, then destroys the GUI.
+  ~CAudioPluginInternalsBase() override;
+
+  // --- Connection and shutdown ---------------------------------------------
+
+  // The wrapper's host parameters ("Bypass" first) and output parameters,
+  // a command run when an input object changes (may be null) and the
+  // command the idle update runs to push outputs to the host. All stay the
+  // wrapper's and must outlive Shutdown.
+  void Connect(Params* inputParams, Params* outputParams, Core::ICommand* changeCommand,
+               Core::ICommand* updateCommand);
+  // Stops the timers and the message loop, disconnects everything and
+  // destroys the DSP object; only the first call has an effect. The wrapper
+  // has stopped calling the per-block operations before.
+  void Shutdown();
+
+  // Every host parameter ("Bypass" included), then every input object, to
+  // its description's default.
+  void ResetToDefaultSettings();
+  void ResetInputObjectsToDefaults();
+
+  // --- Processing -----------------------------------------------------------
+
+  // Main thread. Hands the DSP object every input, marked changed.
+  void SetupProcessing(double sampleRate, const DSP::CProcessSetup& setup);
+  // Audio thread, around every block.
+  void BeginAudioProcessing();
+  void EndAudioProcessing();
+  // Only while the DSP object has an internal state to save.
+  void LockProcessing();
+  void UnlockProcessing();
+  // The inputs that changed since the last call, null when none did. The
+  // audio thread never waits here: object inputs whose lock is busy are
+  // picked up by the next block.
+  const DSP::IConstFilterProperties* HasInputChanges();
+  // The block's variations, or null; the wrapper commits them with Apply
+  // after the block.
+  DSP::CFilterPropertiesVariations* BeginParameterVariations(int32_t sampleCount);
+  void AdvanceOutputDataSync(int32_t sampleCount);
+  // False only when the outputs lock was busy and wait was false.
+  bool PublishOutputObjects(bool wait);
+  // The publication step of an output refresh, never waiting: after a
+  // refresh (refreshed true) it publishes; a publication that found the
+  // outputs lock busy is tried again at once and then by the next block or
+  // idle tick, refresh or not.
+  void PublishOrRetryOutputObjects(bool refreshed);
+  void Suspend();
+  // The DSP object's default channel counts, stereo when it has none.
+  void GetChannelCounts(int& inputs, int& outputs) const;
+  // The output refresh clock: the DSP object's own, else the instance's.
+  DSP::IOutputDataSync& GetOutputDataSync();
+
+  // --- State ----------------------------------------------------------------
+
+  // The "Preset" document (see AudioPluginState.cpp).
+  bool Serialize(Serialization::IWriteDataStream& stream) const override;
+  // False, changing nothing, for a full document that holds no state.
+  bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+  // For the state chunk: nothing is written when the product saves none.
+  bool SerializeState(Serialization::IWriteDataStream& stream) const;
+  bool DeSerializeState(const Serialization::IReadDataStream& stream);
+
+  // --- What the wrapper, the model and the GUI reach -------------------------
+
+  const DSP::IConstFilterProductInfo& GetProductInfo() const;
+  System::ITimerProvider& GetMessageLoop() { return messageLoop_; }
+  // Null after Shutdown.
+  DSP::IFilter* GetFilter() { return filter_; }
+  IPluginGUI* GetGUI() { return gui_; }
+  DSP::CFilterBypassManager& GetBypassManager() { return bypassManager_; }
+  // "Bypass", then the DSP object's input parameters.
+  const ParamInfos& GetInputParamInfos() const { return parameterList_; }
+  const ParamInfos& GetOutputParamInfos() const { return *outputParamInfos_; }
+  CMIDIController& GetMIDIController() { return midiController_; }
+  const IPluginGUIConnections& GetGUIConnections() const { return connections_; }
+  Serialization::CIncrementalHistoryManager& GetHistoryManager() { return history_; }
+  CAudioPluginDefaultSettings& GetDefaultSettings() { return defaultSettings_; }
+  IOwnedAudioPluginModel& GetPluginModel() { return *model_; }
+  Core::IEventProvider& GetProgramNameEvent() const { return programNameEvent_; }
+  Core::TIValue<bool>& GetMIDIInputUsesDefaults() { return midiInputDefault_; }
+  Core::TIValue<bool>& GetMIDIOutputUsesDefaults() { return midiOutputDefault_; }
+  const CPluginOptions& GetOptions() const { return options_; }
+  // The current preset's name and file path, copies taken under the preset
+  // lock.
+  Core::CCharString GetCurrentPresetName() const;
+  Core::CCharString GetCurrentPresetFilePath() const;
+  void SetCurrentPreset(const char* name, const char* filePath);
+  // The last CC value sent per output parameter, -1 for none yet.
+  Core::TDynamicVector<int32_t>& GetLastOutputCCValues() { return lastOutputCC_; }
+
+  StringFactories& GetInputStrings() { return inputStrings_; }
+  CurveFactories& GetInputCurves() { return inputCurves_; }
+  SurfaceFactories& GetInputSurfaces() { return inputSurfaces_; }
+  CustomPropertyFactories& GetInputCustomProperties() { return inputCustomProperties_; }
+  OutputStringFactories& GetOutputStrings() { return outputStrings_; }
+  OutputCurveFactories& GetOutputCurves() { return outputCurves_; }
+  OutputSurfaceFactories& GetOutputSurfaces() { return outputSurfaces_; }
+  OutputCustomPropertyFactories& GetOutputCustomProperties() { return outputCustomProperties_; }
+  const PrivateOutputParams& GetPrivateOutputParams() const { return *privateOutputs_; }
+
+  // The record custom-property values learn the audio configuration from.
+  DSP::CAudioInitSettings MakeAudioInitSettings() const;
+  bool IsShutDown() const { return shutDown_.load(); }
+  bool IsProcessingActive() const { return processingActive_.load(); }
+
+ private:
+
+  // Construction steps.
+  void BuildPrivateOutputs();
+  void ListenToDefaultSettings();
+  void StartTimers();
+
+  // Timers and the main-thread service.
+  void OnReleaseTimer();
+  void ReleaseRetiredValues(bool customProperties);
+  void OnIdleTimer();
+  void IdleUpdate();
+  void OnMainThreadService();
+
+  // Default settings listeners.
+  void OnInputCCDefaultsChanged();
+  void OnOutputCCDefaultsChanged();
+  void OnRefreshRateChanged();
+  // The clock's rate is changed only inside an audio section.
+  void ApplyPendingRefreshRate();
+
+  // Processing helpers.
+  bool HasObjectInputs() const;
+  bool HasObjectOutputs() const;
+  const DSP::IConstFilterProperties* CollectInputChanges(bool waitForInputs);
+  bool CollectObjectChanges(DSP::CFilterProperties& pending, bool waitForInputs);
+  void HandOverInputChanges(bool waitForInputs);
+  void InitCustomPropertyValues();
+  void ResetLastOutputCCValues();
+
+  // Shutdown helpers.
+  void DisconnectInputs();
+
+  // State helpers (AudioPluginState.cpp).
+  bool HoldsState(const Serialization::IReadDataStream& stream) const;
+  void ReadPresetFields(const Serialization::IReadDataStream& stream);
+  void ReadMIDISettings(const Serialization::IReadDataStream& stream);
+  void ReadInputObjects(const Serialization::IReadDataStream& stream);
+  bool ReadInternalState(const Serialization::IReadDataStream& stream, int32_t version);
+  void ReadModelAndGUI(const Serialization::IReadDataStream& stream);
+
+  DSP::IFilter* filter_;
+  IPluginGUI* gui_;
+  DSP::CFilterBypassManager bypassManager_;
+  DSP::CBaseCoreDSPFilter::ParamInfoCollection bypassInfos_;
+  Containers::TConstVectorMux<DataModel::Objects::IConstParamInfo> parameterList_;
+  const ParamInfos* outputParamInfos_;
+  CGUIConnections connections_;
+  std::unique_ptr<IOwnedAudioPluginModel> model_;
+  std::unique_ptr<DSP::CFilterProductInfo> productInfoOverride_;
+  CMIDIController midiController_;
+  Core::TValue<bool, System::CMTEventProvider> midiInputDefault_{true};
+  Core::TValue<bool, System::CMTEventProvider> midiOutputDefault_{true};
+  Core::TValue<int, System::CMTEventProvider> connectedInputs_{0};
+  Core::TValue<int, System::CMTEventProvider> connectedOutputs_{0};
+  Core::TValue<int, System::CMTEventProvider> inputBuses_{0};
+  Core::TValue<int, System::CMTEventProvider> outputBuses_{0};
+  Core::TValue<double, System::CMTEventProvider> sampleRate_{0.0};
+  Core::TValue<double, System::CMTEventProvider> maxBlockSize_{0.0};
+  Core::TDynamicVector<int32_t> lastOutputCC_;
+  Serialization::CIncrementalHistoryManager history_;
+  IStaticSettings& config_;
+  CAudioPluginDefaultSettings& defaultSettings_;
+  DSP::CFilterPropertiesVariations variations_;
+  CPackageInfo packageInfo_;
+  Core::CCharString presetName_{"Default Settings"};
+  Core::CCharString presetFilePath_;
+  int32_t presetIndex_ = -1;
+  mutable System::CCriticalSection inputsLock_;
+  mutable System::CCriticalSection processingLock_;
+  bool processingLockInUse_ = false;
+  mutable System::CCriticalSection outputsLock_;
+  mutable System::CCriticalSection presetLock_;
+  mutable System::CMTEventProvider programNameEvent_;
+  CurveFactories inputCurves_;
+  StringFactories inputStrings_;
+  SurfaceFactories inputSurfaces_;
+  CustomPropertyFactories inputCustomProperties_;
+  std::unique_ptr<PrivateOutputParams> privateOutputs_;
+  OutputCurveFactories outputCurves_;
+  OutputStringFactories outputStrings_;
+  OutputSurfaceFactories outputSurfaces_;
+  OutputCustomPropertyFactories outputCustomProperties_;
+  Core::TCommand<CAudioPluginInternalsBase> inputDefaultsListener_;
+  Core::TCommand<CAudioPluginInternalsBase> outputDefaultsListener_;
+  Core::TCommand<CAudioPluginInternalsBase> refreshRateListener_;
+  Core::ICommand* changeCommand_ = nullptr;
+  DSP::COutputDataSync ownOutputDataSync_;
+  // NaN while no new rate waits for the next audio section.
+  std::atomic<double> pendingRefreshRate_;
+  CPluginOptions options_;
+  System::CMessageLoop messageLoop_;
+  Core::TCommand<CAudioPluginInternalsBase> releaseTimer_;
+  Core::TCommand<CAudioPluginInternalsBase> idleTimer_;
+  bool releaseTimerAdded_ = false;
+  bool idleTimerAdded_ = false;
+  Core::TCommand<CAudioPluginInternalsBase> mainThreadService_;
+  // The audio section: blocks, set-up, suspension and idle updates exclude
+  // each other. Its flags are read by the idle timer while the audio thread
+  // sets them.
+  System::CLockableBool audioSection_{false};
+  // Keeps the bypass manager's set-up and its growth on the message loop
+  // apart; the audio thread never takes it.
+  System::CCriticalSection growthLock_;
+  std::atomic<bool> audioActivity_{false};
+  std::atomic<bool> processingActive_{true};
+  std::atomic<bool> fullRefreshDone_{false};
+  std::atomic<bool> outputPublicationPending_{false};
+  Params* inputParams_ = nullptr;
+  Params* outputParams_ = nullptr;
+  // Set on the main thread while the idle timer already runs.
+  std::atomic<Core::ICommand*> updateCommand_{nullptr};
+  int idleTicks_ = 0;
+  std::atomic<bool> shutDown_{false};
+  std::atomic<bool> loadingState_{false};
+  std::atomic<bool> processingSetUp_{false};
+};
+
+}  // namespace Vexlo::Audio::Plugin
