@@ -1,14 +1,23 @@
 // The gain filter at a constant gain and with a ramp every block, and the
-// peak meter, on 2 and 16 channels of 512 samples, against a plain multiply
-// loop over the same buffers. Each block runs as the framework runs it, its
-// block values included.
+// peak meter, on 2 and 16 channels of 512 samples, each beside a plain loop
+// doing the same arithmetic over the same buffers: a multiply with the
+// denormal flush, a serial ramp shared by the channels, and the meter's own
+// follower recurrence run channel after channel. Each block of a filter runs
+// as the framework runs it, its block values included.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "BenchmarkRatio.h"
 
 #include "AudioDSP/FilterDriver.h"
 #include "AudioDSP/TestChannels.h"
 #include "Vexlo/Audio/DSP/AudioStream.h"
 #include "Vexlo/Audio/DSP/GainFilter.h"
 #include "Vexlo/Audio/DSP/PeakMeterFilter.h"
+#include "Vexlo/Audio/DSP/PeakMeterFollower.h"
 
 using namespace Vexlo::Audio::DSP;
 using namespace Vexlo::Audio::DSP::Filters;
@@ -42,6 +51,58 @@ void PlainMultiply(benchmark::State& state)
             float* y = out.Data(c);
             for (int s = 0; s < kSamples; ++s)
                 y[s] = gain * x[s];
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * channels * kSamples);
+}
+
+// The flush the gain filter applies to every product.
+inline float FlushToZero(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x7F800000u) == 0 ? 0.0f : value;
+}
+
+void PlainMultiplyFlush(benchmark::State& state)
+{
+    const int channels = static_cast<int>(state.range(0));
+    Channels in(channels), out(channels);
+    const float gain = 0.7f;
+    for (auto _ : state) {
+        for (int c = 0; c < channels; ++c) {
+            const float* x = in.Data(c);
+            float* y = out.Data(c);
+            for (int s = 0; s < kSamples; ++s)
+                y[s] = FlushToZero(gain * x[s]);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * channels * kSamples);
+}
+
+// One factor per sample, each the one before times the step (a serial
+// chain), shared by every channel, which then multiplies and flushes.
+void PlainSerialRamp(benchmark::State& state)
+{
+    const int channels = static_cast<int>(state.range(0));
+    Channels in(channels), out(channels);
+    bool up = true;
+    float gain = 1.0f;
+    float gains[kSamples];
+    for (auto _ : state) {
+        const float step = static_cast<float>(std::pow(10.0, (up ? 6.0 : -6.0) / 20.0 / kSamples));
+        up = !up;
+        for (int s = 0; s < kSamples; ++s) {
+            gains[s] = gain;
+            gain *= step;
+        }
+        for (int c = 0; c < channels; ++c) {
+            const float* x = in.Data(c);
+            float* y = out.Data(c);
+            for (int s = 0; s < kSamples; ++s)
+                y[s] = FlushToZero(gains[s] * x[s]);
         }
         benchmark::ClobberMemory();
     }
@@ -106,9 +167,43 @@ void PeakMeter(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * channels * kSamples);
 }
 
+// The meter's two followers stepped sample by sample, one channel after the
+// other, with the meter's default ballistics.
+void PlainFollowers(benchmark::State& state)
+{
+    const int channels = static_cast<int>(state.range(0));
+    Channels in(channels);
+    CPeakLevelFollower peak(channels);
+    CPeakHoldFollower hold(channels);
+    SetPeakBallistics(peak, 0.0, 0.0, 400.0, 44100.0);
+    SetHoldBallistics(hold, 1500.0, 15.0, 44100.0);
+    for (auto _ : state) {
+        for (int c = 0; c < channels; ++c) {
+            const float* x = in.Data(c);
+            CPeakMaxState& p = peak.states[c];
+            CPeakState& h = hold.states[c];
+            for (int s = 0; s < kSamples; ++s) {
+                peak.Step(p, std::fabs(x[s]));
+                if (p.level > p.maxValue)
+                    p.maxValue = p.level;
+                hold.Step(h, p.level);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(hold.states[0].level);
+    state.SetItemsProcessed(state.iterations() * channels * kSamples);
+}
+
 } // namespace
 
 BENCHMARK(PlainMultiply)->Arg(2)->Arg(16);
+BENCHMARK(PlainMultiplyFlush)->Arg(2)->Arg(16);
+BENCHMARK(PlainSerialRamp)->Arg(2)->Arg(16);
+BENCHMARK(PlainFollowers)->Arg(2)->Arg(16);
 BENCHMARK(GainConstant)->Arg(2)->Arg(16);
 BENCHMARK(GainRamp)->Arg(2)->Arg(16);
 BENCHMARK(PeakMeter)->Arg(2)->Arg(16);
+
+VEXLO_BENCHMARK_RATIOS({"GainConstant", "PlainMultiplyFlush"}, {"GainRamp", "PlainSerialRamp"},
+                       {"PeakMeter", "PlainFollowers"})

@@ -1,12 +1,17 @@
 // The stream operations against plain loops over the same buffers, for a
-// stereo and a 16-channel block of 512 samples.
+// stereo and a 16-channel block of 512 samples; the ratios are printed at
+// the end.
 
 #include "Vexlo/Audio/DSP/AudioStream.h"
 #include "Vexlo/Audio/DSP/StreamOperations.h"
 #include "Vexlo/CoreUtilities/Collection.h"
 
+#include "BenchmarkRatio.h"
+
 #include <benchmark/benchmark.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -94,6 +99,26 @@ void BM_PlainGain(benchmark::State& state) {
   }
 }
 
+// The same work as the stream gain: below unity every product is flushed
+// when it falls subnormal.
+void BM_PlainGainFlush(benchmark::State& state) {
+  Fixture f(Channels(state));
+  for (auto _ : state) {
+    for (int ch = 0; ch < Channels(state); ++ch) {
+      float* d = f.Data(f.b, ch);
+      for (int k = 0; k < kSamples; ++k) {
+        const float y = d[k] * 0.5f;
+        d[k] = (std::bit_cast<std::uint32_t>(y) & 0x7F800000u) != 0 ? y : 0.0f;
+      }
+    }
+    for (int ch = 0; ch < Channels(state); ++ch) {
+      float* d = f.Data(f.b, ch);
+      for (int k = 0; k < kSamples; ++k) d[k] *= 2.0f;
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_CrossfadeStreams(benchmark::State& state) {
   Fixture f(Channels(state));
   for (auto _ : state) {
@@ -148,7 +173,14 @@ BENCHMARK(BM_AddStreamSets)->Arg(2)->Arg(16);
 BENCHMARK(BM_PlainAdd)->Arg(2)->Arg(16);
 BENCHMARK(BM_ApplyGainToStreams)->Arg(2)->Arg(16);
 BENCHMARK(BM_PlainGain)->Arg(2)->Arg(16);
+BENCHMARK(BM_PlainGainFlush)->Arg(2)->Arg(16);
 BENCHMARK(BM_CrossfadeStreams)->Arg(2)->Arg(16);
 BENCHMARK(BM_PlainCrossfade)->Arg(2)->Arg(16);
 BENCHMARK(BM_SilenceStreams)->Arg(2)->Arg(16);
 BENCHMARK(BM_PlainZero)->Arg(2)->Arg(16);
+
+VEXLO_BENCHMARK_RATIOS({"BM_CopyStreamSets", "BM_PlainCopy"}, {"BM_AddStreamSets", "BM_PlainAdd"},
+                       {"BM_ApplyGainToStreams", "BM_PlainGain"},
+                       {"BM_ApplyGainToStreams", "BM_PlainGainFlush"},
+                       {"BM_CrossfadeStreams", "BM_PlainCrossfade"},
+                       {"BM_SilenceStreams", "BM_PlainZero"})

@@ -1,5 +1,7 @@
 #include "Vexlo/Math/Combination.h"
 
+#include <typeinfo>
+
 #include "Vexlo/Math/Composition.h"
 #include "Vexlo/Math/Constants.h"
 #include "Vexlo/Math/UnaryFunctions.h"
@@ -19,6 +21,68 @@ bool Vexlo::Runtime::TStaticFactory<Vexlo::Math::CBinaryFunctionsCombination,
 
 namespace Vexlo::Math {
 
+namespace {
+
+// Exact classes only: a class derived from one of these may compute anything.
+template <class T, class I>
+bool Is(const I* member) {
+  return member && typeid(*member) == typeid(T);
+}
+
+ECombinationPart OperatorOf(const IBinaryFunction* function) {
+  if (Is<TBinaryFunction<&FunctionsLibrary::Sum>>(function)) return ECombinationPart::kSum;
+  if (Is<TBinaryFunction<&FunctionsLibrary::Difference>>(function)) return ECombinationPart::kDifference;
+  if (Is<TBinaryFunction<&FunctionsLibrary::Product>>(function)) return ECombinationPart::kProduct;
+  if (Is<TBinaryFunction<&FunctionsLibrary::Division>>(function)) return ECombinationPart::kDivision;
+  return ECombinationPart::kOther;
+}
+
+// The same expressions as the library's Sum, Difference, Product and Division.
+inline double Combined(ECombinationPart part, const IBinaryFunction* function, double first, double second) {
+  switch (part) {
+    case ECombinationPart::kSum: return first + second;
+    case ECombinationPart::kDifference: return first - second;
+    case ECombinationPart::kProduct: return first * second;
+    case ECombinationPart::kDivision: return first / second;
+    default: return function->GetValue(first, second);
+  }
+}
+
+ECombinationPart PartOf(const IFunction* function) {
+  if (Is<TFunction<&FunctionsLibrary::Identity>>(function)) return ECombinationPart::kFirstVariable;
+  if (Is<CConstantFunction>(function)) return ECombinationPart::kNumber;
+  return ECombinationPart::kOther;
+}
+
+ECombinationPart PartOf(const IBinaryFunction* function) {
+  if (Is<TBinaryFunction<&FunctionsLibrary::X>>(function)) return ECombinationPart::kFirstVariable;
+  if (Is<TBinaryFunction<&FunctionsLibrary::Y>>(function)) return ECombinationPart::kSecondVariable;
+  if (Is<CConstantBinaryFunction>(function)) return ECombinationPart::kNumber;
+  return ECombinationPart::kOther;
+}
+
+// A number is read on every call, not kept: parameters are numbers whose
+// value changes.
+inline double PartValue(ECombinationPart part, const IFunction* function, double x) {
+  switch (part) {
+    case ECombinationPart::kFirstVariable: return x;
+    case ECombinationPart::kNumber: return static_cast<const CConstantFunction*>(function)->GetConstantValue();
+    default: return function->GetValue(x);
+  }
+}
+
+inline double PartValue(ECombinationPart part, const IBinaryFunction* function, double x, double y) {
+  switch (part) {
+    case ECombinationPart::kFirstVariable: return x;
+    case ECombinationPart::kSecondVariable: return y;
+    case ECombinationPart::kNumber:
+      return static_cast<const CConstantBinaryFunction*>(function)->CConstantBinaryFunction::GetValue(x, y);
+    default: return function->GetValue(x, y);
+  }
+}
+
+}  // namespace
+
 CConstantsCombination::CConstantsCombination()
     : TNFunctionsCombination(new CConstant(0.0), new CConstant(0.0), GetAverageBinaryFunction().Clone(), 1) {}
 
@@ -35,12 +99,20 @@ IConstant* CConstantsCombination::Clone() const {
 const IConstant* CConstantsCombination::CreateDefaultFunction() const { return new CConstant(0.0); }
 
 CFunctionsCombination::CFunctionsCombination()
-    : TNFunctionsCombination(&GetIdentityFunction(), &GetIdentityFunction(), &GetAverageBinaryFunction(), 0) {}
+    : TNFunctionsCombination(&GetIdentityFunction(), &GetIdentityFunction(), &GetAverageBinaryFunction(), 0) {
+  Classify();
+}
 
 double CFunctionsCombination::GetValue(double x) const {
-  const double first = m_func1->GetValue(x);
-  const double second = m_func2->GetValue(x);
-  return m_combineFunction->GetValue(first, second);
+  const double first = PartValue(m_part1, m_func1, x);
+  const double second = PartValue(m_part2, m_func2, x);
+  return Combined(m_operator, m_combineFunction, first, second);
+}
+
+void CFunctionsCombination::Classify() {
+  m_part1 = PartOf(m_func1);
+  m_part2 = PartOf(m_func2);
+  m_operator = OperatorOf(m_combineFunction);
 }
 
 IFunction* CFunctionsCombination::Clone() const {
@@ -51,12 +123,20 @@ const IFunction* CFunctionsCombination::CreateDefaultFunction() const { return G
 
 CBinaryFunctionsCombination::CBinaryFunctionsCombination()
     : TNFunctionsCombination(&GetAverageBinaryFunction(), &GetAverageBinaryFunction(), &GetAverageBinaryFunction(),
-                             0) {}
+                             0) {
+  Classify();
+}
 
 double CBinaryFunctionsCombination::GetValue(double x, double y) const {
-  const double first = m_func1->GetValue(x, y);
-  const double second = m_func2->GetValue(x, y);
-  return m_combineFunction->GetValue(first, second);
+  const double first = PartValue(m_part1, m_func1, x, y);
+  const double second = PartValue(m_part2, m_func2, x, y);
+  return Combined(m_operator, m_combineFunction, first, second);
+}
+
+void CBinaryFunctionsCombination::Classify() {
+  m_part1 = PartOf(m_func1);
+  m_part2 = PartOf(m_func2);
+  m_operator = OperatorOf(m_combineFunction);
 }
 
 IBinaryFunction* CBinaryFunctionsCombination::Clone() const {

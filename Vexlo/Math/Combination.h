@@ -15,6 +15,21 @@
 
 namespace Vexlo::Math {
 
+// What a combination recognises among its members, so that GetValue does the
+// arithmetic of the common operators and reads variables and numbers itself
+// instead of asking them through a virtual call; anything else is kOther and
+// asked. The results are those of the members.
+enum class ECombinationPart : unsigned char {
+  kOther,
+  kSum,
+  kDifference,
+  kProduct,
+  kDivision,
+  kFirstVariable,
+  kSecondVariable,
+  kNumber,
+};
+
 // One ownership flag covers all three members: 1 owns them, 0 borrows them.
 template <class I>
 class TNFunctionsCombination : public I {
@@ -70,6 +85,7 @@ class TNFunctionsCombination : public I {
     Take(m_func2, func2, ownedBefore);
     Take(m_combineFunction, combineFunction, ownedBefore);
     m_owned = 1;
+    Classify();
     return (read1Ok && read2Ok && read3Ok) || incremental;
   }
 
@@ -81,6 +97,8 @@ class TNFunctionsCombination : public I {
  protected:
   // A new default operand, owned by the caller.
   virtual const I* CreateDefaultFunction() const = 0;
+  // Learns the parts again once the members changed.
+  virtual void Classify() {}
 
   template <class T>
   static const T* CloneOf(const T* object) {
@@ -141,7 +159,9 @@ class CFunctionsCombination : public TNFunctionsCombination<IFunction> {
   CFunctionsCombination();
   CFunctionsCombination(const IFunction* func1, const IFunction* func2, const IBinaryFunction* combineFunction,
                         int owned)
-      : TNFunctionsCombination(func1, func2, combineFunction, owned) {}
+      : TNFunctionsCombination(func1, func2, combineFunction, owned) {
+    Classify();
+  }
 
   const char* GetTypeId() const override { return kClassId; }
   double GetValue(double x) const override;
@@ -149,6 +169,12 @@ class CFunctionsCombination : public TNFunctionsCombination<IFunction> {
 
  protected:
   const IFunction* CreateDefaultFunction() const override;
+  void Classify() override;
+
+ private:
+  ECombinationPart m_part1 = ECombinationPart::kOther;
+  ECombinationPart m_part2 = ECombinationPart::kOther;
+  ECombinationPart m_operator = ECombinationPart::kOther;
 };
 
 // combineFunction(func1(x, y), func2(x, y)).
@@ -160,7 +186,9 @@ class CBinaryFunctionsCombination : public TNFunctionsCombination<IBinaryFunctio
   CBinaryFunctionsCombination();
   CBinaryFunctionsCombination(const IBinaryFunction* func1, const IBinaryFunction* func2,
                               const IBinaryFunction* combineFunction, int owned)
-      : TNFunctionsCombination(func1, func2, combineFunction, owned) {}
+      : TNFunctionsCombination(func1, func2, combineFunction, owned) {
+    Classify();
+  }
 
   const char* GetTypeId() const override { return kClassId; }
   double GetValue(double x, double y) const override;
@@ -168,6 +196,12 @@ class CBinaryFunctionsCombination : public TNFunctionsCombination<IBinaryFunctio
 
  protected:
   const IBinaryFunction* CreateDefaultFunction() const override;
+  void Classify() override;
+
+ private:
+  ECombinationPart m_part1 = ECombinationPart::kOther;
+  ECombinationPart m_part2 = ECombinationPart::kOther;
+  ECombinationPart m_operator = ECombinationPart::kOther;
 };
 
 // Reads the registration flags of the combinations and compositions (see

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -133,6 +134,51 @@ TEST(PeakMeterFollowerTest, SilenceFloorApproximatesTheMinimumLevel)
 {
     EXPECT_NEAR(SilenceFloor(-60.0), 0.000965, 0.000001);
     EXPECT_NEAR(SilenceFloor(0.0), 1.0, 0.05);
+}
+
+// Channels measured together end in the states that measuring them one by
+// one gives, to the bit: with any count of channels (the groups of four and
+// what is left), silent channels skipped among them, holds and attacks that
+// differ, and a clip.
+TEST(PeakMeterFollowerTest, ChannelsMeasuredTogetherMatchChannelsMeasuredAlone)
+{
+    for (int channels : {1, 3, 4, 6, 9}) {
+        CPeakLevelFollower peakTogether(channels), peakAlone(channels);
+        CPeakHoldFollower holdTogether(channels), holdAlone(channels);
+        for (CPeakLevelFollower* peak : {&peakTogether, &peakAlone})
+            SetPeakBallistics(*peak, 2.0, 1.0, 300.0, kRate);
+        for (CPeakHoldFollower* hold : {&holdTogether, &holdAlone})
+            SetHoldBallistics(*hold, 5.0, 20.0, kRate);
+        std::vector<std::vector<float>> samples(channels, std::vector<float>(700));
+        std::vector<CAudioStream> streams(channels);
+        for (int c = 0; c < channels; ++c) {
+            for (int s = 0; s < 700; ++s)
+                samples[c][s] = std::sin(0.01f * static_cast<float>(s * (c + 1))) *
+                                (s % 250 < 120 ? 0.8f : 0.01f) * (c == 2 && s == 333 ? 2.0f : 1.0f);
+            streams[c].SetData(samples[c].data());
+            streams[c].SetLength(700);
+            streams[c].SetSilent(c == 1);
+        }
+        CAudioStreams set(streams.data(), channels);
+        const double floor = SilenceFloor(-60.0);
+        for (int block = 0; block < 3; ++block) {
+            MeasureChannels(peakTogether, holdTogether, set, channels, 700, floor);
+            for (int c = 0; c < channels; ++c)
+                MeasureChannel(peakAlone, holdAlone, c, streams[c], 700, floor);
+        }
+        for (int c = 0; c < channels; ++c) {
+            const CPeakMaxState& a = peakTogether.states[c];
+            const CPeakMaxState& b = peakAlone.states[c];
+            EXPECT_EQ(std::memcmp(&a.level, &b.level, sizeof a.level), 0) << channels << " " << c;
+            EXPECT_EQ(a.maxValue, b.maxValue) << channels << " " << c;
+            EXPECT_EQ(a.holdCounter, b.holdCounter) << channels << " " << c;
+            EXPECT_EQ(a.clipped, b.clipped) << channels << " " << c;
+            EXPECT_EQ(holdTogether.states[c].level, holdAlone.states[c].level) << channels << " " << c;
+            EXPECT_EQ(holdTogether.states[c].holdCounter, holdAlone.states[c].holdCounter) << channels << " " << c;
+        }
+        if (channels > 2)
+            EXPECT_TRUE(peakTogether.states[2].clipped);
+    }
 }
 
 TEST(PeakMeterFollowerTest, MeasuringDoesNotAllocate)

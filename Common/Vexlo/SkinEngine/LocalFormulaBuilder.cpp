@@ -119,6 +119,18 @@ const UnaryLibraryEntry* FindUnaryLibraryEntry(const char* name) {
   return nullptr;
 }
 
+// A name squared, "y^2": built as the name times itself, which is the
+// correctly rounded square and needs no call of pow (pow answers 1 ulp off
+// for a few squares). A name is a variable or a parameter, so building it
+// twice costs nothing at evaluation; higher powers would round differently
+// from pow in many more places and stay calls.
+bool IsSquaredName(FormulaNode node) {
+  if (GetFormulaNodeType(node) != kFormulaPow || GetFormulaNodeChildCount(node) != 2) return false;
+  FormulaNode exponent = GetFormulaNodeChild(node, 1);
+  return GetFormulaNodeType(GetFormulaNodeChild(node, 0)) == kFormulaParam &&
+         GetFormulaNodeType(exponent) == kFormulaInteger && std::strcmp(GetFormulaNodeText(exponent), "2") == 0;
+}
+
 bool HasCallName(FormulaNode node, int childCount) {
   return GetFormulaNodeChildCount(node) == childCount && GetFormulaNodeText(node)[0] != '\0';
 }
@@ -168,6 +180,7 @@ T* TLocalFormulaBuilder<T>::BuildNode(FormulaNode node) {
         default: return nullptr;
       }
     default:
+      if (IsSquaredName(node)) return BuildSquare(node);
       if (const IBinaryFunction* function = GetOperatorFunction(type)) return BuildCombination(node, function->Clone());
       return nullptr;  // strings, dates and anything unknown
   }
@@ -182,6 +195,17 @@ T* TLocalFormulaBuilder<T>::BuildCombination(FormulaNode node, IBinaryFunction* 
   std::unique_ptr<T> right(BuildNode(GetFormulaNodeChild(node, 1)));
   if (!right) return nullptr;
   return TFormulaArity<T>::Combine(left, right, combine);
+}
+
+template <class T>
+T* TLocalFormulaBuilder<T>::BuildSquare(FormulaNode node) {
+  std::unique_ptr<IBinaryFunction> multiply(GetProductBinaryFunction().Clone());
+  FormulaNode base = GetFormulaNodeChild(node, 0);
+  std::unique_ptr<T> left(BuildNode(base));
+  if (!left) return nullptr;
+  std::unique_ptr<T> right(BuildNode(base));
+  if (!right) return nullptr;
+  return TFormulaArity<T>::Combine(left, right, multiply);
 }
 
 template <class T>

@@ -39,6 +39,8 @@ class TLocalFormulaBuilder {
 
   // The number object of the builder's arity.
   static T* MakeNumber(double value);
+  // A name to the power of 2, as the name times itself.
+  T* BuildSquare(FormulaNode node);
   // The name of a PARAM node: its one child's text; null when malformed.
   static const char* GetIdentifierName(FormulaNode node);
   // Whether BuildUnaryCall and BuildBinaryCall know the name. A derived

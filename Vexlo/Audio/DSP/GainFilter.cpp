@@ -8,12 +8,6 @@
 
 namespace Vexlo::Audio::DSP::Filters {
 
-namespace {
-
-constexpr int32_t kMaxRampOrder = 3;
-
-} // namespace
-
 CGain::CGain(const CGainDescription& description)
     : frameBuffers(description.channelCount, description.channelCount),
       processInfo(description.channelCount, description.channelCount)
@@ -76,7 +70,7 @@ void CGain::DoProcess(const CProcessContext& context)
     if (context.variations) {
         SetInputs(context.variations->GetStartValues());
         const auto& entries = context.variations->GetVariations(kInputParams);
-        const int32_t used = entries.GetCount() < kMaxRampOrder ? entries.GetCount() : kMaxRampOrder;
+        const int32_t used = entries.GetCount() < kMaxGainRampOrder ? entries.GetCount() : kMaxGainRampOrder;
         for (int32_t i = 0; i < used; ++i) {
             const auto& entry = entries.GetItem(i);
             // An entry of another shape carries no gain move.

@@ -49,6 +49,7 @@ void CSampleFrameBuffers::SetCounts(int32_t inputs, int32_t outputs)
 {
     inputCount = std::max(inputs, 0);
     outputCount = std::max(outputs, 0);
+    sharingCheckedFor = -1;
     frame.SetSize(std::max(inputCount, outputCount));
     inputSamples.SetSize(inputCount);
     inputStrides.SetSize(inputCount);
@@ -61,18 +62,27 @@ void CSampleFrameBuffers::SetCounts(int32_t inputs, int32_t outputs)
 void CSampleFrameBuffers::Bind(Containers::IVector<IAudioStream>& inputs,
                                Containers::IVector<IAudioStream>& outputs)
 {
+    bool moved = false;
     for (int32_t c = 0; c < inputCount; ++c) {
         const IAudioStream& stream = inputs.GetItem(c);
-        inputSamples[c] = stream.GetData();
+        const float* samples = stream.GetData();
+        const int32_t stride = stream.GetStride();
+        moved = moved || samples != inputSamples[c] || stride != inputStrides[c];
+        inputSamples[c] = samples;
         inputPositions[c] = 0;
-        inputStrides[c] = stream.GetStride();
+        inputStrides[c] = stride;
     }
     for (int32_t c = 0; c < outputCount; ++c) {
         IAudioStream& stream = outputs.GetItem(c);
-        outputSamples[c] = stream.BeginWrite();
+        float* samples = stream.BeginWrite();
+        const int32_t stride = stream.GetStride();
+        moved = moved || samples != outputSamples[c] || stride != outputStrides[c];
+        outputSamples[c] = samples;
         outputPositions[c] = 0;
-        outputStrides[c] = stream.GetStride();
+        outputStrides[c] = stride;
     }
+    if (moved)
+        sharingCheckedFor = -1;
 }
 
 float DecibelsToGain(double decibels)
@@ -170,6 +180,44 @@ inline void ScaleChannel(const float* x, int32_t xStride, float* y, int32_t yStr
     }
 }
 
+// The ramp factors of count samples from gain on, leaving gain and steps
+// where the next sample takes them. The factors live in locals: through the
+// references every product would be stored and reloaded, since the compiler
+// must assume that gains, gain and steps share memory. The products and
+// their order are those of StepRamp.
+template <int32_t Order>
+void RampGains(float* gains, int32_t count, float& gain, float* steps)
+{
+    float g = gain;
+    float factors[Order];
+    for (int32_t k = 0; k < Order; ++k)
+        factors[k] = steps[k];
+    for (int32_t s = 0; s < count; ++s) {
+        gains[s] = g;
+        for (int32_t k = Order - 1; k > 0; --k)
+            factors[k - 1] *= factors[k];
+        g *= factors[0];
+    }
+    gain = g;
+    for (int32_t k = 0; k < Order; ++k)
+        steps[k] = factors[k];
+}
+
+void RampGains(float* gains, int32_t count, float& gain, float* steps, int32_t stepCount)
+{
+    switch (stepCount) {
+    case 1:
+        RampGains<1>(gains, count, gain, steps);
+        return;
+    case 2:
+        RampGains<2>(gains, count, gain, steps);
+        return;
+    default:
+        RampGains<kMaxGainRampOrder>(gains, count, gain, steps);
+        return;
+    }
+}
+
 // The same products as the frame loop, channel after channel, so that the
 // compiler can vectorise each channel.
 void ApplyGainByChannel(CSampleFrameBuffers& buffers, int32_t sampleCount, float& gain,
@@ -182,10 +230,7 @@ void ApplyGainByChannel(CSampleFrameBuffers& buffers, int32_t sampleCount, float
         const int32_t count = std::min(chunk, sampleCount - start);
         const float blockGain = gain;
         if (stepCount > 0)
-            for (int32_t s = 0; s < count; ++s) {
-                gains[s] = gain;
-                StepRamp(gain, steps, stepCount);
-            }
+            RampGains(gains, count, gain, steps, stepCount);
         const float* ramp = stepCount > 0 ? gains : nullptr;
         for (int32_t c = 0; c < buffers.outputCount; ++c) {
             const bool fed = c < buffers.inputCount;
@@ -208,7 +253,21 @@ void ApplyGain(CSampleFrameBuffers& buffers, int32_t sampleCount, float& gain, f
 {
     if (sampleCount <= 0)
         return;
-    if (SharesAcrossChannels(buffers, sampleCount))
+    // Streams mostly stay where they were from block to block: the pairs are
+    // compared again only when a stream or the block size moved. The answer
+    // kept is that of freshly bound streams; a call that goes on from
+    // advanced positions compares afresh.
+    const bool bound = std::all_of(buffers.inputPositions.GetData(),
+                                   buffers.inputPositions.GetData() + buffers.inputCount,
+                                   [](int32_t p) { return p == 0; }) &&
+                       std::all_of(buffers.outputPositions.GetData(),
+                                   buffers.outputPositions.GetData() + buffers.outputCount,
+                                   [](int32_t p) { return p == 0; });
+    if (!bound || buffers.sharingCheckedFor != sampleCount) {
+        buffers.sharesAcrossChannels = SharesAcrossChannels(buffers, sampleCount);
+        buffers.sharingCheckedFor = bound ? sampleCount : -1;
+    }
+    if (buffers.sharesAcrossChannels)
         ApplyGainByFrame(buffers, sampleCount, gain, steps, stepCount);
     else
         ApplyGainByChannel(buffers, sampleCount, gain, steps, stepCount);

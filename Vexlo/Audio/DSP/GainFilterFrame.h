@@ -35,7 +35,15 @@ struct CSampleFrameBuffers
     Core::Array<int32_t> outputPositions;
     int32_t inputCount = 0;
     int32_t outputCount = 0;
+    // Whether an output shares memory with another channel's input, for
+    // blocks of sharingCheckedFor samples from the bound streams; -1 until
+    // checked, and again whenever a stream moves.
+    int32_t sharingCheckedFor = -1;
+    bool sharesAcrossChannels = false;
 };
+
+// Factors of a gain ramp at most.
+constexpr int32_t kMaxGainRampOrder = 3;
 
 // Linear gain of a level in dB, rounded to float.
 float DecibelsToGain(double decibels);

@@ -81,9 +81,8 @@ void CPeakMeter::DoProcess(const CProcessContext& context)
 
     const double floor = SilenceFloor(minLevel);
     const int32_t channels = std::min(inputCount, peakFollower.states.GetSize());
-    for (int32_t c = 0; c < channels; ++c)
-        MeasureChannel(peakFollower, holdFollower, c, context.inputs->GetItem(c),
-                       context.sampleCount, floor);
+    MeasureChannels(peakFollower, holdFollower, *context.inputs, channels, context.sampleCount,
+                    floor);
 
     if (context.variations)
         SetInputs(context.variations->GetEndValues());

@@ -79,6 +79,95 @@ void MeasureChannel(CPeakLevelFollower& peak, CPeakHoldFollower& hold, int32_t c
     }
 }
 
+namespace {
+
+// Channels measured in lock step at most.
+constexpr int32_t kLockStep = 4;
+
+struct CMeasuredChannel
+{
+    int32_t channel;
+    const float* samples;
+    ptrdiff_t stride;
+};
+
+// The channels' states live in locals for the block, where the compiler can
+// keep them in registers: through the arrays every step would store and
+// reload them.
+template <int32_t Count>
+void MeasureInLockStep(CPeakLevelFollower& peak, CPeakHoldFollower& hold,
+                       const CMeasuredChannel* channels, int32_t sampleCount)
+{
+    const double peakAttack = peak.attackCoefficient;
+    const double peakFall = peak.fallCoefficient;
+    const int32_t peakHold = peak.holdSamples;
+    const double holdAttack = hold.attackCoefficient;
+    const double holdFall = hold.fallCoefficient;
+    const int32_t holdHold = hold.holdSamples;
+    CPeakMaxState peakStates[Count];
+    CPeakState holdStates[Count];
+    for (int32_t k = 0; k < Count; ++k) {
+        peakStates[k] = peak.states[channels[k].channel];
+        holdStates[k] = hold.states[channels[k].channel];
+    }
+    for (int32_t s = 0; s < sampleCount; ++s) {
+        for (int32_t k = 0; k < Count; ++k) {
+            CPeakMaxState& p = peakStates[k];
+            // Widening is exact, so the clip test sees the sample as it is.
+            const double x = std::fabs(channels[k].samples[s * channels[k].stride]);
+            CPeakLevelFollower::StepWith(p, x, peakAttack, peakFall, peakHold);
+            if (p.level > p.maxValue)
+                p.maxValue = p.level;
+            CPeakHoldFollower::StepWith(holdStates[k], p.level, holdAttack, holdFall, holdHold);
+        }
+    }
+    for (int32_t k = 0; k < Count; ++k) {
+        peak.states[channels[k].channel] = peakStates[k];
+        hold.states[channels[k].channel] = holdStates[k];
+    }
+}
+
+void MeasureInLockStep(CPeakLevelFollower& peak, CPeakHoldFollower& hold,
+                       const CMeasuredChannel* channels, int32_t count, int32_t sampleCount)
+{
+    switch (count) {
+    case 1:
+        MeasureInLockStep<1>(peak, hold, channels, sampleCount);
+        return;
+    case 2:
+        MeasureInLockStep<2>(peak, hold, channels, sampleCount);
+        return;
+    case 3:
+        MeasureInLockStep<3>(peak, hold, channels, sampleCount);
+        return;
+    default:
+        MeasureInLockStep<kLockStep>(peak, hold, channels, sampleCount);
+        return;
+    }
+}
+
+} // namespace
+
+void MeasureChannels(CPeakLevelFollower& peak, CPeakHoldFollower& hold,
+                     const Containers::IVector<IAudioStream>& streams, int32_t channelCount,
+                     int32_t sampleCount, double floor)
+{
+    CMeasuredChannel group[kLockStep];
+    int32_t grouped = 0;
+    for (int32_t c = 0; c < channelCount; ++c) {
+        const IAudioStream& stream = streams.GetItem(c);
+        if (stream.IsSilent() && peak.states[c].level <= floor && hold.states[c].level <= floor)
+            continue;
+        group[grouped++] = {c, stream.GetData(), stream.GetStride()};
+        if (grouped == kLockStep) {
+            MeasureInLockStep(peak, hold, group, grouped, sampleCount);
+            grouped = 0;
+        }
+    }
+    if (grouped > 0)
+        MeasureInLockStep(peak, hold, group, grouped, sampleCount);
+}
+
 double LevelToDecibels(double level, double minLevel)
 {
     if (level <= 0.0)

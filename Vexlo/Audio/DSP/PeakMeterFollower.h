@@ -48,13 +48,21 @@ public:
     // x >= 0.
     void Step(State& state, double x) const
     {
+        StepWith(state, x, attackCoefficient, fallCoefficient, holdSamples);
+    }
+
+    // Step with the ballistics passed in, so that a loop can keep them in
+    // registers beside states of its own.
+    template <class AnyState>
+    static void StepWith(AnyState& state, double x, double attack, double fall, int32_t hold)
+    {
         if (x > state.level) {
             state.holdCounter = 0;
-            state.level = x + (state.level - x) * attackCoefficient;
-        } else if (state.holdCounter < holdSamples) {
+            state.level = x + (state.level - x) * attack;
+        } else if (state.holdCounter < hold) {
             ++state.holdCounter;
         } else {
-            state.level = x + (state.level - x) * fallCoefficient;
+            state.level = x + (state.level - x) * fall;
         }
         if (x > 1.0)
             state.clipped = true;
@@ -100,6 +108,14 @@ double SilenceFloor(double minLevel);
 // silent stream whose levels are already at or below floor costs nothing.
 void MeasureChannel(CPeakLevelFollower& peak, CPeakHoldFollower& hold, int32_t c,
                     const IAudioStream& stream, int32_t sampleCount, double floor);
+
+// MeasureChannel for channels 0 to channelCount - 1 of streams, with the same
+// values. Each level depends on the one before it, so one channel alone waits
+// on that chain sample after sample; channels measured in lock step overlap
+// their chains.
+void MeasureChannels(CPeakLevelFollower& peak, CPeakHoldFollower& hold,
+                     const Containers::IVector<IAudioStream>& streams, int32_t channelCount,
+                     int32_t sampleCount, double floor);
 
 // dB of a linear level, never below minLevel (a level of 0 reads minLevel).
 double LevelToDecibels(double level, double minLevel);

@@ -88,12 +88,31 @@ void Add(const Reader& src, float* d, std::ptrdiff_t dstStride, int count) {
   for (int k = 0; k < count; ++k) d[k * dstStride] = src.data[k * src.stride] + d[k * dstStride];
 }
 
+// WriteCount and ReadCount from properties already read: every property is
+// a virtual call through a virtual base, which for a block of a few hundred
+// samples costs as much as a good part of the loop.
+int WriteCount(int stride, int sampleCount, int n) {
+  if (n <= 0) return 0;
+  if (stride == 0) return 1;
+  return std::min(n, std::max(sampleCount, 0));
+}
+
+int ReadCount(const float* data, int stride, int sampleCount, int n) {
+  if (n <= 0) return 0;
+  if (stride == 0 || !data) return n;
+  return std::min(n, std::max(sampleCount, 0));
+}
+
 void AddStream(const IAudioStream& src, IAudioStream& dst, int n) {
   if (src.IsSilent()) return;
   float* d = dst.BeginWrite();
   const float* s = src.GetData();
   if (!d || !s) return;
-  Add({s, src.GetStride()}, d, dst.GetStride(), std::min(WriteCount(dst, n), ReadCount(src, n)));
+  const int srcStride = src.GetStride();
+  const int dstStride = dst.GetStride();
+  const int count = std::min(WriteCount(dstStride, dst.GetSampleCount(), n),
+                             ReadCount(s, srcStride, src.GetSampleCount(), n));
+  Add({s, srcStride}, d, dstStride, count);
 }
 
 // The next ramp value: NaN and values below 0 become 0, above 1 become 1.
@@ -106,10 +125,12 @@ inline float StepRamp(float r, float step) {
 }  // namespace
 
 void ApplyGainToStream(IAudioStream& stream, int n, float gain) {
-  if (stream.GetSampleCount() == n && stream.IsSilent()) return;
+  const int sampleCount = stream.GetSampleCount();
+  if (sampleCount == n && stream.IsSilent()) return;
   float* p = stream.BeginWrite();
   if (!p) return;
-  Gain(p, stream.GetStride(), WriteCount(stream, n), gain);
+  const int stride = stream.GetStride();
+  Gain(p, stride, WriteCount(stride, sampleCount, n), gain);
 }
 
 void ApplyGainToStreams(AudioStreams& streams, int n, float gain) {

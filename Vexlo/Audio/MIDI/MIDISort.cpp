@@ -6,11 +6,14 @@ namespace Vexlo::Audio::MIDI {
 
 namespace {
 
+// The elements of an array of events are events of exactly this class, so
+// the time is read without the virtual call, which the compiler cannot drop
+// on its own and which cost about a quarter of the sort.
 struct EarlierEvent
 {
     bool operator()(const CMIDIEvent& a, const CMIDIEvent& b) const
     {
-        return a.GetTime() < b.GetTime();
+        return a.CMIDIEvent::GetTime() < b.CMIDIEvent::GetTime();
     }
 };
 
