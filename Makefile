@@ -20,11 +20,10 @@ release: bootstrap
 run: release
 	@echo "Release build ready in $(RELEASE_DIR)"
 
-# The sanitizer builds are built cold on every CI run, and most of their time
-# goes to optimising and describing test code: ASan runs unoptimised, both
-# keep line tables only (-g1: every report still names file and line), and
-# neither builds the benchmarks, which `make run` builds. ThreadSanitizer
-# stays at -O1, where its reports are trustworthy and its runs fast enough.
+# The sanitizer build is built cold on every CI run, and most of its time
+# goes to optimising and describing test code: it runs unoptimised, keeps
+# line tables only (-g1: every report still names file and line) and leaves
+# the benchmarks to `make run`. ThreadSanitizer stays at -O1 (below).
 asan: bootstrap
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	      -DVEXLO_SANITIZE=ON -DVEXLO_BUILD_BENCHMARKS=OFF \
@@ -39,8 +38,7 @@ test: asan
 # The threads, message loops and timers under ThreadSanitizer.
 tsan: bootstrap
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	      -DVEXLO_TSAN=ON -DVEXLO_BUILD_BENCHMARKS=OFF \
-	      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
+	      -DVEXLO_TSAN=ON -DVEXLO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core test_captureproxies test_testsupport test_pluginhost test_audiodsp test_appengine test_plugin test_gui
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) \
