@@ -204,8 +204,11 @@ struct CFormulaParse::Recognizers {
     input->reuse(input, text, length, text);
     ForgetTokenTexts(lexer->pLexer->rec->state->tokFactory);
     lexer->pLexer->setCharStream(lexer->pLexer, input);
+    // The lexer's reset keeps its error count, which decides the reports.
+    lexer->pLexer->rec->state->errorCount = 0;
     tokens->reset(tokens);
     parser->reset(parser);
+    parser->pParser->rec->state->errorCount = 0;
     parser->nesting = 0;
     ForgetTokenTexts(parser->adaptor->tokenFactory);
     ResetTrees(static_cast<pANTLR3_COMMON_TREE_ADAPTOR>(parser->adaptor->super)->arboretum);
