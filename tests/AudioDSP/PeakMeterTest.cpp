@@ -154,7 +154,9 @@ TEST(PeakMeterFollowerTest, ChannelsMeasuredTogetherMatchChannelsMeasuredAlone)
         for (int c = 0; c < channels; ++c) {
             for (int s = 0; s < 700; ++s)
                 samples[c][s] = std::sin(0.01f * static_cast<float>(s * (c + 1))) *
-                                (s % 250 < 120 ? 0.8f : 0.01f) * (c == 2 && s == 333 ? 2.0f : 1.0f);
+                                (s % 250 < 120 ? 0.8f : 0.01f);
+            if (c == 2)
+                samples[c][333] = -1.5f;
             streams[c].SetData(samples[c].data());
             streams[c].SetLength(700);
             streams[c].SetSilent(c == 1);

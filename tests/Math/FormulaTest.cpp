@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "Common/Vexlo/SkinEngine/FormulaTree.h"
 
@@ -97,45 +96,6 @@ TEST(FormulaLanguageTest, NodeTypes) {
   }
   CFormulaParse reference("x");
   EXPECT_EQ(GetFormulaNodeType(GetFormulaNodeChild(reference.GetTree(), 0)), kFormulaIdent);
-}
-
-// A thread's lexer and parser serve one parse after another, and are rebuilt
-// now and then: every parse reads as if it were the first, whatever the ones
-// before it left (errors, longer texts); a parse begun while another one is
-// alive gets its own; another thread parses at the same time.
-TEST(FormulaLanguageTest, ParsesInTurnNestedAndOnTwoThreadsAgree) {
-  const TreeCase cases[] = {
-      {"1 + 2 * 3", "(+ 1 (* 2 3))"},
-      {"(1", "error"},
-      {"sin(x * pi) * 0.5 + y ^ 2", "(+ (* (sin (* (PARAM x) (PARAM pi))) 0.5) (^ (PARAM y) 2))"},
-      {"1 2", "error"},
-      {"-'a' + ?1", "(+ (NEGATE 'a') 1)"},
-      {"min(a, max(b, 2))", "(min (PARAM a) (max (PARAM b) 2))"},
-  };
-  // More tokens than one pool of the runtime holds; too deep to be a tree.
-  std::string longer = "1";
-  for (int i = 0; i < 1500; ++i) longer += "+1";
-  const auto parseAll = [&](int rounds) {
-    int mismatches = 0;
-    for (int round = 0; round < rounds; ++round) {
-      for (const TreeCase& c : cases) mismatches += ParseTree(c.text) != c.tree;
-      if (round % 50 == 0) mismatches += ParseTree(longer.c_str()) != "none";
-    }
-    return mismatches;
-  };
-  int otherMismatches = -1;
-  std::thread other([&] { otherMismatches = parseAll(60); });
-  EXPECT_EQ(parseAll(60), 0);
-  other.join();
-  EXPECT_EQ(otherMismatches, 0);
-
-  CFormulaParse outer("a * (b + 1)");
-  {
-    CFormulaParse inner("min(c, 2)");
-    EXPECT_EQ(Render(inner.GetTree()), "(min (PARAM c) 2)");
-    EXPECT_EQ(ParseTree("d - 1"), "(- (PARAM d) 1)");
-  }
-  EXPECT_EQ(Render(outer.GetTree()), "(* (PARAM a) (+ (PARAM b) 1))");
 }
 
 // Lexical errors are reported and skipped; what is left parses as usual.

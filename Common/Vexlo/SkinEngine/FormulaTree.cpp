@@ -108,135 +108,38 @@ void DisplaySyntaxError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8* /*tok
 
 }  // namespace
 
-// The lexer, parser and their pools of one thread, reused from one parse to
-// the next: creating them clears two pools of a thousand tokens each, which
-// cost several times the parse of a skin's formula. Each parse resets what
-// the last one left behind; the strings and child lists that the runtime
-// cannot reset pile up, so the whole set is rebuilt after kParsesPerSet
-// parses.
 struct CFormulaParse::Recognizers {
-  static constexpr int kParsesPerSet = 256;
-
   pANTLR3_INPUT_STREAM input = nullptr;
   pFormulaLexer lexer = nullptr;
   pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
   pFormulaParser parser = nullptr;
-  int parses = 0;
-  bool busy = false;
 
-  Recognizers() = default;
-  Recognizers(const Recognizers&) = delete;
-  Recognizers& operator=(const Recognizers&) = delete;
-  ~Recognizers() { Free(); }
-
-  // Points the set at the text; false when the runtime could not build it.
-  bool Start(pANTLR3_UINT8 text, ANTLR3_UINT32 length) {
-    if (parser && parses < kParsesPerSet) {
-      Reset(text, length);
-    } else {
-      Free();
-      if (!Build(text, length)) {
-        Free();
-        return false;
-      }
-    }
-    ++parses;
-    return true;
-  }
-
- private:
-  void Free() {
+  ~Recognizers() {
     if (parser) parser->free(parser);
     if (tokens) tokens->free(tokens);
     if (lexer) lexer->free(lexer);
     if (input) input->close(input);
-    parser = nullptr;
-    tokens = nullptr;
-    lexer = nullptr;
-    input = nullptr;
-    parses = 0;
-  }
-
-  bool Build(pANTLR3_UINT8 text, ANTLR3_UINT32 length) {
-    input = antlr3StringStreamNew(text, ANTLR3_ENC_8BIT, length, text);
-    if (!input) return false;
-    lexer = FormulaLexerNew(input);
-    if (!lexer) return false;
-    lexer->pLexer->rec->displayRecognitionError = &DisplayLexicalError;
-    tokens = antlr3CommonTokenStreamSourceNew(kTokenStreamSizeHint, TOKENSOURCE(lexer));
-    if (!tokens) return false;
-    parser = FormulaParserNew(tokens);
-    if (!parser) return false;
-    parser->pParser->rec->displayRecognitionError = &DisplaySyntaxError;
-    return true;
-  }
-
-  // A token handed out again is not set up anew by its factory: the text the
-  // last parse gave it must not carry over.
-  static void ForgetTokenTexts(pANTLR3_TOKEN_FACTORY factory) {
-    for (ANTLR3_INT32 pool = 0; pool <= factory->thisPool; ++pool) {
-      const ANTLR3_UINT32 used = pool == factory->thisPool ? factory->nextToken : ANTLR3_FACTORY_POOL_SIZE;
-      for (ANTLR3_UINT32 i = 0; i < used; ++i) {
-        pANTLR3_COMMON_TOKEN token = factory->pools[pool] + i;
-        token->textState = ANTLR3_TEXT_NONE;
-        token->tokText.text = nullptr;
-        token->custom = nullptr;
-      }
-    }
-    factory->reset(factory);
-  }
-
-  // The tree factory has no reset of its own: its first pool is handed out
-  // again, further ones go, and the child lists start afresh.
-  static void ResetTrees(pANTLR3_ARBORETUM trees) {
-    for (ANTLR3_INT32 pool = 1; pool <= trees->thisPool; ++pool) {
-      ANTLR3_FREE(trees->pools[pool]);
-      trees->pools[pool] = nullptr;
-    }
-    trees->thisPool = 0;
-    trees->nextTree = 0;
-    while (trees->nilStack->peek(trees->nilStack)) trees->nilStack->pop(trees->nilStack);
-    trees->vFactory->close(trees->vFactory);
-    trees->vFactory = antlr3VectorFactoryNew(0);
-  }
-
-  void Reset(pANTLR3_UINT8 text, ANTLR3_UINT32 length) {
-    input->reuse(input, text, length, text);
-    ForgetTokenTexts(lexer->pLexer->rec->state->tokFactory);
-    lexer->pLexer->setCharStream(lexer->pLexer, input);
-    // The lexer's reset keeps its error count, which decides the reports.
-    lexer->pLexer->rec->state->errorCount = 0;
-    tokens->reset(tokens);
-    parser->reset(parser);
-    parser->pParser->rec->state->errorCount = 0;
-    parser->nesting = 0;
-    ForgetTokenTexts(parser->adaptor->tokenFactory);
-    ResetTrees(static_cast<pANTLR3_COMMON_TREE_ADAPTOR>(parser->adaptor->super)->arboretum);
   }
 };
-
-namespace {
-
-// The set of this thread. A parse that starts while another one on the
-// thread still holds it gets a set of its own.
-thread_local CFormulaParse::Recognizers t_recognizers;
-
-}  // namespace
 
 CFormulaParse::CFormulaParse(const char* text) : m_recognizers(nullptr), m_tree(nullptr), m_syntaxErrors(0) {
   if (!text) return;
   const size_t length = std::strlen(text);
   if (length > static_cast<size_t>(kMaxTextLength)) return;
 
-  Recognizers* run = &t_recognizers;
-  if (run->busy) {
-    run = new Recognizers();
-    m_ownsRecognizers = true;
-  }
-  run->busy = true;
+  auto* run = new Recognizers();
   m_recognizers = run;
   auto* bytes = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
-  if (!run->Start(bytes, static_cast<ANTLR3_UINT32>(length))) return;
+  run->input = antlr3StringStreamNew(bytes, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length), bytes);
+  if (!run->input) return;
+  run->lexer = FormulaLexerNew(run->input);
+  if (!run->lexer) return;
+  run->lexer->pLexer->rec->displayRecognitionError = &DisplayLexicalError;
+  run->tokens = antlr3CommonTokenStreamSourceNew(kTokenStreamSizeHint, TOKENSOURCE(run->lexer));
+  if (!run->tokens) return;
+  run->parser = FormulaParserNew(run->tokens);
+  if (!run->parser) return;
+  run->parser->pParser->rec->displayRecognitionError = &DisplaySyntaxError;
 
   FormulaParser_formula_return result = run->parser->formula(run->parser);
   pANTLR3_BASE_RECOGNIZER recognizer = run->parser->pParser->rec;
@@ -244,11 +147,7 @@ CFormulaParse::CFormulaParse(const char* text) : m_recognizers(nullptr), m_tree(
   m_tree = result.tree;
 }
 
-CFormulaParse::~CFormulaParse() {
-  if (!m_recognizers) return;
-  m_recognizers->busy = false;
-  if (m_ownsRecognizers) delete m_recognizers;
-}
+CFormulaParse::~CFormulaParse() { delete m_recognizers; }
 
 FormulaNode CFormulaParse::GetTree() const {
   if (!m_recognizers || !m_recognizers->parser || m_syntaxErrors > 0 || !m_tree) return nullptr;

@@ -41,12 +41,9 @@ int GetFormulaNodeChildCount(FormulaNode node);
 FormulaNode GetFormulaNodeChild(FormulaNode node, int index);
 
 // One run of the generated lexer and parser over a text, read in place: the
-// text must outlive the parse, and the tree dies with it. The lexer and parser
-// of a thread serve its parses one after the other.
+// text must outlive the parse, and the tree dies with it.
 class CFormulaParse {
  public:
-  struct Recognizers;
-
   // Longer texts are refused unparsed: no skin needs them, and the parser
   // keeps every token of the text in memory.
   static constexpr int kMaxTextLength = 32768;
@@ -66,8 +63,8 @@ class CFormulaParse {
   FormulaNode GetTree() const;
 
  private:
+  struct Recognizers;
   Recognizers* m_recognizers;
-  bool m_ownsRecognizers = false;
   FormulaNode m_tree;
   int m_syntaxErrors;
 };
