@@ -54,7 +54,8 @@ TEST(AUListingTest, ListsRegisteredUnitsOfListedTypesWithNamesAndCategories)
 
     const char* expectedNames[] = {"Music Effect", "Generator", "Arpeggiator", "Panner Without Maker"};
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const AUPluginID id{Vexlo::Audio::AUHost::FourCharCodeFromText(cases[i].type), FourCC("list"), FourCC("VxTs")};
+        const AUPluginID id{FieldOf(Vexlo::Audio::AUHost::FourCharCodeFromText(cases[i].type)), FieldOf(FourCC("list")),
+                            FieldOf(FourCC("VxTs"))};
         const auto* entry = FindEntry(entries, id);
         ASSERT_EQ(entry != nullptr, cases[i].listed) << cases[i].type;
         if (!entry)

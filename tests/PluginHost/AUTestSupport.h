@@ -8,12 +8,13 @@
 
 #include "Platform/AudioUnit/AudioUnitEvents.h"
 #include "TestAudioUnit.h"
-#include "Vexlo/Audio/AUHost/AUPluginLoader.h"
+#include "Vexlo/Audio/AUHost/AUUnitLookup.h"
 
 namespace AUHostTesting {
 
 using Vexlo::Audio::AUHost::AUPluginID;
 using Vexlo::Audio::AUHost::CAUPluginAdapter;
+using Vexlo::Audio::AUHost::FieldOf;
 using namespace TestAudioUnits;
 
 inline const AUPluginID kGainID{kAudioUnitType_Effect, kGainSubType, kTestManufacturer};
@@ -49,7 +50,8 @@ class ConfiguredUnit
 public:
     explicit ConfiguredUnit(const UnitConfig& config, OSType type = kAudioUnitType_Effect,
                             const char* name = "Vexlo Tests: Configured")
-        : id_{type, FourCC("cfgd"), FourCC("VxTs")}, component_({id_.type, id_.subType, id_.manufacturer, 0, 0}, name, config)
+        : id_{FieldOf(type), FieldOf(FourCC("cfgd")), FieldOf(FourCC("VxTs"))},
+          component_({type, FourCC("cfgd"), FourCC("VxTs"), 0, 0}, name, config)
     {
     }
     const AUPluginID& ID() const { return id_; }

@@ -14,7 +14,7 @@ CAUPluginAdapter::CAUPluginAdapter(AudioUnit unit, const char* name, const char*
 {
     productInfo_.SetProductName(name);
     productInfo_.SetMakerName(maker);
-    productInfo_.SetCategory(AUPluginCategory(id_.type));
+    productInfo_.SetCategory(AUPluginCategory(CodeOf(id_.type)));
     if (CAUEditorAdapter::UnitHasView(unit_))
         editor_ = std::make_unique<CAUEditorAdapter>(unit_);
     const AUPresetArray* presets = nullptr;

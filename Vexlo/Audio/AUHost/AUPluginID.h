@@ -1,25 +1,14 @@
 #pragma once
-// How a hosted Audio Unit is named: its component identity, and one unit
-// of a listing.
+// One unit of a listing, and the component codes behind an identity
+// (AUPluginID, the component description without flags, is declared with
+// the loader).
 
 #include <cstdint>
 
+#include "Vexlo/Audio/AUHost/AUPluginLoader.h"
 #include "Vexlo/Core/CharString.h"
 
 namespace Vexlo::Audio::AUHost {
-
-// The component description without flags. All three zero names no unit;
-// subType and manufacturer zero with a type name the first registered
-// component of that type.
-struct AUPluginID
-{
-    uint32_t type = 0;
-    uint32_t subType = 0;
-    uint32_t manufacturer = 0;
-
-    bool IsNone() const { return type == 0 && subType == 0 && manufacturer == 0; }
-    bool operator==(const AUPluginID& other) const = default;
-};
 
 struct AUPluginEntry
 {
@@ -28,6 +17,23 @@ struct AUPluginEntry
     // The plug-in category of the unit's type (AUPluginCategory).
     int32_t category = 0;
 };
+
+// All three zero names no unit. subType and manufacturer zero with a type
+// name the first registered component of that type.
+inline bool IsNoUnit(const AUPluginID& id)
+{
+    return id.type == 0 && id.subType == 0 && id.manufacturer == 0;
+}
+
+// The identity's codes as the component layer spells them.
+inline uint32_t CodeOf(int32_t field)
+{
+    return static_cast<uint32_t>(field);
+}
+inline int32_t FieldOf(uint32_t code)
+{
+    return static_cast<int32_t>(code);
+}
 
 // The first four bytes of text (UTF-8) from the most significant byte down;
 // a shorter text leaves the low bytes zero; null gives 0.

@@ -1,41 +1,31 @@
 #pragma once
-// Finding and opening hosted Audio Units.
+// How the hosting layer opens an Audio Unit: by its component identity in
+// the component registry that stands in for the platform's component
+// manager.
 //
-// Units come from the in-process component registry (Platform/AudioUnit).
-// This system has no component bundles: ListAudioUnits of a bundle path
-// finds nothing, and ListAudioUnits() lists the registered units instead.
-// Main thread.
+// The property value only calls OpenAudioUnit; until Audio Units can be
+// opened, AUNullPluginLoader.cpp answers null for every identity, which
+// leaves the value missing with its saved state kept. The real loader
+// replaces that file.
 
-#include "Platform/AudioUnit/AudioUnitEvents.h"
-#include "Vexlo/Audio/AUHost/AUPluginAdapter.h"
-#include "Vexlo/Audio/AUHost/AUPluginID.h"
-#include <vector>
+#include <cstdint>
+
+namespace Vexlo::Audio::Plugin {
+class IAudioPlugin;
+}
 
 namespace Vexlo::Audio::AUHost {
 
-using AUPluginEntries = std::vector<AUPluginEntry>;
+struct AUPluginID
+{
+    int32_t type = 0;
+    int32_t subType = 0;
+    int32_t manufacturer = 0;
 
-// Where component bundles are installed on the system the format comes
-// from; kept for the slot action's file dialog.
-const char* GetDefaultPluginsFolder();
+    bool operator==(const AUPluginID& other) const = default;
+};
 
-// The units of one component bundle, in the bundle's order. Empty here:
-// there are no bundles to read.
-AUPluginEntries ListAudioUnits(const char* bundlePath);
-// The registered units of the listed types, in registration order, each
-// under its unit name (the text after the maker's "Maker: " prefix).
-AUPluginEntries ListAudioUnits();
-
-// A new adapter the caller owns, or null when the identity is all zero, no
-// registered component matches it or the component does not open. The
-// unit's parameter events are delivered on loop (the main run loop unless
-// told otherwise).
-CAUPluginAdapter* OpenAudioUnit(const AUPluginID& id, AURunLoopRef loop = Platform::AudioUnit::AUGetMainRunLoop());
-
-// "Maker: Unit" split as the components name themselves: the unit's name
-// after the first ':' (leading white space removed) and the maker before it
-// (trailing white space removed); a name without ':' at a position above 0
-// is the unit's name whole, with no maker.
-void SplitComponentName(const char* componentName, Core::CCharString& name, Core::CCharString& maker);
+// A new plug-in owned by the caller, or null.
+Plugin::IAudioPlugin* OpenAudioUnit(AUPluginID identity);
 
 } // namespace Vexlo::Audio::AUHost

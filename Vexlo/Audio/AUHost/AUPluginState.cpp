@@ -18,21 +18,15 @@ struct DeleteArray
     void operator()(void* data) const { delete[] static_cast<unsigned char*>(data); }
 };
 
-// The record stores unsigned codes in signed fields, bit for bit.
-int32_t AsStored(uint32_t code)
-{
-    return static_cast<int32_t>(code);
-}
-
 } // namespace
 
 bool CAUPluginAdapter::Serialize(Serialization::IWriteDataStream& stream) const
 {
     bool ok = stream.WriteInt(kAUStateVersionKey, kAUStateVersion);
     ok = stream.WriteBool(kAUStateBypassedKey, processor_->IsBypassed()) && ok;
-    ok = stream.WriteInt(kAUStateTypeKey, AsStored(id_.type)) && ok;
-    ok = stream.WriteInt(kAUStateSubTypeKey, AsStored(id_.subType)) && ok;
-    ok = stream.WriteInt(kAUStateManufacturerKey, AsStored(id_.manufacturer)) && ok;
+    ok = stream.WriteInt(kAUStateTypeKey, id_.type) && ok;
+    ok = stream.WriteInt(kAUStateSubTypeKey, id_.subType) && ok;
+    ok = stream.WriteInt(kAUStateManufacturerKey, id_.manufacturer) && ok;
     uint32_t size = 0;
     if (AudioUnitGetPropertyInfo(unit_, kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0, &size, nullptr) !=
         noErr)
@@ -65,8 +59,8 @@ bool CAUPluginAdapter::DeSerialize(const Serialization::IReadDataStream& stream)
     const bool hasSubType = stream.ReadInt(kAUStateSubTypeKey, subType);
     const bool hasManufacturer = stream.ReadInt(kAUStateManufacturerKey, manufacturer);
     const bool hasIdentity = hasType && hasSubType && hasManufacturer;
-    if (hasIdentity && (type != AsStored(id_.type) || subType != AsStored(id_.subType) ||
-                        manufacturer != AsStored(id_.manufacturer)))
+    if (hasIdentity && (type != id_.type || subType != id_.subType ||
+                        manufacturer != id_.manufacturer))
         return false;
     void* data = nullptr;
     size_t size = 0;

@@ -1,4 +1,4 @@
-#include "Vexlo/Audio/AUHost/AUPluginLoader.h"
+#include "Vexlo/Audio/AUHost/AUUnitLookup.h"
 
 #include <cctype>
 #include <cstring>
@@ -20,7 +20,7 @@ bool IsSpace(char c)
 
 Component Find(const AUPluginID& id)
 {
-    const ComponentDescription looking{id.type, id.subType, id.manufacturer, 0, 0};
+    const ComponentDescription looking{CodeOf(id.type), CodeOf(id.subType), CodeOf(id.manufacturer), 0, 0};
     return FindNextComponent(nullptr, &looking);
 }
 
@@ -77,12 +77,13 @@ AUPluginEntries ListAudioUnits()
             !IsListedType(description.componentType))
             continue;
         AUPluginEntry entry;
-        entry.id = {description.componentType, description.componentSubType, description.componentManufacturer};
+        entry.id = {FieldOf(description.componentType), FieldOf(description.componentSubType),
+                    FieldOf(description.componentManufacturer)};
         Core::CCharString maker;
         SplitComponentName(componentName, entry.name, maker);
         if (entry.name.GetLength() == 0)
-            entry.name = componentName[0] ? Core::CCharString(componentName) : CodeText(entry.id.subType);
-        entry.category = AUPluginCategory(entry.id.type);
+            entry.name = componentName[0] ? Core::CCharString(componentName) : CodeText(CodeOf(entry.id.subType));
+        entry.category = AUPluginCategory(CodeOf(entry.id.type));
         entries.push_back(entry);
     }
     return entries;
@@ -90,7 +91,7 @@ AUPluginEntries ListAudioUnits()
 
 CAUPluginAdapter* OpenAudioUnit(const AUPluginID& id, AURunLoopRef loop)
 {
-    if (id.IsNone())
+    if (IsNoUnit(id))
         return nullptr;
     Component component = Find(id);
     if (!component)
@@ -104,6 +105,11 @@ CAUPluginAdapter* OpenAudioUnit(const AUPluginID& id, AURunLoopRef loop)
     if (OpenComponent(component, &unit) != noErr || !unit)
         return nullptr;
     return new CAUPluginAdapter(unit, name.GetString(), maker.GetString(), id, loop);
+}
+
+Plugin::IAudioPlugin* OpenAudioUnit(AUPluginID identity)
+{
+    return OpenAudioUnit(identity, AUGetMainRunLoop());
 }
 
 } // namespace Vexlo::Audio::AUHost
