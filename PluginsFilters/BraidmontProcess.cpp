@@ -207,6 +207,11 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
         dry.outputs = &dry_;
         dry.sampleCount = n;
         delays_[kDryDelay].Process(dry);
+        // A mono input feeds both channels of the wet path; the dry path
+        // follows, or a half mix would lose the right channel's dry half.
+        const int delayed = std::min(context.inputs->GetCount(), dry_.GetCount());
+        for (int ch = delayed; delayed > 0 && ch < dry_.GetCount(); ++ch)
+            DSP::CopyStream(dry_.GetItem(delayed - 1), dry_.GetItem(ch), n);
     }
 
     // 6: the working buffer.

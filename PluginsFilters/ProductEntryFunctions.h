@@ -1,7 +1,9 @@
 #pragma once
 // The product's entry functions, through which the VST 2 wrapper builds the
 // plug-in's description when the host loads it. Each edition defines them
-// (the same names in both) in its own plug-in target.
+// (the same names in both) in its own plug-in target. The wrapper declares
+// the same functions in VexloExt/VSTPlugin/ProductEntry.h; keep the two
+// alike.
 
 #include <cstdint>
 
@@ -24,9 +26,9 @@ Vexlo::Audio::DSP::IFilter* CreateFilter();
 // The skinned user interface, owned by the caller; null while the edition
 // has none.
 Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI();
-// What the host sees; lives from module load to unload.
-const Vexlo::Audio::DSP::IConstFilterProductInfo& GetProductInfo();
-const Vexlo::Audio::Plugin::IPackageInfo& GetPackageInfo();
+// What the host sees; static objects of the module, never null.
+const Vexlo::Audio::DSP::IConstFilterProductInfo* GetProductInfo();
+const Vexlo::Audio::Plugin::IPackageInfo* GetPackageInfo();
 // The VST 2 unique ID.
 int32_t GetUniqueID();
 // Output refreshes per second the internals start with.

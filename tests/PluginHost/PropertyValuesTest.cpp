@@ -248,3 +248,55 @@ TEST(PropertyValuesTest, IncrementalLackOfNameKeepsFileNamesButEmptiesUnitNames)
 }
 
 } // namespace
+
+#include "Vexlo/DataModel/Objects/CaptureString.h"
+
+namespace {
+
+// The application's named objects with a "vst_plugins_path" setting.
+class PluginsPathSetting : public Vexlo::Runtime::INamedObjectsFactory
+{
+public:
+    explicit PluginsPathSetting(const char* name) : name_(name) {}
+    void* Create(const char* name, const char* interfaceId) const override
+    {
+        using Setting = Vexlo::DataModel::TICaptureObject<const char*, Vexlo::DataModel::Objects::IConstStringInfo>;
+        if (std::string(name) != name_ || std::string(interfaceId) != Vexlo::Runtime::TTypeInfo<Setting>::kTypeId)
+            return nullptr;
+        auto* setting = new Vexlo::DataModel::Objects::CCaptureString();
+        setting->SetValue("/opt//plugins/vst/");
+        return static_cast<Setting*>(setting);
+    }
+
+private:
+    std::string name_;
+};
+
+TEST(PropertyValuesTest, PluginsFolderComesFromThePreferences)
+{
+    for (const char* name : {"vst_plugins_path", "vst_plugins_path_x64"}) {
+        CVSTPluginPropertyValue value;
+        EXPECT_STREQ(value.GetPluginsFolder().GetString(), "/usr/lib/vst");
+        auto* preferences = Vexlo::Audio::Plugin::FindService<Vexlo::Audio::Plugin::IPreferencesConnect>(value);
+        ASSERT_NE(preferences, nullptr);
+        preferences->Connect(PluginsPathSetting(name));
+        EXPECT_STREQ(value.GetPluginsFolder().GetString(), "/opt/plugins/vst/") << name;
+        ReadXml(value, "<Value type=\"vst\" path=\"Sub/Echo\" pluginID=\"3\" savedState=\"0\"/>");
+        EXPECT_STREQ(value.GetPath().GetString(), "/opt/plugins/vst/Sub/Echo.so") << name;
+        EXPECT_NE(XmlOf(value).find("path=\"Sub/Echo\""), std::string::npos) << name;
+        // Copies share the setting; disconnecting goes back to the default.
+        std::unique_ptr<IDynamicPropertyValue> copy(value.Clone());
+        preferences->Disconnect();
+        EXPECT_STREQ(value.GetPluginsFolder().GetString(), "/usr/lib/vst");
+        const auto* copied = static_cast<CVSTPluginPropertyValue*>(
+            static_cast<PluginHost::CAudioPluginPropertyValue*>(copy->GetMember(CVSTPluginPropertyValue::kClassId)));
+        ASSERT_NE(copied, nullptr);
+        EXPECT_STREQ(copied->GetPluginsFolder().GetString(), "/opt/plugins/vst/");
+    }
+    CVSTPluginPropertyValue unconnected;
+    Vexlo::Audio::Plugin::FindService<Vexlo::Audio::Plugin::IPreferencesConnect>(unconnected)
+        ->Connect(PluginsPathSetting("other"));
+    EXPECT_STREQ(unconnected.GetPluginsFolder().GetString(), "/usr/lib/vst");
+}
+
+} // namespace

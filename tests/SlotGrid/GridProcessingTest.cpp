@@ -130,3 +130,23 @@ TEST(GridSlotsTest, EmptyGridBlocksAllocateNothing)
 }
 
 } // namespace
+
+namespace {
+
+using namespace SlotGridTesting;
+
+// 1 in, 2 out: the mono input feeds both channels, wet and dry alike.
+TEST(GridLatencyTest, MonoInputHalfMixFeedsBothChannels)
+{
+    CGridRig rig(8, 256, 1, 2);
+    rig.SetParam(P::kMix, 50.0);
+    rig.Apply();
+    for (int i = 0; i < 256; ++i)
+        rig.in[0][i] = 0.25f;
+    rig.Process(256);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_NEAR(rig.out[ch][i], 0.25f, 1e-6f) << ch << " " << i;
+}
+
+} // namespace

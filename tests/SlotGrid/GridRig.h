@@ -27,9 +27,9 @@ inline constexpr int kStereoConfiguration = 10;
 class CGridRig
 {
 public:
-    explicit CGridRig(int configuration = kStereoConfiguration, int blockSize = 256, int channels = 2)
-        : grid(std::make_unique<CBraidmontSynth>()), blockSize_(blockSize), in(channels, blockSize),
-          out(channels, blockSize)
+    explicit CGridRig(int configuration = kStereoConfiguration, int blockSize = 256, int inputs = 2, int outputs = 2)
+        : grid(std::make_unique<CBraidmontSynth>()), blockSize_(blockSize), in(inputs, blockSize),
+          out(outputs, blockSize)
     {
         DSP::CProcessSetup setup;
         setup.maxBlockSize = blockSize;
