@@ -7,6 +7,7 @@
 #include "Vexlo/Audio/DSP/AutomaticIOMapping.h"
 #include "Vexlo/Audio/DSP/StreamOperations.h"
 #include "Vexlo/Audio/PluginHost/MIDIRoutingTable.h"
+#include "Vexlo/Audio/PluginHost/PluginHostFactories.h"
 #include "Vexlo/Core/AutoLock.h"
 #include "Vexlo/Core/NumberText.h"
 
@@ -74,6 +75,9 @@ CBraidmont::~CBraidmont()
 
 void CBraidmont::DescribeGrid()
 {
+    // The hosted plug-in values and tables are stored by class identifier:
+    // reading their flags links their registrations into every edition.
+    [[maybe_unused]] static const bool registered = Vexlo::Audio::PluginHost::ArePluginHostFactoriesRegistered();
     SetInputParamInfos(GetGridParamInfos());
 
     auto& properties = inputCustomPropertyInfos.GetVector();
