@@ -25,8 +25,8 @@ Vexlo::Audio::DSP::IFilter* CreateFilter();
 Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI();
 double GetDefaultOutputRefreshRate();
 // Static objects of the module.
-const Vexlo::Audio::Plugin::IPackageInfo* GetPackageInfo();
-const Vexlo::Audio::DSP::IConstFilterProductInfo* GetProductInfo();
+const Vexlo::Audio::Plugin::IPackageInfo& GetPackageInfo();
+const Vexlo::Audio::DSP::IConstFilterProductInfo& GetProductInfo();
 Vexlo::Audio::Plugin::CPluginOptions GetPluginOptions();
 // The VST 2 unique identifier.
 int32_t GetUniqueID();

@@ -108,13 +108,14 @@ Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI() { return nullptr; }
 
 double GetDefaultOutputRefreshRate() { return 50.0; }
 
-const Vexlo::Audio::Plugin::IPackageInfo* GetPackageInfo() {
+const Vexlo::Audio::Plugin::IPackageInfo& GetPackageInfo() {
   static const Vexlo::Audio::Plugin::CPackageInfo package("Test Vendor", "Test Package", "");
-  return &package;
+  return package;
 }
 
-const Vexlo::Audio::DSP::IConstFilterProductInfo* GetProductInfo() {
-  return VSTPluginTesting::productInfo.get();
+// Made by CreateFilter, which the wrapper calls first.
+const Vexlo::Audio::DSP::IConstFilterProductInfo& GetProductInfo() {
+  return *VSTPluginTesting::productInfo;
 }
 
 Vexlo::Audio::Plugin::CPluginOptions GetPluginOptions() { return config.options; }
