@@ -24,9 +24,9 @@ Vexlo::Audio::DSP::IFilter* CreateFilter();
 // The product's user interface, or null when it has none; the caller owns it.
 Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI();
 double GetDefaultOutputRefreshRate();
-// Static objects of the module.
-const Vexlo::Audio::Plugin::IPackageInfo& GetPackageInfo();
-const Vexlo::Audio::DSP::IConstFilterProductInfo& GetProductInfo();
+// Static objects of the module, never null.
+const Vexlo::Audio::Plugin::IPackageInfo* GetPackageInfo();
+const Vexlo::Audio::DSP::IConstFilterProductInfo* GetProductInfo();
 Vexlo::Audio::Plugin::CPluginOptions GetPluginOptions();
 // The VST 2 unique identifier.
 int32_t GetUniqueID();
