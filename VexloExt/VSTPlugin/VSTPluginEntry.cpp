@@ -1,11 +1,12 @@
 #include "VexloExt/VSTPlugin/VSTPluginEntry.h"
 
+#include "PluginsFilters/ProductEntryFunctions.h"
 #include "Vexlo/AppEngine/AppEngineFactories.h"
 #include "Vexlo/Audio/DSP/IFilter.h"
 #include "Vexlo/Audio/Plugin/PluginGUI.h"
+#include "Vexlo/Audio/PluginHost/PluginHostFactories.h"
 #include "Vexlo/DataModel/DataModelFactories.h"
 #include "Vexlo/Math/MathFactories.h"
-#include "VexloExt/VSTPlugin/ProductEntry.h"
 
 namespace VexloExt::VSTPlugin {
 
@@ -30,6 +31,7 @@ bool RegisterPluginFactories() {
     bool all = Vexlo::Math::AreMathFactoriesRegistered();
     all = Vexlo::DataModel::AreDataModelFactoriesRegistered() && all;
     all = Vexlo::AppEngine::AreAppEngineFactoriesRegistered() && all;
+    all = Vexlo::Audio::PluginHost::ArePluginHostFactoriesRegistered() && all;
     return all;
   }();
   return registered;
@@ -47,8 +49,8 @@ CVSTPlug* CreatePluginInstance(VST2::HostCallbackFunction host) {
   CPluginDescription description;
   description.filter = PluginsFilters::CreateFilter();
   description.gui = PluginsFilters::CreatePluginGUI();
-  description.productInfo = PluginsFilters::GetProductInfo();
-  description.packageInfo = PluginsFilters::GetPackageInfo();
+  description.productInfo = &PluginsFilters::GetProductInfo();
+  description.packageInfo = &PluginsFilters::GetPackageInfo();
   description.outputRefreshRate = PluginsFilters::GetDefaultOutputRefreshRate();
   description.options = PluginsFilters::GetPluginOptions();
   return CreateVSTPlug(host, uniqueID, description);
