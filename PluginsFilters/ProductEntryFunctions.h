@@ -26,9 +26,9 @@ Vexlo::Audio::DSP::IFilter* CreateFilter();
 // The skinned user interface, owned by the caller; null while the edition
 // has none.
 Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI();
-// What the host sees; static objects of the module.
-const Vexlo::Audio::DSP::IConstFilterProductInfo& GetProductInfo();
-const Vexlo::Audio::Plugin::IPackageInfo& GetPackageInfo();
+// What the host sees; static objects of the module, never null.
+const Vexlo::Audio::DSP::IConstFilterProductInfo* GetProductInfo();
+const Vexlo::Audio::Plugin::IPackageInfo* GetPackageInfo();
 // The VST 2 unique ID.
 int32_t GetUniqueID();
 // Output refreshes per second the internals start with.

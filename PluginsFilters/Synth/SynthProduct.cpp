@@ -30,9 +30,9 @@ DSP::IFilter* CreateFilter() { return new CBraidmontSynth(); }
 // edition runs without one.
 Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI() { return nullptr; }
 
-const DSP::IConstFilterProductInfo& GetProductInfo() { return productInfo; }
+const DSP::IConstFilterProductInfo* GetProductInfo() { return &productInfo; }
 
-const Vexlo::Audio::Plugin::IPackageInfo& GetPackageInfo() { return packageInfo; }
+const Vexlo::Audio::Plugin::IPackageInfo* GetPackageInfo() { return &packageInfo; }
 
 int32_t GetUniqueID() { return FourCharacters('f', 'c', '0', '0'); }
 

@@ -135,7 +135,8 @@ TEST(InstrumentEditionTest, SeventeenConfigurationsWithAuxiliaryBuses)
 
 TEST(InstrumentEditionTest, ProductRecordsAndOptions)
 {
-    const auto& product = GetProductInfo();
+    ASSERT_NE(GetProductInfo(), nullptr);
+    const auto& product = *GetProductInfo();
     EXPECT_STREQ(product.GetVendorName(), "Tolvane Audio");
     EXPECT_STREQ(product.GetName(), "Tolvane's Braidmont Synth");
     EXPECT_STREQ(product.GetVersion(), "1.74");
@@ -145,9 +146,9 @@ TEST(InstrumentEditionTest, ProductRecordsAndOptions)
     EXPECT_STREQ(filter->GetProductInfo().GetVersion(), "1.7");
     EXPECT_EQ(filter->GetProductInfo().GetCategory(), 13);
     EXPECT_STREQ(filter->GetProductInfo().GetName(), "Tolvane's Braidmont");
-    EXPECT_STREQ(GetPackageInfo().GetVendorName(), "Tolvane Audio");
-    EXPECT_STREQ(GetPackageInfo().GetPackageName(), "Tolvane's Braidmont");
-    EXPECT_STREQ(GetPackageInfo().GetPluginFolderName(), "");
+    EXPECT_STREQ(GetPackageInfo()->GetVendorName(), "Tolvane Audio");
+    EXPECT_STREQ(GetPackageInfo()->GetPackageName(), "Tolvane's Braidmont");
+    EXPECT_STREQ(GetPackageInfo()->GetPluginFolderName(), "");
     EXPECT_EQ(GetUniqueID(), 0x66633030);
     EXPECT_EQ(GetDefaultOutputRefreshRate(), 50.0);
     EXPECT_EQ(CreatePluginGUI(), nullptr);

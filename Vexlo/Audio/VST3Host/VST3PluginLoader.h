@@ -3,10 +3,9 @@
 // ("Name.vst3", entered through its Linux shared object), named by its
 // 16-byte class identifier.
 //
-// The property value only calls CreatePlugin; until VST 3 modules can be
-// entered, VST3NullPluginLoader.cpp answers null for every request, which
-// leaves the value missing with its saved state kept. The real loader
-// replaces that file.
+// The property value only calls this CreatePlugin, which hands the request
+// to the module loader (VST3Module.h); a class that is not created leaves
+// the value missing with its saved state kept.
 
 #include <cstdint>
 
