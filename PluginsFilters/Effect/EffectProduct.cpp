@@ -24,9 +24,9 @@ DSP::IFilter* CreateFilter() { return new CBraidmontWithSideChain(); }
 // edition runs without one.
 Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI() { return nullptr; }
 
-const DSP::IConstFilterProductInfo& GetProductInfo() { return productInfo; }
+const DSP::IConstFilterProductInfo* GetProductInfo() { return &productInfo; }
 
-const Vexlo::Audio::Plugin::IPackageInfo& GetPackageInfo() { return packageInfo; }
+const Vexlo::Audio::Plugin::IPackageInfo* GetPackageInfo() { return &packageInfo; }
 
 // The characters 1, k, h, 1, the first in the most significant byte.
 int32_t GetUniqueID() { return 0x316B6831; }

@@ -49,8 +49,8 @@ CVSTPlug* CreatePluginInstance(VST2::HostCallbackFunction host) {
   CPluginDescription description;
   description.filter = PluginsFilters::CreateFilter();
   description.gui = PluginsFilters::CreatePluginGUI();
-  description.productInfo = &PluginsFilters::GetProductInfo();
-  description.packageInfo = &PluginsFilters::GetPackageInfo();
+  description.productInfo = PluginsFilters::GetProductInfo();
+  description.packageInfo = PluginsFilters::GetPackageInfo();
   description.outputRefreshRate = PluginsFilters::GetDefaultOutputRefreshRate();
   description.options = PluginsFilters::GetPluginOptions();
   return CreateVSTPlug(host, uniqueID, description);

@@ -108,14 +108,14 @@ Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI() { return nullptr; }
 
 double GetDefaultOutputRefreshRate() { return 50.0; }
 
-const Vexlo::Audio::Plugin::IPackageInfo& GetPackageInfo() {
+const Vexlo::Audio::Plugin::IPackageInfo* GetPackageInfo() {
   static const Vexlo::Audio::Plugin::CPackageInfo package("Test Vendor", "Test Package", "");
-  return package;
+  return &package;
 }
 
 // Made by CreateFilter, which the wrapper calls first.
-const Vexlo::Audio::DSP::IConstFilterProductInfo& GetProductInfo() {
-  return *VSTPluginTesting::productInfo;
+const Vexlo::Audio::DSP::IConstFilterProductInfo* GetProductInfo() {
+  return VSTPluginTesting::productInfo.get();
 }
 
 Vexlo::Audio::Plugin::CPluginOptions GetPluginOptions() { return config.options; }
