@@ -1,38 +1,78 @@
 #include "Vexlo/Audio/AUHost/AUStateData.h"
 
-#include "Vexlo/Audio/PluginHost/HeldStateValues.h"
+#include <memory>
+
+#include "Vexlo/Audio/AUHost/AUStateKeys.h"
 
 namespace Vexlo::Audio::AUHost {
 
 namespace {
 
-using PluginHost::EHeldValueKind;
+using Serialization::IReadDataStream;
+using Serialization::IWriteDataStream;
 
-struct CRecordValue
+struct DeleteArray
 {
-    const char* name;
-    EHeldValueKind kind;
+    void operator()(void* data) const { delete[] static_cast<unsigned char*>(data); }
 };
 
-constexpr CRecordValue kRecord[] = {{"version", EHeldValueKind::kInt},       {"bypassed", EHeldValueKind::kBool},
-                                    {"auId.type", EHeldValueKind::kInt},     {"auId.subType", EHeldValueKind::kInt},
-                                    {"auId.manufacturer", EHeldValueKind::kInt}, {"chunk", EHeldValueKind::kData}};
+bool CopyInt(const IReadDataStream& from, IWriteDataStream& to, const char* name)
+{
+    int32_t value = 0;
+    return from.ReadInt(name, value) && to.WriteInt(name, value);
+}
+
+bool CopyBool(const IReadDataStream& from, IWriteDataStream& to, const char* name)
+{
+    bool value = false;
+    return from.ReadBool(name, value) && to.WriteBool(name, value);
+}
+
+bool CopyData(const IReadDataStream& from, IWriteDataStream& to, const char* name)
+{
+    void* data = nullptr;
+    size_t size = 0;
+    if (!from.ReadData(name, data, size))
+        return false;
+    std::unique_ptr<void, DeleteArray> owned(data);
+    return to.WriteData(name, data ? data : "", data ? size : 0);
+}
+
+using CopyFunction = bool (*)(const IReadDataStream&, IWriteDataStream&, const char*);
+
+struct Field
+{
+    CopyFunction copy;
+    const char* name;
+};
+
+// The record's values in their order.
+constexpr Field kFields[] = {
+    {CopyInt, kAUStateVersionKey}, {CopyBool, kAUStateBypassedKey},     {CopyInt, kAUStateTypeKey},
+    {CopyInt, kAUStateSubTypeKey}, {CopyInt, kAUStateManufacturerKey}, {CopyData, kAUStateChunkKey},
+};
 
 } // namespace
 
-bool CAUStateData::Serialize(Serialization::IWriteDataStream& stream) const
+bool CAUStateData::Serialize(IWriteDataStream& stream) const
 {
-    for (const CRecordValue& value : kRecord)
-        PluginHost::PutHeldValue(values_, stream, value.name, value.kind);
+    for (const Field& field : kFields)
+        field.copy(values_, stream, field.name);
     return true;
 }
 
-bool CAUStateData::DeSerialize(const Serialization::IReadDataStream& stream)
+bool CAUStateData::DeSerialize(const IReadDataStream& stream)
 {
+    const bool incremental = stream.IsIncremental();
     bool complete = true;
-    for (const CRecordValue& value : kRecord)
-        complete = PluginHost::TakeHeldValue(stream, values_, value.name, value.kind) && complete;
-    return complete || stream.IsIncremental();
+    for (const Field& field : kFields) {
+        if (field.copy(stream, values_, field.name))
+            continue;
+        complete = false;
+        if (!incremental)
+            values_.RemoveValue(field.name);
+    }
+    return complete || incremental;
 }
 
 } // namespace Vexlo::Audio::AUHost

@@ -1,6 +1,7 @@
 #pragma once
-// The state record of an Audio Unit that is not open, kept as it was read so
-// that saving it again loses nothing.
+// The state record of an Audio Unit that is not loaded (not registered
+// here, or not yet loaded), kept as it was read so that saving it again
+// loses nothing.
 
 #include "Vexlo/Serialization/MemoryDataObject.h"
 #include "Vexlo/Serialization/Serializable.h"
@@ -17,10 +18,9 @@ public:
 
     // Every held value, in the record's order; always true.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
-    // "version", "bypassed", "auId.type", "auId.subType",
-    // "auId.manufacturer", "chunk": a present value replaces the held one, a
-    // missing one removes it (an incremental stream leaves it). True when
-    // all six were read, else IsIncremental.
+    // A present value replaces the held one, a missing one removes it (an
+    // incremental stream leaves it). True when all six were read, else the
+    // stream's IsIncremental.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     const Serialization::CMemDataObject& GetValues() const { return values_; }
