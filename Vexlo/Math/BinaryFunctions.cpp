@@ -1,15 +1,20 @@
 #include "Vexlo/Math/BinaryFunctions.h"
 
+#include <new>
+
 #include "Vexlo/Runtime/StaticFactory.h"
 
 namespace Vexlo::Math {
 
 namespace {
 
-// Never freed: borrowers may still use it from other static destructors.
+// Never destroyed: borrowers may still use it from other static destructors.
+// Built in static storage rather than on the heap, so that a plug-in module
+// unloaded by its host leaves no allocation behind.
 template <BinaryScalarFunction F>
 const IBinaryFunction& SharedInstance() {
-  static const IBinaryFunction* const instance = new TBinaryFunction<F>();
+  alignas(TBinaryFunction<F>) static unsigned char storage[sizeof(TBinaryFunction<F>)];
+  static const IBinaryFunction* const instance = new (storage) TBinaryFunction<F>();
   return *instance;
 }
 

@@ -1,15 +1,20 @@
 #include "Vexlo/Math/UnaryFunctions.h"
 
+#include <new>
+
 #include "Vexlo/Runtime/StaticFactory.h"
 
 namespace Vexlo::Math {
 
 namespace {
 
-// Never freed: borrowers may still use it from other static destructors.
+// Never destroyed: borrowers may still use it from other static destructors.
+// Built in static storage rather than on the heap, so that a plug-in module
+// unloaded by its host leaves no allocation behind.
 template <UnaryScalarFunction F>
 const IFunction& SharedInstance() {
-  static const IFunction* const instance = new TFunction<F>();
+  alignas(TFunction<F>) static unsigned char storage[sizeof(TFunction<F>)];
+  static const IFunction* const instance = new (storage) TFunction<F>();
   return *instance;
 }
 

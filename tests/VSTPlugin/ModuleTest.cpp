@@ -1,0 +1,70 @@
+// The built plug-in module as a host sees it: exactly the two entry points,
+// both working, and nothing of ours left running once the last instance is
+// closed, so that the module unloads cleanly.
+
+#include <dirent.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "VSTPlugin/TestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace VSTPluginTesting {
+namespace {
+
+std::set<std::string> DefinedDynamicSymbols(const char* path) {
+  std::set<std::string> symbols;
+  const std::string command = std::string("nm -D --defined-only '") + path + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return symbols;
+  char line[512];
+  while (fgets(line, sizeof(line), pipe) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const size_t space = text.rfind(' ');
+    symbols.insert(space == std::string::npos ? text : text.substr(space + 1));
+  }
+  pclose(pipe);
+  return symbols;
+}
+
+int ThreadCount() {
+  int count = 0;
+  if (DIR* tasks = opendir("/proc/self/task")) {
+    while (dirent* entry = readdir(tasks)) count += entry->d_name[0] != '.' ? 1 : 0;
+    closedir(tasks);
+  }
+  return count;
+}
+
+TEST(VSTModuleTest, ExportsExactlyTheTwoEntryPoints) {
+  EXPECT_EQ(DefinedDynamicSymbols(VEXLO_TEST_EDITION_MODULE),
+            (std::set<std::string>{"VSTPluginMain", "main"}));
+}
+
+TEST(VSTModuleTest, BothEntriesMakeEffectsAndTheModuleUnloadsClean) {
+  const int threadsBefore = ThreadCount();
+  void* module = dlopen(VEXLO_TEST_EDITION_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  CTestHost host;
+  for (const char* name : {"VSTPluginMain", "main"}) {
+    auto entry = reinterpret_cast<VST2::EntryFunction>(dlsym(module, name));
+    ASSERT_NE(entry, nullptr) << name;
+    VST2::AEffect* effect = entry(&CTestHost::Callback);
+    ASSERT_NE(effect, nullptr) << name;
+    EXPECT_EQ(effect->magic, VST2::kEffectMagic);
+    Start(effect);
+    CHostBuffers buffers(effect, 64);
+    buffers.Process(effect, 64);
+    Close(effect);
+  }
+  EXPECT_EQ(ThreadCount(), threadsBefore);
+  EXPECT_EQ(dlclose(module), 0);
+}
+
+}  // namespace
+}  // namespace VSTPluginTesting
