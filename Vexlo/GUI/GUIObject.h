@@ -55,6 +55,15 @@ public:
 
 class IWidgetBase : public virtual IObject {
 public:
+  // Pushed is written by pushable controls only.
+  enum EWidgetState : int32_t {
+    kWidgetStateDisabled = 0,
+    kWidgetStateNormal = 1,
+    kWidgetStateFocused = 2,
+    kWidgetStateHover = 3,
+    kWidgetStatePushed = 4,
+  };
+
   virtual void SetFocusOnMouseEnter(bool focus) = 0;
   virtual bool GetFocusOnMouseEnter() const = 0;
   virtual bool IsMouseOver() const = 0;

@@ -223,10 +223,14 @@ void CWidgetBase::OnTrackingMessage(const CX11NativeEvent& message) {
     }
     return;
   }
+  // Through GetCursor: a light-widget adapter shows the cursor of the light
+  // widget under the pointer.
   if (movedOrEntered)
-    if (CX11TopLevel* topLevel = view->GetTopLevel())
-      topLevel->SetCursor(m_cursor != nullptr && m_cursor->GetNativeCursor() != 0 ? m_cursor->GetNativeCursor()
-                                                                                  : GetStandardX11Cursor(kCursorNormal));
+    if (CX11TopLevel* topLevel = view->GetTopLevel()) {
+      const CCursor* cursor = GetCursor();
+      topLevel->SetCursor(cursor != nullptr && cursor->GetNativeCursor() != 0 ? cursor->GetNativeCursor()
+                                                                              : GetStandardX11Cursor(kCursorNormal));
+    }
   Dispatch(message, &CWidgetBase::HandleTrackingEvent);
 }
 

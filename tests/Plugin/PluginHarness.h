@@ -53,6 +53,9 @@ struct CHarnessOptions {
   const Plugin::IPackageInfo* packageInfo = nullptr;
   bool connect = true;
   int maxBlockSize = 512;
+  // The process-wide configuration when null; a test's own file locations
+  // otherwise (it must outlive the harness).
+  Plugin::IAudioPluginStaticSettings* config = nullptr;
 };
 
 class CPluginHarness {
@@ -65,7 +68,10 @@ class CPluginHarness {
     description.gui = options.gui;
     description.packageInfo = options.packageInfo;
     description.options = options.options;
-    internals_ = std::make_unique<Plugin::CAudioPluginInternals>(description);
+    if (options.config != nullptr)
+      internals_ = std::make_unique<Plugin::CAudioPluginInternalsBase>(description, *options.config);
+    else
+      internals_ = std::make_unique<Plugin::CAudioPluginInternals>(description);
     inputParams_ = std::make_unique<CHostParams>(internals_->GetInputParamInfos());
     outputParams_ = std::make_unique<CHostParams>(internals_->GetOutputParamInfos());
     SizeStreams(options.layout.inputs, inputs_);
@@ -163,7 +169,7 @@ class CPluginHarness {
 
   int maxBlockSize_;
   CTestPluginFilter* filter_ = nullptr;
-  std::unique_ptr<Plugin::CAudioPluginInternals> internals_;
+  std::unique_ptr<Plugin::CAudioPluginInternalsBase> internals_;
   std::unique_ptr<CHostParams> inputParams_;
   std::unique_ptr<CHostParams> outputParams_;
   Streams inputs_;

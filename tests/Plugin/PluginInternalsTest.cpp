@@ -62,8 +62,8 @@ TEST(PluginInternalsTest, FreshInstanceAndItsConnections) {
   CHarnessOptions options;
   CPluginHarness plain(options);
   auto& internals = plain.Internals();
-  EXPECT_EQ(internals.GetCurrentPresetName(), "Default Settings");
-  EXPECT_EQ(internals.GetCurrentPresetFilePath(), "");
+  EXPECT_EQ(internals.CurrentPresetName(), "Default Settings");
+  EXPECT_EQ(internals.CurrentPresetFilePath(), "");
   const auto& connections = internals.GetGUIConnections();
   EXPECT_EQ(connections.GetGUIIdleCommand(), nullptr);
   EXPECT_EQ(connections.GetPackageInfo(), nullptr);

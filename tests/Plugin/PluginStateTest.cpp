@@ -158,7 +158,7 @@ TEST(PluginStateTest, SaveRebuildRestoreGivesEqualValues) {
   EXPECT_EQ(value->lastInit.sampleRate, 44100.0);
   EXPECT_FALSE(target.Internals().GetMIDIInputUsesDefaults().GetValue());
   EXPECT_EQ(target.Internals().GetMIDIController().GetInputSettings().GetItem(1).GetNumber(), 77);
-  EXPECT_EQ(target.Internals().GetCurrentPresetName(), "Warm Pad");
+  EXPECT_EQ(target.Internals().CurrentPresetName(), "Warm Pad");
   EXPECT_EQ(target.Filter().InternalState().gain, 0.5);
   EXPECT_EQ(restoredGUI->skin, "dark");
   EXPECT_EQ(restoredGUI->suspends, 1);
@@ -211,7 +211,7 @@ TEST(PluginStateTest, ForeignDocumentsChangeNothing) {
   std::string renamed = Replace(Replace(mine, "<Preset", "<Chunk"), "</Preset>", "</Chunk>");
   EXPECT_TRUE(Load(other, renamed));
   EXPECT_EQ(Param(other, 1), 6.0);
-  EXPECT_EQ(other.Internals().GetCurrentPresetName(), "Mine");
+  EXPECT_EQ(other.Internals().CurrentPresetName(), "Mine");
 }
 
 TEST(PluginStateTest, VersionRules) {
@@ -255,7 +255,7 @@ TEST(PluginStateTest, AFullDocumentResetsWhatItLacks) {
   harness.Internals().SetCurrentPreset("Named", "");
 
   EXPECT_TRUE(Load(harness, "<Preset version=\"4\"/>"));
-  EXPECT_EQ(harness.Internals().GetCurrentPresetName(), "Default");
+  EXPECT_EQ(harness.Internals().CurrentPresetName(), "Default");
   EXPECT_EQ(Param(harness, 0), 0.0);
   EXPECT_EQ(Param(harness, 1), 1.0);
   EXPECT_EQ(StringInput(harness, 0), "s0");
@@ -291,7 +291,7 @@ TEST(PluginStateTest, StoredNullAndDefaultFlagsAndThePresetPath) {
   EXPECT_TRUE(Load(harness, text));
   EXPECT_EQ(TestValue(PropertyInput(harness, 0))->content, 4);
   EXPECT_EQ(harness.Internals().GetMIDIController().GetInputSettings().GetItem(0).GetNumber(), 0);
-  EXPECT_EQ(harness.Internals().GetCurrentPresetFilePath(), "");
+  EXPECT_EQ(harness.Internals().CurrentPresetFilePath(), "");
 }
 
 TEST(PluginStateTest, UndoRestoresIntoACloneNeverTheLiveValue) {
@@ -313,12 +313,12 @@ TEST(PluginStateTest, UndoRestoresIntoACloneNeverTheLiveValue) {
   EXPECT_EQ(TestValue(live->Get())->content, 2);
   EXPECT_NE(property.GetCurrentItem(), live);
   EXPECT_EQ(TestValue(PropertyInput(harness, 0))->content, 1);
-  EXPECT_EQ(internals.GetCurrentPresetName(), "One");
-  EXPECT_EQ(internals.GetCurrentPresetFilePath(), "/presets/One.preset");
+  EXPECT_EQ(internals.CurrentPresetName(), "One");
+  EXPECT_EQ(internals.CurrentPresetFilePath(), "/presets/One.preset");
   live->Release();
   history.Redo();
   EXPECT_EQ(TestValue(PropertyInput(harness, 0))->content, 2);
-  EXPECT_EQ(internals.GetCurrentPresetFilePath(), "/presets/Two.preset");
+  EXPECT_EQ(internals.CurrentPresetFilePath(), "/presets/Two.preset");
 }
 
 }  // namespace

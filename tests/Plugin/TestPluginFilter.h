@@ -14,6 +14,7 @@
 #include "Vexlo/Audio/DSP/BaseCoreDSPFilter.h"
 #include "Vexlo/Audio/DSP/FilterPropertiesInterface.h"
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
+#include "Vexlo/Audio/DSP/LegacyPreset.h"
 #include "Vexlo/Audio/DSP/OutputDataSync.h"
 #include "Vexlo/Audio/DSP/ParameterValueSets.h"
 #include "Vexlo/Audio/DSP/ProcessInfo.h"
@@ -38,6 +39,8 @@ struct CTestFilterLayout {
   bool ownSync = false;
   int inputs = 2;
   int outputs = 2;
+  // Not owned; must outlive the filter and its clones.
+  const DSP::ILegacyPresets* legacyPresets = nullptr;
 };
 
 // An internal state of one number, stored as "gain".
@@ -68,6 +71,12 @@ class CTestPluginFilter : public DSP::CBaseCoreDSPFilter {
   void UpdateOutputParams() override { updateOutputParamsCalls.fetch_add(1); }
   void UpdateOutputObjects() override { updateOutputObjectsCalls.fetch_add(1); }
   void Uninitialize() override { uninitializeCalls.fetch_add(1); }
+  const DSP::ILegacyPresets& GetLegacyPresets() const override {
+    return layout_.legacyPresets != nullptr ? *layout_.legacyPresets
+                                            : DSP::CBaseCoreDSPFilter::GetLegacyPresets();
+  }
+  // Output parameter i reads the value from the next refresh on.
+  void SetOutputParam(int index, double value) { outputValues_.SetValue(index, value); }
 
   const ParamValues& GetOutputParamValues() const override { return outputValues_; }
   const ParamValues& GetPrivateOutputParamValues() const override { return privateValues_; }

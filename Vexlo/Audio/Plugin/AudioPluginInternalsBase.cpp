@@ -46,7 +46,7 @@ void AddListener(Factories& factories, Core::ICommand* command) {
 }
 
 template <class Factories>
-void ResetToDefaults(Factories& factories) {
+void ResetFactoriesToDefaults(Factories& factories) {
   for (int i = 0; i < factories.GetCount(); ++i) {
     auto& factory = factories.GetFactory(i);
     factory.SetValue(factory.GetInfo().GetDefaultValue());
@@ -110,6 +110,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDescription& d
       options_(description.options),
       releaseTimer_(this, &CAudioPluginInternalsBase::OnReleaseTimer),
       idleTimer_(this, &CAudioPluginInternalsBase::OnIdleTimer),
+      programChangeTimer_(this, &CAudioPluginInternalsBase::ApplyPendingProgramChange),
       mainThreadService_(this, &CAudioPluginInternalsBase::OnMainThreadService) {
   bypassInfos_.GetVector().SetSize(1);
   bypassInfos_.GetVector()[0].SetFrom(MakeBypassInfo());
@@ -139,7 +140,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDescription& d
   ownOutputDataSync_.SetRefreshRate(rate);
   if (DSP::IOutputDataSync* own = filter_->GetOutputDataSync()) own->SetRefreshRate(rate);
 
-  // Presets come with the presets manager.
+  BuildFactoryPresets();
+  RefreshUserPresets();
   processingLockInUse_ = filter_->GetInternalState() != nullptr;
   StartTimers();
   connectedInputs_.SetValue(filter_->GetProcessInfo().GetInputs().GetCount());
@@ -180,6 +182,10 @@ void CAudioPluginInternalsBase::StartTimers() {
   }
   messageLoop_.AddTimer(kIdleTimerPeriod, &idleTimer_);
   idleTimerAdded_ = true;
+  if (!options_.programChangesOnGUIThread) {
+    messageLoop_.AddTimer(kProgramChangeTimerPeriod, &programChangeTimer_);
+    programChangeTimerAdded_ = true;
+  }
 }
 
 bool CAudioPluginInternalsBase::HasObjectInputs() const {
@@ -228,8 +234,7 @@ void CAudioPluginInternalsBase::Connect(Params* inputParams, Params* outputParam
   c.defaultSettings = &defaultSettings_;
   c.midiInputUsesDefaults = &midiInputDefault_;
   c.midiOutputUsesDefaults = &midiOutputDefault_;
-  // The presets manager is offered once the internals implement it.
-  c.presetsManager = nullptr;
+  c.presetsManager = this;
   c.dataPath = &config_.GetFilePaths();
   c.sampleRate = &sampleRate_;
   c.maxBlockSize = &maxBlockSize_;
@@ -280,7 +285,8 @@ void CAudioPluginInternalsBase::Shutdown() {
   if (shutDown_.load()) return;
   if (releaseTimerAdded_) messageLoop_.RemoveTimer(&releaseTimer_, false);
   if (idleTimerAdded_) messageLoop_.RemoveTimer(&idleTimer_, false);
-  releaseTimerAdded_ = idleTimerAdded_ = false;
+  if (programChangeTimerAdded_) messageLoop_.RemoveTimer(&programChangeTimer_, false);
+  releaseTimerAdded_ = idleTimerAdded_ = programChangeTimerAdded_ = false;
   messageLoop_.Stop();
 
   DisconnectInputs();
@@ -313,10 +319,10 @@ void CAudioPluginInternalsBase::ResetToDefaultSettings() {
 }
 
 void CAudioPluginInternalsBase::ResetInputObjectsToDefaults() {
-  ResetToDefaults(inputStrings_);
-  ResetToDefaults(inputCurves_);
-  ResetToDefaults(inputSurfaces_);
-  ResetToDefaults(inputCustomProperties_);
+  ResetFactoriesToDefaults(inputStrings_);
+  ResetFactoriesToDefaults(inputCurves_);
+  ResetFactoriesToDefaults(inputSurfaces_);
+  ResetFactoriesToDefaults(inputCustomProperties_);
 }
 
 void CAudioPluginInternalsBase::ReleaseRetiredValues(bool customProperties) {
@@ -340,7 +346,7 @@ void CAudioPluginInternalsBase::OnMainThreadService() {
     BindAndPurge(inputCustomProperties_);
     variations_.ReleaseRetiredValues();
   }
-  // Program changes are applied here once the MIDI CC processing comes.
+  if (options_.programChangesOnGUIThread) ApplyPendingProgramChange();
 }
 
 void CAudioPluginInternalsBase::OnInputCCDefaultsChanged() {
@@ -363,14 +369,19 @@ void CAudioPluginInternalsBase::ApplyPendingRefreshRate() {
   GetOutputDataSync().SetRefreshRate(rate);
 }
 
-Core::CCharString CAudioPluginInternalsBase::GetCurrentPresetName() const {
+Core::CCharString CAudioPluginInternalsBase::CurrentPresetName() const {
   Core::CAutoLock lock(presetLock_);
   return presetName_;
 }
 
-Core::CCharString CAudioPluginInternalsBase::GetCurrentPresetFilePath() const {
+Core::CCharString CAudioPluginInternalsBase::CurrentPresetFilePath() const {
   Core::CAutoLock lock(presetLock_);
   return presetFilePath_;
+}
+
+int32_t CAudioPluginInternalsBase::CurrentPresetIndex() const {
+  Core::CAutoLock lock(presetLock_);
+  return presetIndex_;
 }
 
 void CAudioPluginInternalsBase::SetCurrentPreset(const char* name, const char* filePath) {

@@ -16,7 +16,8 @@
 // and idle timers on the instance's message loop. Lock order: the audio
 // section before the processing lock, the outputs lock before the
 // processing lock; the inputs lock is taken alone. The audio thread only
-// tries the inputs and outputs locks.
+// tries the inputs and outputs locks. The preset lock is taken alone; it is
+// recursive, because stepping through presets loads one while holding it.
 
 #include <atomic>
 #include <cstdint>
@@ -36,6 +37,9 @@
 #include "Vexlo/Audio/Plugin/PackageInfo.h"
 #include "Vexlo/Audio/Plugin/PluginDescription.h"
 #include "Vexlo/Audio/Plugin/PluginGUIConnections.h"
+#include "Vexlo/Audio/Plugin/PresetFiles.h"
+#include "Vexlo/Audio/Plugin/PresetsManager.h"
+#include "Vexlo/Audio/MIDI/IMIDIEvent.h"
 #include "Vexlo/Containers/VectorMux.h"
 #include "Vexlo/Core/Command.h"
 #include "Vexlo/Core/DynamicVector.h"
@@ -51,7 +55,7 @@ namespace Vexlo::Audio::Plugin {
 
 class IPluginGUI;
 
-class CAudioPluginInternalsBase : public Serialization::ISerializable {
+class CAudioPluginInternalsBase : public Serialization::ISerializable, public IPresetsManager {
  public:
   using IStaticSettings = IAudioPluginStaticSettings;
   using ParamInfos = Containers::IConstVector<DataModel::Objects::IConstParamInfo>;
@@ -102,6 +106,7 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable {
   // The periods of the instance's own timers, in milliseconds.
   static constexpr int kReleaseTimerPeriod = 100;
   static constexpr int kIdleTimerPeriod = 50;
+  static constexpr int kProgramChangeTimerPeriod = 50;
   // Without an audio section for this long the idle timer takes over.
   static constexpr int kIdleAfterMs = 1500;
 
@@ -194,11 +199,62 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable {
   const CPluginOptions& GetOptions() const { return options_; }
   // The current preset's name and file path, copies taken under the preset
   // lock.
-  Core::CCharString GetCurrentPresetName() const;
-  Core::CCharString GetCurrentPresetFilePath() const;
+  Core::CCharString CurrentPresetName() const;
+  Core::CCharString CurrentPresetFilePath() const;
+  int32_t CurrentPresetIndex() const;
   void SetCurrentPreset(const char* name, const char* filePath);
   // The last CC value sent per output parameter, -1 for none yet.
   Core::TDynamicVector<int32_t>& GetLastOutputCCValues() { return lastOutputCC_; }
+
+  // --- Presets (AudioPluginPresets.cpp) -------------------------------------
+
+  PresetList& GetFactoryPresets() override { return *factoryPresets_; }
+  PresetFolder& GetFactoryPresetsFolder() override { return factoryFolder_; }
+  PresetList& GetUserPresets() override { return userPresets_; }
+  PresetFolder& GetUserPresetsFolder() override { return userFolder_; }
+  void RefreshUserPresets() override;
+  char* GetCurrentPresetName() const override;
+  char* GetCurrentPresetFilePath() const override;
+  void PreviousPreset() override;
+  void NextPreset() override;
+  Core::IEventProvider& GetPresetChangedEvent() const override { return programNameEvent_; }
+  bool SavePresetFile(const char* path) override;
+  bool LoadPresetFile(const char* path) override;
+  bool SaveAsUserDefault() override;
+  bool ResetToDefaults() override;
+  void ClearUserDefault() override;
+
+  // Selects a preset by MIDI bank and program: bank 0 is the factory
+  // presets, bank n the n-th section of the user presets folder (its n-th
+  // sub-folder, or its loose files). Nothing for an index outside the bank.
+  void SelectProgram(int32_t bank, int32_t program);
+  // Makes the index current (name, and the bank program changes stay in)
+  // and notifies the preset-changed event; loads nothing.
+  void SelectPreset(int32_t index);
+  // What a preset file entry does: the file is read first, and only a file
+  // that holds a plug-in state selects the index and is applied.
+  bool LoadPresetEntry(int32_t index, const char* path);
+  // The starts of the user banks, for the preset menus and the tests.
+  std::vector<int32_t> GetUserSectionStarts() const;
+  // The preset ResetToDefaults loads, null for the built-in defaults.
+  IPreset* GetDefaultPreset() const;
+
+  // --- MIDI CC and program changes (AudioPluginMIDICC.cpp) -----------------
+
+  // For every MIDI event the host delivers, in arrival order, on the thread
+  // that delivers them: records program changes and bank selects on the
+  // program change channel and drives the input parameters whose records
+  // follow the controller. True for a control change while the input
+  // parameters are connected; the message then holds it. Allocates nothing
+  // and takes no lock.
+  bool ProcessMIDIInputCC(const MIDI::IConstMIDIEvent& event, IMIDICCMessage& message);
+  // True when output parameter i must send its controller value now; the
+  // event then holds the control change, at the block start.
+  bool GetMIDIOutputCC(int32_t index, MIDI::IMIDIEvent& event);
+  // Selects the preset of a recorded program change, once.
+  void ApplyPendingProgramChange();
+  int32_t GetProgramChangeBank() const { return bank_.load(std::memory_order_relaxed); }
+  int32_t GetProgramChangeProgram() const { return program_.load(std::memory_order_relaxed); }
 
   StringFactories& GetInputStrings() { return inputStrings_; }
   CurveFactories& GetInputCurves() { return inputCurves_; }
@@ -218,6 +274,7 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable {
  private:
 
   // Construction steps.
+  void BuildFactoryPresets();
   void BuildPrivateOutputs();
   void ListenToDefaultSettings();
   void StartTimers();
@@ -247,6 +304,12 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable {
 
   // Shutdown helpers.
   void DisconnectInputs();
+
+  // Preset helpers (AudioPluginPresets.cpp); the preset lock is held.
+  void LoadPresetAtIndex(int32_t index);
+  int32_t PresetCount() const;
+  bool ApplyPresetDocument(const Serialization::IReadDataStream& document, const char* path);
+  void ChooseDefaultPreset();
 
   // State helpers (AudioPluginState.cpp).
   bool HoldsState(const Serialization::IReadDataStream& stream) const;
@@ -294,6 +357,23 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable {
   SurfaceFactories inputSurfaces_;
   CustomPropertyFactories inputCustomProperties_;
   std::unique_ptr<PrivateOutputParams> privateOutputs_;
+  // The presets; guarded by the preset lock, except the factory list and
+  // tree, which never change after construction.
+  std::unique_ptr<PresetList> factoryPresets_;
+  Containers::Folder<int> factoryFolder_{"Factory Presets"};
+  CXMLPresetFiles userPresets_;
+  Containers::Folder<int> userFolder_{"User Presets"};
+  std::vector<int32_t> userSectionStarts_;
+  IPreset* defaultPreset_ = nullptr;
+  // The program change state: written by the thread that delivers MIDI,
+  // applied on the message loop or the main thread. The pending flags hand
+  // a request over exactly once.
+  std::atomic<int32_t> bank_{0};
+  std::atomic<int32_t> bankMSB_{-1};
+  std::atomic<int32_t> bankLSB_{-1};
+  std::atomic<int32_t> program_{-1};
+  std::atomic<int32_t> programChangePending_{0};
+  std::atomic<int32_t> bankSelectPending_{0};
   OutputCurveFactories outputCurves_;
   OutputStringFactories outputStrings_;
   OutputSurfaceFactories outputSurfaces_;
@@ -309,8 +389,10 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable {
   System::CMessageLoop messageLoop_;
   Core::TCommand<CAudioPluginInternalsBase> releaseTimer_;
   Core::TCommand<CAudioPluginInternalsBase> idleTimer_;
+  Core::TCommand<CAudioPluginInternalsBase> programChangeTimer_;
   bool releaseTimerAdded_ = false;
   bool idleTimerAdded_ = false;
+  bool programChangeTimerAdded_ = false;
   Core::TCommand<CAudioPluginInternalsBase> mainThreadService_;
   // The audio section: blocks, set-up, suspension and idle updates exclude
   // each other. Its flags are read by the idle timer while the audio thread

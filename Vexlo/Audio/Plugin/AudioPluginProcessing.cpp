@@ -113,9 +113,8 @@ void CAudioPluginInternalsBase::SetupProcessing(double sampleRate,
   variations_.Initialize(*filter_, setup.variationSets);
   ownOutputDataSync_.SetSampleRate(sampleRate);
   ApplyPendingRefreshRate();
-  // Loading the user's default preset instead comes with the presets
-  // manager.
-  if (setup.resetToDefaults) ResetToDefaultSettings();
+  // The user's default preset when there is one.
+  if (setup.resetToDefaults) ResetToDefaults();
 
   DSP::CProcessSetup filterSetup = setup;
   filterSetup.resetToDefaults = false;

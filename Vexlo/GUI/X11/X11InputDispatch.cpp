@@ -366,6 +366,12 @@ void DispatchInput(CX11TopLevel& topLevel, XEvent& event) {
       state.isKey = event.type == FocusIn;
       if (XIC context = topLevel.GetInputContext())
         (state.isKey ? XSetICFocus : XUnsetICFocus)(context);
+      // The keyboard went to another window (not to one inside ours, such
+      // as a hosted editor's): the first responder learns it lost the
+      // focus, so that widgets end their edits and light widgets their
+      // focus and capture.
+      if (event.type == FocusOut && event.xfocus.detail != NotifyInferior)
+        topLevel.MakeFirstResponder(nullptr);
       break;
     default:
       break;
