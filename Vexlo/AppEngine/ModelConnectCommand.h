@@ -2,9 +2,11 @@
 // The connect command of the model section's elements: at the link step it
 // looks an identifier up as the interface the element needs (reporting a
 // missing or mistyped object) and hands the object found to a binding,
-// which the element wrote as a small function over its own object.
+// which the element wrote as a small function over its own object (one
+// answering a bool can fail the command).
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "Vexlo/AppEngine/ConnectCommands.h"
@@ -20,7 +22,11 @@ class TModelConnectCommand : public Core::TIReturnCommand<bool> {
   bool Execute() override {
     I* object = GetTypedObject<I>(*m_dictionary, m_identifier.get(), true);
     if (!object) return false;
-    m_bind(*object);
+    // A binding may refuse what it was given.
+    if constexpr (std::is_same_v<decltype(m_bind(*object)), bool>)
+      return m_bind(*object);
+    else
+      m_bind(*object);
     return true;
   }
 

@@ -195,6 +195,8 @@ class CSkinModelFactory {
   bool OnSurfaceValueParam(const Attributes& attributes);
   bool OnString(const Attributes& attributes);
   bool OnProperty(const Attributes& attributes);
+  template <class History, class Source>
+  bool FinishHistory(History& history, const Attributes& attributes, const char* id, const char* sourceAttribute);
   void HookValueChangedScript(const Attributes& attributes, const char* id, Core::IEventProvider& changed);
 
   // Links (SkinModelFactoryLinks.cpp).
@@ -226,6 +228,15 @@ class CSkinModelFactory {
   // A command running script, made by the receiving model's engine unless in
   // collection mode; null otherwise.
   Core::ICommand* MakeScriptCommand(const char* script, const char* ownerPath);
+
+  // Groups, persistence lists and scripts (SkinModelFactoryGroups.cpp).
+  bool OnPersistentObjects(const Attributes& attributes);
+  bool OnExposedObjects(const Attributes& attributes);
+  bool OnGroup(const Attributes& attributes);
+  bool OnScript(const Attributes& attributes);
+  bool OnPersistencePrePass(const Attributes& attributes);
+  bool OnGroupPrePass(const Attributes& attributes);
+  bool OnScriptPrePass(const Attributes& attributes);
 
   // Pre-pass (SkinModelFactoryPrePass.cpp).
   bool OnSingleLinkPrePass(const Attributes& attributes);

@@ -9,6 +9,7 @@
 #include "Vexlo/AppEngine/ModelConnectCommand.h"
 #include "Vexlo/AppEngine/ModelNameParsers.h"
 #include "Vexlo/AppEngine/SkinModelFactory.h"
+#include "Vexlo/AppEngine/SkinModelFactoryControls.h"
 #include "Vexlo/Containers/NamedAttributesReaders.h"
 #include "Vexlo/DataModel/CaptureValueWrapperInstances.h"
 #include "Vexlo/DataModel/Objects/CaptureObjectLinks.h"

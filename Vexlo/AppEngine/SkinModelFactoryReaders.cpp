@@ -6,6 +6,7 @@
 
 #include "Vexlo/AppEngine/ModelNameParsers.h"
 #include "Vexlo/AppEngine/SkinModelFactory.h"
+#include "Vexlo/AppEngine/SkinModelFactoryControls.h"
 #include "Vexlo/AppEngine/SkinParser.h"
 #include "Vexlo/Containers/NamedAttributesReaders.h"
 #include "Vexlo/DataModel/CaptureValueWrapperInstances.h"
@@ -36,41 +37,14 @@ Core::CCharString SubPath(const char* id, const char* name) {
   return text;
 }
 
-void DescribeSwitch(CParamInfo& info, const char* path, const char* texts, bool state) {
-  info.SetType(kBooleanType);
-  info.SetName(path);
-  info.SetMinValue(0.0);
-  info.SetMaxValue(1.0);
-  info.SetValueToText(new DataModel::Objects::CEnumToText(texts, 0), true);
-  info.SetDefaultValue(state ? 1.0 : 0.0);
-}
-
 }  // namespace
-
-template <class Make>
-bool CSkinModelFactory::MakeControlParam(const char* id, const char* path, Make make) {
-  if (!id || !*id || !IsRequired(path)) return true;
-  ParamKind::WWrapper* param = make();
-  return m_defaultModel->AddObject(path, param, m_required, 1);
-}
-
-template <class Owner, class Getter, class Setter>
-bool CSkinModelFactory::MakeSwitchParam(const char* id, const char* path, const char* texts, Owner& owner,
-                                        Getter getter, Setter setter, Core::IEventProvider* changed) {
-  return MakeControlParam(id, path, [&]() -> ParamKind::WWrapper* {
-    auto* param = new DataModel::TParamWrapper<Owner, bool>(&owner, getter, setter, nullptr, nullptr, changed);
-    // The wrapper reads the owner's current state through the getter.
-    DescribeSwitch(param->GetInfo(), path, texts, param->GetValue() != 0.0);
-    return param;
-  });
-}
 
 bool CSkinModelFactory::MakeAliveParam() {
   m_defaultModel->RemoveObject("alive");
   Core::IEnable& model = *m_defaultModel;
   auto* param = new DataModel::CEnableWrapper(&model, &Core::IConstEnable::IsEnabled, &Core::IEnable::Enable, nullptr,
                                               nullptr, &model.GetEnabledChangedEvent());
-  DescribeSwitch(param->GetInfo(), "alive", "asleep;alive", true);
+  ControlParamDetail::DescribeSwitch(param->GetInfo(), "alive", "asleep;alive", true);
   return m_defaultModel->AddObject("alive", static_cast<ParamKind::WWrapper*>(param), m_required, 1);
 }
 

@@ -7,15 +7,21 @@
 #include "Common/Vexlo/SkinEngine/ParametrizedFormulaCompiler.h"
 #include "Vexlo/AppEngine/ModelCommands.h"
 #include "Vexlo/AppEngine/ModelConnectCommand.h"
+#include "Vexlo/AppEngine/ModelFormulaObjects.h"
 #include "Vexlo/AppEngine/SkinModelFactory.h"
+#include "Vexlo/AppEngine/SkinModelFactoryControls.h"
 #include "Vexlo/AppEngine/SkinParser.h"
 #include "Vexlo/Containers/NamedAttributesReaders.h"
 #include "Vexlo/CoreUtilities/DestroyAdapter.h"
 #include "Vexlo/DataModel/Objects/CaptureCurve.h"
 #include "Vexlo/DataModel/Objects/CaptureCustomProperty.h"
 #include "Vexlo/DataModel/Objects/CaptureParam.h"
+#include "Vexlo/DataModel/Objects/CaptureParamAnimation.h"
 #include "Vexlo/DataModel/Objects/CaptureString.h"
 #include "Vexlo/DataModel/Objects/CaptureSurface.h"
+#include "Vexlo/DataModel/Objects/CurveHistorySurface.h"
+#include "Vexlo/DataModel/Objects/CurveValueParam.h"
+#include "Vexlo/DataModel/Objects/ParamHistoryCurve.h"
 #include "Vexlo/DataModel/Objects/FormulaCaptureObject.h"
 #include "Vexlo/Math/Constants.h"
 
@@ -24,11 +30,6 @@ namespace Vexlo::AppEngine {
 namespace {
 
 using namespace DataModel::Objects;
-
-using CFormulaParam = TParametrizedCaptureObject<Math::IConstant, CConstantToCaptureParamAdapter, ParamKind::RWrapper>;
-using CFormulaCurve = TParametrizedCaptureObject<Math::IFunction, CConstCaptureCurve, CurveKind::RWrapper>;
-using CFormulaSurface =
-    TParametrizedCaptureObject<Math::IBinaryFunction, CConstCaptureSurface, SurfaceKind::RWrapper>;
 
 template <class Each>
 void ForEachName(Containers::IConstValueIterator<const char*>* names, Each each) {
@@ -220,6 +221,118 @@ bool CSkinModelFactory::OnProperty(const Attributes& attributes) {
   if (!m_defaultModel->AddObject(id, static_cast<CustomPropertyKind::W*>(property), m_required, 1)) return false;
   ReadPersistence(attributes, id);
   return true;
+}
+
+bool CSkinModelFactory::OnParamAnimator(const Attributes& attributes) {
+  const char* id = attributes.GetValue("id");
+  const char* target = attributes.GetValue("param_id");
+  if (!id || !*id || !target || !*target) {
+    LogError("Cannot create parameter animator, id or param_id field is empty.");
+    return false;
+  }
+  if (!IsRequired(id)) return true;
+  auto* animation = new CCaptureParamAnimation(m_defaultModel->GetTimerProvider(), nullptr);
+  bool result = ReadRefreshTimeAttribute(*animation, attributes, nullptr);
+  result = ReadEnabledAttribute(*animation, attributes, nullptr) && result;
+  const int duration = Containers::GetIntAttribute(attributes, "duration_ms", -1);
+  if (duration != -1) animation->SetDuration(duration);
+  if (!m_defaultModel->AddObject(id, static_cast<ParamKind::WWrapper*>(animation), m_required, 1)) return false;
+  // Stopped while the model is disabled; the model owns it as a parameter.
+  m_defaultModel->AddPausableObject(*animation, 0);
+  AddConnectCommand(MakeModelConnectCommand<ParamKind::W>(
+      *m_lookup, target, [animation](ParamKind::W& param) { animation->Connect(param); }));
+  ReadPersistence(attributes, id);
+  return result;
+}
+
+// What the two histories share once registered: the source binding (queued
+// even without the attribute, so that its absence is reported), the
+// ".paused" switch and the persistence.
+template <class History, class Source>
+bool CSkinModelFactory::FinishHistory(History& history, const Attributes& attributes, const char* id,
+                                      const char* sourceAttribute) {
+  History* target = &history;
+  AddConnectCommand(MakeModelConnectCommand<Source>(*m_lookup, attributes.GetValue(sourceAttribute),
+                                                    [target](Source& source) { target->Connect(source); }));
+  Core::CCharString path(id);
+  path.AppendText(".paused");
+  const bool paused =
+      MakeSwitchParam(id, path.GetString(), "running;paused", history, &History::IsPaused, &History::Pause, nullptr);
+  ReadPersistence(attributes, id);
+  return paused;
+}
+
+bool CSkinModelFactory::OnCurveFromParamOverTime(const Attributes& attributes) {
+  const char* id = CheckId(*this, attributes, "Cannot create curve, id field is empty.");
+  if (!id) return false;
+  if (!IsRequired(id)) return true;
+  auto* history = new CCurveFromParamOverTime(m_defaultModel->GetParamNotFound(), m_defaultModel->GetTimerProvider());
+  history->SetDuration(Containers::GetIntAttribute(attributes, "duration_ms", 5000));
+  const bool refreshed = ReadRefreshTimeAttribute(*history, attributes, nullptr);
+  history->EditInfo().SetName(attributes.GetValue("name"));
+  history->EditInfo().SetDescription(attributes.GetValue("comment"));
+  history->Pause(Containers::AttributeEquals(attributes, "paused", "true"));
+  if (!m_defaultModel->AddObject(id, static_cast<CurveKind::RWrapper*>(history), m_required, 1)) return false;
+  return FinishHistory<CCurveFromParamOverTime, ParamKind::R>(*history, attributes, id, "param_id") && refreshed;
+}
+
+bool CSkinModelFactory::OnSurfaceFromCurveOverTime(const Attributes& attributes) {
+  const char* id = attributes.GetValue("id");
+  if (!id || !*id) return false;
+  if (!IsRequired(id)) return true;
+  auto* history =
+      new CCaptureSurfaceFromCurveOverTime(m_defaultModel->GetCurveNotFound(), m_defaultModel->GetTimerProvider());
+  history->SetDuration(Containers::GetIntAttribute(attributes, "duration_ms", 5000));
+  const bool refreshed = ReadRefreshTimeAttribute(*history, attributes, nullptr);
+  history->EditInfo().SetName(attributes.GetValue("name"));
+  history->EditInfo().SetComment(attributes.GetValue("comment"));
+  history->Pause(Containers::AttributeEquals(attributes, "paused", "true"));
+  if (!m_defaultModel->AddObject(id, static_cast<SurfaceKind::RWrapper*>(history), m_required, 1)) return false;
+  return FinishHistory<CCaptureSurfaceFromCurveOverTime, CurveKind::R>(*history, attributes, id, "curve_id") &&
+         refreshed;
+}
+
+bool CSkinModelFactory::OnCurveValueParam(const Attributes& attributes) {
+  const char* id = CheckId(*this, attributes, "Cannot create curve, id field is empty.");
+  if (!id) return false;
+  if (!IsRequired(id)) return true;
+  auto* param = new CCaptureCurveValueParam(&m_defaultModel->GetCurveNotFound(), &m_defaultModel->GetParamNotFound());
+  if (!m_defaultModel->AddObject(id, static_cast<ParamKind::RWrapper*>(param), m_required, 1)) return false;
+  const char* curve = attributes.GetValue("curve_id");
+  const char* x = attributes.GetValue("x_param_id");
+  if (curve)
+    AddConnectCommand(MakeModelConnectCommand<CurveKind::R>(
+        *m_lookup, curve, [param](CurveKind::R& source) { param->SetCurve(&source); }));
+  if (curve && x)
+    AddConnectCommand(
+        MakeModelConnectCommand<ParamKind::R>(*m_lookup, x, [param](ParamKind::R& source) { param->SetXParam(&source); }));
+  if (curve && x) return true;
+  LogError("Cannot create curve, an id field is missing.");
+  return false;
+}
+
+bool CSkinModelFactory::OnSurfaceValueParam(const Attributes& attributes) {
+  const char* id = CheckId(*this, attributes, "Cannot create surface, id field is empty.");
+  if (!id) return false;
+  if (!IsRequired(id)) return true;
+  auto* param = new CCaptureSurfaceValueParam(&m_defaultModel->GetSurfaceNotFound(),
+                                              &m_defaultModel->GetParamNotFound(), &m_defaultModel->GetParamNotFound());
+  if (!m_defaultModel->AddObject(id, static_cast<ParamKind::RWrapper*>(param), m_required, 1)) return false;
+  const char* surface = attributes.GetValue("surface_id");
+  const char* x = attributes.GetValue("x_param_id");
+  const char* y = attributes.GetValue("y_param_id");
+  if (surface)
+    AddConnectCommand(MakeModelConnectCommand<SurfaceKind::R>(
+        *m_lookup, surface, [param](SurfaceKind::R& source) { param->SetSurface(&source); }));
+  if (surface && x)
+    AddConnectCommand(
+        MakeModelConnectCommand<ParamKind::R>(*m_lookup, x, [param](ParamKind::R& source) { param->SetXParam(&source); }));
+  if (surface && x && y)
+    AddConnectCommand(
+        MakeModelConnectCommand<ParamKind::R>(*m_lookup, y, [param](ParamKind::R& source) { param->SetYParam(&source); }));
+  if (surface && x && y) return true;
+  LogError("Cannot create surface, an id field is missing.");
+  return false;
 }
 
 }  // namespace Vexlo::AppEngine
