@@ -15,6 +15,15 @@ namespace {
 
 bool IsEmpty(const C2DRectangle& r) { return r.size.width <= 0 || r.size.height <= 0; }
 
+// Whether two rectangles share a pixel; inline, for the walks over many
+// siblings.
+bool Overlap(const C2DRectangle& a, const C2DRectangle& b) {
+  return !IsEmpty(a) && !IsEmpty(b) && int64_t{a.origin.x} < int64_t{b.origin.x} + b.size.width &&
+         int64_t{b.origin.x} < int64_t{a.origin.x} + a.size.width &&
+         int64_t{a.origin.y} < int64_t{b.origin.y} + b.size.height &&
+         int64_t{b.origin.y} < int64_t{a.origin.y} + a.size.height;
+}
+
 C2DPoint Negated(const C2DPoint& p) { return C2DPoint(-p.x, -p.y); }
 
 }  // namespace
@@ -228,10 +237,23 @@ void CLightWidget::SetCursor(const CCursor* cursor) {
 
 // Repainting.
 
+C2DRectangle CLightWidget::AreaOf(const ChildRecord& record) {
+  if (const CLightWidget* light = record.light; light != nullptr && light->m_graphicsConnected)
+    return C2DRectangle(light->m_position, light->m_lastDrawableSize);
+  return C2DRectangle(record.Get()->GetPosition(), record.Get()->GetGraphics()->GetSize());
+}
+
 void CLightWidget::ExcludeSibling(C2DRectangle& r, ILightWidget& sibling, C2DRectangle clip) {
-  if (!sibling.IsVisible())
+  ExcludeSibling(r, sibling, C2DRectangle(sibling.GetPosition(), sibling.GetGraphics()->GetSize()), clip);
+}
+
+void CLightWidget::ExcludeSibling(C2DRectangle& r, ILightWidget& sibling, const C2DRectangle& area,
+                                  C2DRectangle clip) {
+  // A sibling apart from r cuts nothing, opaque or not (Exclude leaves r
+  // as it is): most siblings of a large tree end here.
+  if (!Overlap(area, r) || !sibling.IsVisible())
     return;
-  C2DRectangle covered = C2DRectangle(sibling.GetPosition(), sibling.GetGraphics()->GetSize()).GetIntersection(clip);
+  C2DRectangle covered = area.GetIntersection(clip);
   if (IsEmpty(covered))
     return;
   if (!sibling.IsTransparent()) {
@@ -258,14 +280,25 @@ void CLightWidget::InvalidateRect(const C2DRectangle& rectangle) {
     C2DRectangle inParent = rectangle;
     inParent.Offset(m_position);
     inParent = inParent.GetIntersection(parentArea);
-    std::unique_ptr<LightWidgetIterator> siblings(m_parent->GetChildren());
-    bool above = false;
-    for (siblings->First(); !siblings->IsDone() && !IsEmpty(inParent); siblings->Next()) {
-      ILightWidget& sibling = siblings->GetCurrent();
-      if (above)
-        ExcludeSibling(inParent, sibling, parentArea);
-      else if (&sibling == static_cast<ILightWidget*>(this))
-        above = true;
+    const ILightWidget* self = this;
+    if (auto* lightParent = dynamic_cast<CLightWidget*>(m_parent)) {
+      // The list itself, without an iterator object on the way.
+      auto it = lightParent->m_children.begin();
+      while (it != lightParent->m_children.end() && (*it)->Get() != self)
+        ++it;
+      if (it != lightParent->m_children.end())
+        for (++it; it != lightParent->m_children.end() && !IsEmpty(inParent); ++it)
+          ExcludeSibling(inParent, *(*it)->Get(), AreaOf(**it), parentArea);
+    } else {
+      std::unique_ptr<LightWidgetIterator> siblings(m_parent->GetChildren());
+      bool above = false;
+      for (siblings->First(); !siblings->IsDone() && !IsEmpty(inParent); siblings->Next()) {
+        ILightWidget& sibling = siblings->GetCurrent();
+        if (above)
+          ExcludeSibling(inParent, sibling, parentArea);
+        else if (&sibling == self)
+          above = true;
+      }
     }
     if (!IsEmpty(inParent))
       m_parent->InvalidateRect(inParent);
@@ -390,18 +423,21 @@ void CLightWidget::ConnectGraphics() {
   graphics->GetInvalidateEvent().AddListener(&m_repaintCommand);
   graphics->GetSizeChangedEvent().AddListener(&m_resizeCommand);
   m_lastDrawableSize = graphics->GetSize();
+  m_graphicsConnected = true;
 }
 
 void CLightWidget::DisconnectGraphics() {
+  m_graphicsConnected = false;
   Graphics::I2DGraphics* graphics = GetGraphics();
   graphics->GetInvalidateEvent().RemoveListenerAll(&m_repaintCommand);
   graphics->GetSizeChangedEvent().RemoveListenerAll(&m_resizeCommand);
 }
 
 void CLightWidget::OnGraphicsSizeChanged() {
-  InvalidateRect(C2DRectangle(C2DPoint(), m_lastDrawableSize));
-  RequestRedraw();
+  const C2DSize old = m_lastDrawableSize;
   m_lastDrawableSize = GetGraphics()->GetSize();
+  InvalidateRect(C2DRectangle(C2DPoint(), old));
+  RequestRedraw();
 }
 
 // The light targets, through which the adapter feeds the widget.

@@ -233,16 +233,29 @@ private:
     void DrawContent(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region) const;
   };
 
-  using ChildRecord = Core::TOwnership<ILightWidget>;
+  // The record also knows the child as a CLightWidget (null for another
+  // implementation), so that walks over many children can read its place
+  // without virtual calls.
+  struct ChildRecord : Core::TOwnership<ILightWidget> {
+    ChildRecord(ILightWidget* child, int owned)
+        : TOwnership(child, owned), light(dynamic_cast<CLightWidget*>(child)) {}
+    CLightWidget* light;
+  };
   using ChildList = std::list<ChildRecord*>;
   struct CRecordToWidget {
     static ILightWidget& Convert(ChildRecord* record) { return *record->Get(); }
   };
 
   ChildList::iterator FindChild(ILightWidget* child);
+  // The child's rectangle in this widget's space; from the child's own
+  // fields while its drawable is connected (kept up to date by its resize
+  // command), through its interface otherwise.
+  static Core::C2DRectangle AreaOf(const ChildRecord& record);
   Core::C2DRectangle GetChildRectangle(ILightWidget& child);
   // Cuts from r (in the parent's space) what the sibling hides of it.
   static void ExcludeSibling(Core::C2DRectangle& r, ILightWidget& sibling, Core::C2DRectangle clip);
+  static void ExcludeSibling(Core::C2DRectangle& r, ILightWidget& sibling, const Core::C2DRectangle& area,
+                             Core::C2DRectangle clip);
   void OnGraphicsSizeChanged();
   // Takes the record of a child that is being destroyed out of the list.
   void UnlinkDestroyedChild(ILightWidget* child, const Core::C2DRectangle& area);
@@ -252,6 +265,9 @@ private:
   bool m_enabled = true;
   bool m_mouseInputEnabled = true;
   Core::C2DPoint m_position;
+  // Beside the position: the walks over siblings read both.
+  Core::C2DSize m_lastDrawableSize;
+  bool m_graphicsConnected = false;
   float m_opacity = 1.0f;
   WidgetStateValue m_state{kWidgetStateNormal};
   CCursor* m_cursor = nullptr;
@@ -277,7 +293,6 @@ private:
   CRecursiveGraphics m_recursiveGraphics{*this};
   Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_repaintCommand{this, &IWidgetBase::InvalidateRect};
   Core::TCommand<CLightWidget> m_resizeCommand{this, &CLightWidget::OnGraphicsSizeChanged};
-  Core::C2DSize m_lastDrawableSize;
   // Set first thing in the destructor: the derived drawable is gone, so the
   // widget answers as not shown and asks nobody for repaints.
   bool m_destroying = false;

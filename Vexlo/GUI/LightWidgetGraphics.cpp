@@ -31,6 +31,13 @@ int AlphaOf(float opacity) {
 
 bool IsEmpty(const C2DRectangle& r) { return r.size.width <= 0 || r.size.height <= 0; }
 
+bool Overlap(const C2DRectangle& a, const C2DRectangle& b) {
+  return !IsEmpty(a) && !IsEmpty(b) && int64_t{a.origin.x} < int64_t{b.origin.x} + b.size.width &&
+         int64_t{b.origin.x} < int64_t{a.origin.x} + a.size.width &&
+         int64_t{a.origin.y} < int64_t{b.origin.y} + b.size.height &&
+         int64_t{b.origin.y} < int64_t{a.origin.y} + a.size.height;
+}
+
 }  // namespace
 
 CLightWidget::CRecursiveGraphics::CRecursiveGraphics(CLightWidget& widget)
@@ -81,14 +88,12 @@ void CLightWidget::CRecursiveGraphics::DrawContent(Graphics::IDrawSurface& surfa
   const C2DRectangle bounds = region.GetBounds();
   for (ChildRecord* record : m_widget.m_children) {
     ILightWidget& child = *record->Get();
-    if (!child.IsVisible())
-      continue;
-    const C2DPoint position = child.GetPosition();
-    const C2DRectangle area(position, child.GetGraphics()->GetSize());
+    const C2DRectangle area = AreaOf(*record);
     // Most children lie outside a small repaint: skip them before copying
     // the region.
-    if (IsEmpty(bounds.GetIntersection(area)))
+    if (!Overlap(bounds, area) || !child.IsVisible())
       continue;
+    const C2DPoint position = area.origin;
     std::unique_ptr<Graphics::ISimple2DRegion> part(region.Clone());
     part->Offset(C2DPoint(-position.x, -position.y));
     part->Intersect(C2DRectangle(C2DPoint(), area.size));

@@ -73,6 +73,11 @@ BundleFunction GetBundleFunction(CBundle* bundle, const char* name, Core::CCharS
     return reinterpret_cast<BundleFunction>(symbol);
 }
 
+void* GetBundleHandle(CBundle* bundle)
+{
+    return bundle;
+}
+
 void ReleaseBundle(CBundle*)
 {
     // Never dlclose: code of the module may still be referenced.

@@ -19,5 +19,8 @@ BundleFunction GetBundleFunction(CBundle* bundle, const char* name,
                                  Core::CCharString* errorText = nullptr);
 // Gives up the caller's reference; the module itself stays loaded.
 void ReleaseBundle(CBundle* bundle);
+// The loader's handle of the module (what dlopen answered), for module
+// entry functions that take it; null for a null bundle.
+void* GetBundleHandle(CBundle* bundle);
 
 } // namespace Vexlo::System

@@ -24,7 +24,7 @@ Vexlo::Audio::DSP::IFilter* CreateFilter();
 // The product's user interface, or null when it has none; the caller owns it.
 Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI();
 double GetDefaultOutputRefreshRate();
-// Static objects of the module.
+// Static objects of the module, never null.
 const Vexlo::Audio::Plugin::IPackageInfo* GetPackageInfo();
 const Vexlo::Audio::DSP::IConstFilterProductInfo* GetProductInfo();
 Vexlo::Audio::Plugin::CPluginOptions GetPluginOptions();

@@ -139,6 +139,7 @@ class CVSTPlug : public CVSTEffectBase, public virtual Vexlo::Serialization::ISe
   // The output refresh of one part; controller messages join the output
   // block, timed from the host block's start.
   void RefreshOutputs(int32_t offset);
+  void AppendControllerMessage(const Vexlo::Audio::MIDI::CMIDIEvent& event, int32_t offset);
   void SendMIDIOutput();
 
   // Parameters.
@@ -173,6 +174,9 @@ class CVSTPlug : public CVSTEffectBase, public virtual Vexlo::Serialization::ISe
   CVSTMIDIInput midiInput_;
   Vexlo::Audio::MIDI::CMIDIEvent inputEvent_;
   Vexlo::Audio::MIDI::CMIDIEvent outputEvent_;
+  // The controller record of one batch of host events; a member, so that
+  // the audio thread makes none.
+  Vexlo::Audio::Plugin::CMIDICCMessage ccMessage_;
   Vexlo::Core::CCharString chunk_;
   Vexlo::Core::TCommand<CVSTPlug> processingChanged_;
   Vexlo::Core::TCommand<CVSTPlug> timer_;

@@ -1,4 +1,5 @@
-// MIDI from the host: queued for the next block, at most 2048 events.
+// MIDI from the host: queued for the next block, at most 2048 events, and
+// every one handed to the internals' MIDI CC handling, queued or not.
 
 #include "VexloExt/VSTPlugin/VSTPlug.h"
 
@@ -6,6 +7,7 @@ namespace VexloExt::VSTPlugin {
 
 int32_t CVSTPlug::processEvents(VST2::VstEvents* events) {
   if (events == nullptr) return 1;
+  bool controlChange = false;
   // The list is allocated longer than its declared two entries.
   VST2::VstEvent* const* list = events->events;
   for (int32_t i = 0; i < events->numEvents; ++i) {
@@ -13,7 +15,10 @@ int32_t CVSTPlug::processEvents(VST2::VstEvents* events) {
     if (event == nullptr || event->type != VST2::kVstMidiType) continue;
     ReadVSTMIDIEvent(*reinterpret_cast<const VST2::VstMidiEvent*>(event), inputEvent_);
     midiInput_.Add(inputEvent_);
+    controlChange = internals_.ProcessMIDIInputCC(inputEvent_, ccMessage_) || controlChange;
   }
+  // What the user interface shows as the last controller received.
+  if (controlChange) internals_.GetMIDIController().GetLastMessage().Assign(ccMessage_, true);
   return 1;
 }
 

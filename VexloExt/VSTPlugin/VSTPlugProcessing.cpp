@@ -184,9 +184,18 @@ void CVSTPlug::RefreshOutputs(int32_t offset) {
     } else {
       adapter.SetValueQuiet(values.GetValue(i));
     }
-    (void)offset;
+    if (internals_.GetMIDIOutputCC(i, outputEvent_)) AppendControllerMessage(outputEvent_, offset);
   }
   internals_.PublishOrRetryOutputObjects(true);
+}
+
+void CVSTPlug::AppendControllerMessage(const Vexlo::Audio::MIDI::CMIDIEvent& event,
+                                       int32_t offset) {
+  if (event.GetLength() <= 0) return;
+  VST2::VstMidiEvent* record = midiOutput_.Append();
+  if (record == nullptr) return;
+  std::memcpy(record->midiData, event.GetData(), static_cast<size_t>(std::min(event.GetLength(), 3)));
+  record->deltaFrames = static_cast<int32_t>(event.GetTime()) + offset;
 }
 
 void CVSTPlug::SendMIDIOutput() {

@@ -144,6 +144,14 @@ TEST(LightWidgetPaint, ChildrenOutsideTheRegionAreNotDrawnAndHiddenOnesNever) {
   // The region clips the painting too.
   EXPECT_EQ(canvas.Rgb(15, 15), 0xFF0000u);
   EXPECT_EQ(canvas.Rgb(35, 35), 0x000000u);
+
+  // Moved and grown into the region, a child is painted at its new place.
+  right->SetPosition(C2DPoint(22, 22));
+  right->fill.SetSize(C2DSize(4, 30));
+  canvas.Paint(*root.GetRecursiveGraphics(), &region);
+  EXPECT_EQ(right->fill.draws, 1);
+  EXPECT_EQ(canvas.Rgb(24, 29), 0x00FF00u);
+  EXPECT_EQ(canvas.Rgb(27, 29), 0xFFFFFFu);
 }
 
 TEST_F(LightTree, StateRuleHoverWinsOverFocusAndDisabledOverAll) {

@@ -113,6 +113,7 @@ const Vexlo::Audio::Plugin::IPackageInfo* GetPackageInfo() {
   return &package;
 }
 
+// Made by CreateFilter, which the wrapper calls first.
 const Vexlo::Audio::DSP::IConstFilterProductInfo* GetProductInfo() {
   return VSTPluginTesting::productInfo.get();
 }
