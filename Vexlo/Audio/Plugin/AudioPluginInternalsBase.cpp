@@ -292,6 +292,9 @@ void CAudioPluginInternalsBase::Shutdown() {
   DisconnectInputs();
   updateCommand_.store(nullptr);
   if (gui_ != nullptr) gui_->SetConnections(nullptr);
+  // The models' proxies tick on the process-wide loop, which goes on
+  // running: they leave the instance's objects before those go.
+  model_->Connect(nullptr);
 
   delete filter_;
   filter_ = nullptr;
@@ -304,7 +307,6 @@ void CAudioPluginInternalsBase::Shutdown() {
   Purge(inputSurfaces_);
   BindAndPurge(inputCustomProperties_);
 
-  model_->Connect(nullptr);
   shutDown_.store(true);
 }
 

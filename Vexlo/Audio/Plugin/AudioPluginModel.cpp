@@ -1,9 +1,3 @@
+// The real model lives in AudioPluginModelLoader.cpp; CNullAudioPluginModel
+// stays for owners that want none.
 #include "Vexlo/Audio/Plugin/AudioPluginModel.h"
-
-namespace Vexlo::Audio::Plugin {
-
-std::unique_ptr<IOwnedAudioPluginModel> CreateAudioPluginModel() {
-  return std::make_unique<CNullAudioPluginModel>();
-}
-
-}  // namespace Vexlo::Audio::Plugin

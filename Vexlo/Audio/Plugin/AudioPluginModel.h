@@ -66,7 +66,8 @@ class CNullAudioPluginModel : public IOwnedAudioPluginModel {
   mutable System::CMTEventProvider stateChanged_;
 };
 
-// The model of a new plug-in instance, owned by the caller.
+// The model of a new plug-in instance (a CAudioPluginModel), owned by the
+// caller.
 std::unique_ptr<IOwnedAudioPluginModel> CreateAudioPluginModel();
 
 }  // namespace Vexlo::Audio::Plugin
