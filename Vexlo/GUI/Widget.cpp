@@ -5,6 +5,7 @@
 #include "Vexlo/GUI/Cursor.h"
 #include "Vexlo/GUI/EventRecords.h"
 #include "Vexlo/GUI/ViewFunctions.h"
+#include "Vexlo/GUI/Window.h"
 #include "Vexlo/GUI/X11/X11NativeClass.h"
 #include "Vexlo/Graphics/Bitmap.h"
 
@@ -29,10 +30,18 @@ bool CWidget::Create(IWidget& parent) { return CreateNative(parent); }
 bool CWidget::Create(ILightWidget& parent) { return CreateInLightWidget(parent); }
 bool CWidget::Create(IWindow& parent) { return CreateInWindow(parent); }
 
-// Light widgets and windows bring their creation paths with their own
-// interfaces; until then nothing can be created in them.
+// Light widgets bring their creation path with their own interface; until
+// then nothing can be created in them.
 bool CWidget::CreateInLightWidget(ILightWidget&) { return false; }
-bool CWidget::CreateInWindow(IWindow&) { return false; }
+
+// The widget becomes the window's content, inside the window's own content
+// view.
+bool CWidget::CreateInWindow(IWindow& parent) {
+  IWidget* content = parent.GetContent();
+  const bool created = content != nullptr && CreateNative(*content);
+  parent.SetContent(this, false);
+  return created;
+}
 
 bool CWidget::CreateInNativeView(NativeView parent) {
   return CreateNativeView(parent, CX11NativeClass::PlainView());

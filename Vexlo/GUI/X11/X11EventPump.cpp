@@ -9,6 +9,7 @@
 #include "Vexlo/GUI/X11/X11TopLevel.h"
 #include "Vexlo/GUI/X11/X11View.h"
 #include "Vexlo/GUI/X11/X11ViewRegistry.h"
+#include "Vexlo/GUI/X11/X11Window.h"
 
 namespace Vexlo::GUI {
 
@@ -17,10 +18,32 @@ namespace {
 void Route(XEvent& event) {
   CX11ViewRegistry& registry = CX11ViewRegistry::Get();
   switch (event.type) {
-    case DestroyNotify:
-      if (CX11View* view = registry.FindView(event.xdestroywindow.window))
+    case DestroyNotify: {
+      const Window gone = event.xdestroywindow.window;
+      if (CX11View* view = registry.FindView(gone))
         view->OnXWindowDestroyed();
+      // Windows owned by the one that went close with it; each may close
+      // others, so every one is looked up again before it hears it.
+      for (CX11Window* owned : CX11Window::OwnedBy(gone))
+        if (CX11Window::FromHandle(owned) != nullptr && owned->GetOwnerXWindow() == gone) {
+          owned->SetOwnerXWindow(0);
+          if (IX11WindowObserver* observer = owned->GetObserver())
+            observer->OnOwnerDestroyed();
+        }
       return;
+    }
+    case ClientMessage: {
+      CX11Window* window = CX11Window::FromXWindow(event.xclient.window);
+      CX11Display& x = CX11Display::Get();
+      if (window != nullptr && event.xclient.format == 32 &&
+          static_cast<Atom>(event.xclient.data.l[0]) == x.GetAtom("WM_DELETE_WINDOW")) {
+        // A window without a toolkit window behind it (a message box) ends
+        // through its own buttons.
+        if (IX11WindowObserver* observer = window->GetObserver())
+          observer->OnCloseRequested();
+      }
+      return;
+    }
     case ConfigureNotify:
       if (CX11View* view = registry.FindView(event.xconfigure.window)) {
         const XConfigureEvent& c = event.xconfigure;
@@ -29,6 +52,8 @@ void Route(XEvent& event) {
           origin = Core::C2DPoint();  // a window's content stays at its corner
         view->OnXWindowConfigured(Core::C2DRectangle(origin, Core::C2DSize(c.width, c.height)));
       }
+      if (CX11Window* window = CX11Window::FromXWindow(event.xconfigure.window))
+        window->OnConfigureNotify(Core::C2DSize(event.xconfigure.width, event.xconfigure.height));
       return;
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
@@ -41,8 +66,14 @@ void Route(XEvent& event) {
     default:
       break;
   }
-  if (CX11TopLevel* topLevel = CX11TopLevel::FromWindow(event.xany.window))
-    DispatchInput(*topLevel, event);
+  CX11TopLevel* topLevel = CX11TopLevel::FromWindow(event.xany.window);
+  if (topLevel == nullptr)
+    return;
+  DispatchInput(*topLevel, event);
+  if ((event.type == FocusIn || event.type == FocusOut) && event.xfocus.detail != NotifyPointer)
+    if (CX11Window* window = CX11Window::FromXWindow(event.xany.window))
+      if (IX11WindowObserver* observer = window->GetObserver())
+        observer->OnFocusChanged();
 }
 
 class CX11EventPump : public IX11EventSource {

@@ -259,6 +259,10 @@ void OnKey(CX11TopLevel& topLevel, XKeyEvent& key) {
   CX11InputEvent input = InputAt(topLevel, key.x, key.y, key.state, key.time);
   FillKeyText(topLevel, key, input);
   CX11View* responder = state.firstResponder;
+  // In a window of ours a key nobody focused still reaches the window
+  // (through its content); elsewhere (a host's window) it is dropped.
+  if (responder == nullptr && topLevel.GetRoot().GetWindow() != nullptr)
+    responder = &topLevel.GetRoot();
   if (const uint32_t flag = ModifierFlagOfKeysym(input.keysym)) {
     // X reports the state before the event: the flags after it are what a
     // flags change carries.

@@ -1,6 +1,7 @@
 #include "Vexlo/GUI/X11/X11NativeClass.h"
 
 #include "Vexlo/GUI/X11/X11View.h"
+#include "Vexlo/GUI/X11/X11Window.h"
 
 namespace Vexlo::GUI {
 
@@ -63,6 +64,14 @@ void CX11NativeClass::Perform(const CX11NativeEvent& message) const {
         CX11NativeEvent passed(next, message.GetSelectorKind());
         passed.SetInput(message.GetInputEvent());
         next->Send(passed);
+      } else if (next == nullptr && message.GetInputEvent() != nullptr) {
+        // The end of the chain in one of our windows: the window has the
+        // last word on keys (Escape, Return for the default button).
+        const EX11Selector kind = message.GetSelectorKind();
+        CX11Window* window = view->GetWindow();
+        if (window != nullptr && (kind == EX11Selector::kKeyDown || kind == EX11Selector::kKeyUp))
+          if (IX11WindowObserver* observer = window->GetObserver())
+            observer->OnUnhandledKey(message);
       }
       break;
     }

@@ -62,7 +62,8 @@ CX11Window* CX11Window::Create(const Core::C2DRectangle& frame, bool popup) {
   return new CX11Window(xid, frame);
 }
 
-CX11Window::CX11Window(Window xid, const Core::C2DRectangle& frame) : m_xid(xid), m_position(frame.origin) {
+CX11Window::CX11Window(Window xid, const Core::C2DRectangle& frame)
+    : m_xid(xid), m_position(frame.origin), m_lastConfiguredPosition(frame.origin), m_lastConfiguredSize(frame.size) {
   {
     CLiveWindows& live = Live();
     Core::CAutoLock lock(live.lock);
@@ -96,10 +97,137 @@ void CX11Window::Close() {
 }
 
 void CX11Window::SetOwner(CX11Window* owner) {
+  SetOwnerXWindow(owner != nullptr ? owner->m_xid : 0);
   m_owner = owner;
+}
+
+void CX11Window::SetOwnerXWindow(Window owner) {
+  m_owner = nullptr;
+  m_ownerXid = owner;
+  CX11Display& x = CX11Display::Get();
+  Display* display = x.GetDisplay();
+  if (display == nullptr || m_xid == 0)
+    return;
+  x.BeginErrorTrap();  // the owner may be gone already
+  XSetTransientForHint(display, m_xid, owner != 0 ? owner : None);
+  if (owner != 0 && FromXWindow(owner) == nullptr) {
+    // A window of another client: its destruction is only heard when asked
+    // for, and our other selections on it must stay.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, owner, &attributes) != 0)
+      XSelectInput(display, owner, attributes.your_event_mask | StructureNotifyMask);
+  }
+  x.EndErrorTrap();
+}
+
+CX11Window* CX11Window::FromXWindow(Window xid) {
+  if (xid == 0)
+    return nullptr;
+  CLiveWindows& live = Live();
+  Core::CAutoLock lock(live.lock);
+  for (const void* handle : live.windows) {
+    auto* window = static_cast<CX11Window*>(const_cast<void*>(handle));
+    if (window->m_xid == xid)
+      return window;
+  }
+  return nullptr;
+}
+
+std::vector<CX11Window*> CX11Window::OwnedBy(Window owner) {
+  std::vector<CX11Window*> owned;
+  CLiveWindows& live = Live();
+  Core::CAutoLock lock(live.lock);
+  for (const void* handle : live.windows) {
+    auto* window = static_cast<CX11Window*>(const_cast<void*>(handle));
+    if (owner != 0 && window->m_ownerXid == owner)
+      owned.push_back(window);
+  }
+  return owned;
+}
+
+void CX11Window::SetStyle(const CX11WindowStyle& style) {
+  m_style = style;
+  CX11Display& x = CX11Display::Get();
+  Display* display = x.GetDisplay();
+  if (display == nullptr || m_xid == 0)
+    return;
+  const char* typeName = style.type == EX11WindowType::kDialog    ? "_NET_WM_WINDOW_TYPE_DIALOG"
+                         : style.type == EX11WindowType::kUtility ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                                                                  : "_NET_WM_WINDOW_TYPE_NORMAL";
+  const Atom type = x.GetAtom(typeName);
+  XChangeProperty(display, m_xid, x.GetAtom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&type), 1);
+  // Motif hints: which functions and decorations the manager offers.
+  enum : unsigned long { kFunctions = 1, kDecorations = 2 };
+  enum : unsigned long { kFunctionResize = 2, kFunctionMove = 4, kFunctionMinimize = 8, kFunctionMaximize = 16,
+                         kFunctionClose = 32 };
+  enum : unsigned long { kDecorBorder = 2, kDecorResize = 4, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32,
+                         kDecorMaximize = 64 };
+  unsigned long hints[5] = {kFunctions | kDecorations, kFunctionMove, 0, 0, 0};
+  const bool borderless = !style.titled && !style.closable && !style.minimizable && !style.resizable;
+  if (!borderless)
+    hints[2] |= kDecorBorder;
+  if (style.titled)
+    hints[2] |= kDecorTitle | kDecorMenu;
+  if (style.closable)
+    hints[1] |= kFunctionClose;
+  if (style.minimizable) {
+    hints[1] |= kFunctionMinimize;
+    hints[2] |= kDecorMinimize;
+  }
+  if (style.resizable) {
+    hints[1] |= kFunctionResize | kFunctionMaximize;
+    hints[2] |= kDecorResize | kDecorMaximize;
+  }
+  const Atom motif = x.GetAtom("_MOTIF_WM_HINTS");
+  XChangeProperty(display, m_xid, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints),
+                  5);
+  UpdateSizeHints();
+}
+
+void CX11Window::UpdateSizeHints() {
   Display* display = CX11Display::Get().GetDisplay();
-  if (display != nullptr && m_xid != 0)
-    XSetTransientForHint(display, m_xid, owner != nullptr ? owner->m_xid : None);
+  if (display == nullptr || m_xid == 0)
+    return;
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints == nullptr)
+    return;
+  const Core::C2DRectangle frame = GetFrame();
+  // Placed by the program: the manager keeps the position asked for.
+  hints->flags = PPosition | USPosition;
+  hints->x = frame.origin.x;
+  hints->y = frame.origin.y;
+  if (!m_style.resizable) {
+    hints->flags |= PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = std::max(frame.size.width, 1);
+    hints->min_height = hints->max_height = std::max(frame.size.height, 1);
+  }
+  XSetWMNormalHints(display, m_xid, hints);
+  XFree(hints);
+}
+
+void CX11Window::OnConfigureNotify(const Core::C2DSize& size) {
+  CX11Display& x = CX11Display::Get();
+  Display* display = x.GetDisplay();
+  if (display == nullptr || m_xid == 0)
+    return;
+  // Whether the manager reparented the window or not, the position on the
+  // screen is the client area's.
+  int rootX = m_position.x, rootY = m_position.y;
+  Window child = 0;
+  x.BeginErrorTrap();
+  XTranslateCoordinates(display, m_xid, x.GetRootWindow(), 0, 0, &rootX, &rootY, &child);
+  x.EndErrorTrap();
+  const Core::C2DPoint position(rootX, rootY);
+  // Compared with the last news, not with what was asked: a move asked for
+  // is reported when the server made it.
+  const bool moved = position.IsDifferentFrom(m_lastConfiguredPosition);
+  const bool resized = size.IsDifferentFrom(m_lastConfiguredSize);
+  m_position = position;
+  m_lastConfiguredPosition = position;
+  m_lastConfiguredSize = size;
+  if ((moved || resized) && m_observer != nullptr)
+    m_observer->OnConfigured(moved, resized);
 }
 
 void CX11Window::Show(bool show) {
@@ -124,6 +252,7 @@ void CX11Window::SetFrame(const Core::C2DRectangle& frame) {
                         Extent(frame.size.height));
   if (m_content != nullptr)
     m_content->SetFrameSize(frame.size);
+  UpdateSizeHints();
 }
 
 Core::C2DRectangle CX11Window::GetFrame() const {
