@@ -29,6 +29,8 @@ class CProcessorIOMap : public virtual Serialization::ISerializable
 {
 public:
     using StreamSet = Containers::IVector<IAudioStream>;
+    // The key under which a hosted plug-in's value answers its custom map.
+    static constexpr const char* kClassId = "{9CBE95AB-0FFA-4D53-BDC3-E36467C9CCC0}";
 
     CProcessorIOMap() = default;
     CProcessorIOMap(const CProcessorIOMap& other);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "Vexlo/Audio/DSP/FilterHousekeeping.h"
 #include "Vexlo/Audio/DSP/IOConfiguration.h"
 #include "Vexlo/Audio/DSP/ProcessInfo.h"
 #include "Vexlo/Audio/Plugin/AudioPluginInternalsBase.h"
@@ -317,6 +318,9 @@ void CAudioPluginInternalsBase::OnIdleTimer() {
     // off the audio thread.
     Core::CAutoLock growth(growthLock_);
     if (filter_ != nullptr) bypassManager_.PrepareGrowth();
+    // The filter's own share of that work (a grid's alignment delays, the
+    // hosted plug-ins its blocks let go of).
+    if (auto* housekeeping = dynamic_cast<DSP::IFilterHousekeeping*>(filter_)) housekeeping->DoHousekeeping();
   }
   if (updateCommand_.load() == nullptr || !processingSetUp_.load() || loadingState_.load()) return;
   if (audioActivity_.exchange(false)) {

@@ -15,7 +15,11 @@ namespace Vexlo::GUI {
 
 namespace {
 
+IX11EventFilter* g_filter = nullptr;
+
 void Route(XEvent& event) {
+  if (g_filter != nullptr && g_filter->Filter(event))
+    return;
   CX11ViewRegistry& registry = CX11ViewRegistry::Get();
   switch (event.type) {
     case DestroyNotify: {
@@ -125,6 +129,12 @@ public:
 };
 
 }  // namespace
+
+IX11EventFilter* SetX11EventFilter(IX11EventFilter* filter) {
+  IX11EventFilter* previous = g_filter;
+  g_filter = filter;
+  return previous;
+}
 
 IX11EventSource& GetX11EventSource() {
   static CX11EventPump* pump = new CX11EventPump();

@@ -4,10 +4,22 @@
 // to the top-level's buffer, input to the input dispatch; paints the damaged
 // top-levels once per pump.
 
+#include <X11/Xlib.h>
+
 #include "Vexlo/GUI/X11/X11RunLoop.h"
 
 namespace Vexlo::GUI {
 
 IX11EventSource& GetX11EventSource();
+
+// Sees every event before the routing while installed (a menu tracking the
+// pointer and the keyboard under its grab); true takes the event.
+class IX11EventFilter {
+public:
+  virtual bool Filter(XEvent& event) = 0;
+  virtual ~IX11EventFilter() = default;
+};
+// Installs a filter (null for none) and answers the one it replaces.
+IX11EventFilter* SetX11EventFilter(IX11EventFilter* filter);
 
 }  // namespace Vexlo::GUI

@@ -1,0 +1,203 @@
+#pragma once
+// The product's DSP object: a grid of 8 columns by 8 rows of slots, each
+// hosting a plug-in, through which the host's audio and MIDI are routed.
+//
+// Column 0 (the input column) and column 7 (the output column) run their
+// slots in series; each row of the middle columns 1..Columns-2 is a
+// parallel branch with its own power, gains, phase flip and solo. The
+// branches are summed or averaged, pass the output column and the output
+// gain, and are mixed with the dry input delayed by the grid's latency.
+//
+// Slot s = 8 * column + row holds custom property s (a hosted plug-in
+// value); property 64 is the parameter-mapping table and 65 the MIDI routing
+// table. The object takes no lock of its own on the audio path; everything
+// it lets go of there waits for DoHousekeeping, which the owner runs off the
+// audio thread, as does the sizing of alignment delays that a grown latency
+// asked for.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "PluginsFilters/PluginSlot.h"
+#include "Vexlo/Audio/DSP/AudioStream.h"
+#include "Vexlo/Audio/DSP/BaseCoreDSPFilter.h"
+#include "Vexlo/Audio/DSP/DelayLine.h"
+#include "Vexlo/Audio/DSP/FilterHousekeeping.h"
+#include "Vexlo/Audio/DSP/FilterProductInfo.h"
+#include "Vexlo/Audio/DSP/FilterProperties.h"
+#include "Vexlo/Audio/DSP/FilterPropertiesVariationsAdapter.h"
+#include "Vexlo/Audio/DSP/GainFilter.h"
+#include "Vexlo/Audio/DSP/ParameterValueSets.h"
+#include "Vexlo/Audio/DSP/PeakMeterFilter.h"
+#include "Vexlo/Audio/DSP/RetiredValues.h"
+#include "Vexlo/Audio/MIDI/BufferMIDITarget.h"
+#include "Vexlo/Audio/MIDI/MIDITargetMux.h"
+#include "Vexlo/CoreUtilities/Collection.h"
+#include "Vexlo/System/CriticalSection.h"
+
+namespace Vexlo::Audio::PluginHost {
+class CMIDIRoutingTable;
+class CParamsMappingTable;
+} // namespace Vexlo::Audio::PluginHost
+
+namespace PluginsFilters {
+
+namespace GridParams {
+inline constexpr int kColumns = 0;
+inline constexpr int kRows = 1;
+inline constexpr int kMix = 2;
+inline constexpr int kInGain = 3;
+inline constexpr int kOutGain = 4;
+inline constexpr int kLevelMeters = 5;
+inline constexpr int kSumming = 6;
+inline constexpr int kPower = 7;
+inline constexpr int kPreGain = 15;
+inline constexpr int kPostGain = 23;
+inline constexpr int kFlipPhase = 31;
+inline constexpr int kControl = 39;
+inline constexpr int kSolo = 79;
+inline constexpr int kCount = 87;
+inline constexpr int kControlCount = 40;
+} // namespace GridParams
+
+inline constexpr int kGridColumns = 8;
+inline constexpr int kGridRows = 8;
+inline constexpr int kSlotCount = 64;
+inline constexpr int kMappingTableProperty = 64;
+inline constexpr int kRoutingTableProperty = 65;
+inline constexpr int kGridCustomProperties = 66;
+inline constexpr int kMIDIBusCount = 17;
+inline constexpr int kMIDIBusCapacity = 4096;
+
+class CBraidmont : public DSP::CBaseCoreDSPFilter, public DSP::IFilterHousekeeping
+{
+public:
+    CBraidmont& operator=(const CBraidmont&) = delete;
+    ~CBraidmont() override;
+
+    DSP::IFilter* Clone() const override { return new CBraidmont(*this); }
+    const DSP::IConstFilterProductInfo& GetProductInfo() const override;
+    void Uninitialize() override;
+    void SetInputs(const DSP::IConstFilterProperties& properties) override;
+    const DSP::IProcessInfo& GetProcessInfo() const override;
+    int32_t GetTailSize() const override;
+    int32_t GetLatency() const override;
+    void UpdateOutputParams() override;
+    const ParamValues& GetPrivateOutputParamValues() const override { return privateValues_; }
+
+    // Off the audio thread, while blocks may run: frees the values the
+    // blocks let go of (closing replaced hosted plug-ins there) and sizes
+    // the alignment delays a grown latency asked for.
+    void DoHousekeeping() override;
+
+    // For the product's user interface and tests.
+    const CPluginSlot& GetSlot(int index) const { return slots_[index]; }
+    int GetColumns() const { return columns_; }
+    int GetRows() const { return rows_; }
+
+protected:
+    CBraidmont(int meteredInputs, int meteredOutputs);
+    // Settings and histories; slots, tables, filters and work buffers come
+    // with the copy's next Prepare and properties.
+    CBraidmont(const CBraidmont& other);
+
+    void OnInitialize(const DSP::CProcessSetup& setup, double sampleRate) override;
+    void DoProcess(const DSP::CProcessContext& context) override;
+    bool GeneratesWithoutInput() const override;
+
+    void Prepare(const DSP::CProcessSetup& setup);
+    // One block (the DoProcess hook; the filter slot Process stays the base's).
+    void ProcessGrid(const DSP::CProcessContext& context);
+    void UpdateSlots(const DSP::IConstFilterProperties& properties);
+    void ApplyControlMapping(const DSP::IConstFilterProperties& properties);
+    void UpdateLatencies();
+    void InitMIDIRouting(int busCount);
+    void BuildSlotMIDIInput(int slot, const Vexlo::Containers::IConstVector<Vexlo::Audio::MIDI::IConstMIDIEvent>* host,
+                            DSP::CProcessContext& context);
+    void ReleaseMIDIRouting();
+
+private:
+    using Streams = Vexlo::CoreUtilities::TDynamicCollection<DSP::CDynamicAudioStream, DSP::IAudioStream>;
+    using StreamSet = Vexlo::Containers::IVector<DSP::IAudioStream>;
+    using Gain = DSP::Filters::CGain;
+    using Meter = DSP::Filters::CPeakMeter;
+    using MIDIBuffer = Vexlo::Audio::MIDI::CBufferMIDITarget;
+
+    enum EDelayLine { kMiddleBypassDelay = 8, kDryDelay = 9, kInputColumnDelay = 10, kOutputColumnDelay = 11 };
+
+    void DescribeGrid();
+    void PrepareGain(std::unique_ptr<Gain>& gain, const DSP::CProcessSetup& setup, int channels);
+    void PrepareMeter(std::unique_ptr<Meter>& meter, int channels, int blockSize);
+    void PrepareDelays();
+    static void SizeStreams(Streams& streams, int count, int samples);
+    void GrowStreams(int samples);
+
+    int MiddleColumns() const { return columns_ >= 3 ? columns_ - 2 : 0; }
+    int32_t SumLatency(int firstSlot, int step, int count) const;
+    int32_t SumChannelLatency(int firstSlot, int step, int count, int channel) const;
+    int32_t RowLatency(int row) const { return SumLatency(8 + row, 8, MiddleColumns()); }
+    int32_t MiddleLatency() const;
+
+    // Gains.
+    void DriveGain(Gain* gain, const DSP::IConstFilterProperties& properties, int param);
+    void DriveIdleRowGains(const DSP::IConstFilterProperties& properties);
+    void ProcessGain(Gain& gain, DSP::CProcessContext& context, const DSP::IConstFilterPropertiesVariations* variations,
+                     int param);
+    // Channels from a gain's count up to count - 1, from inputs to outputs.
+    static void CopyRest(const DSP::CProcessContext& context, int from, int count, int n);
+
+    void ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle);
+    void ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context);
+    void FlushMIDI(const DSP::CProcessContext& context);
+    void RetireTableRef(DSP::TCustomPropertyItem*& held, DSP::TCustomPropertyItem* replacement);
+
+    int32_t meteredInputs_;
+    int32_t meteredOutputs_;
+    int32_t privateOutputCount_;
+    int32_t columns_ = 0;
+    int32_t rows_ = 0;
+    bool average_ = true;
+    bool anySolo_ = false;
+    Streams dry_;
+    Streams spareOutput_;
+    Streams row_;
+    Streams sum_;
+    Streams mapScratch_;
+    std::unique_ptr<Gain> inputGain_;
+    std::unique_ptr<Meter> inputMeter_;
+    std::array<std::unique_ptr<Gain>, kGridRows> preGains_;
+    std::array<std::unique_ptr<Gain>, kGridRows> postGains_;
+    std::unique_ptr<Gain> outputGain_;
+    std::unique_ptr<Meter> outputMeter_;
+    std::vector<DSP::CMultiChannelDelay> delays_;
+    std::array<bool, kGridRows> power_{};
+    std::array<bool, kGridRows> flip_{};
+    float mixStep_ = 0.0f;
+    float mix_ = 1.0f;
+    bool metersOn_ = true;
+    DSP::TCustomPropertyItem* mappingTable_ = nullptr;
+    DSP::TCustomPropertyItem* routingTable_ = nullptr;
+    // GetLatency refreshes the slots' stored latencies.
+    mutable std::array<CPluginSlot, kSlotCount> slots_;
+
+    // The MIDI routing block.
+    const Vexlo::Audio::PluginHost::CMIDIRoutingTable* routing_ = nullptr;
+    std::vector<std::unique_ptr<MIDIBuffer>> buses_;
+    Vexlo::Audio::MIDI::CMIDITargetMux multiplexer_;
+    std::unique_ptr<MIDIBuffer> merge_;
+    int32_t blockSamples_ = 0;
+
+    DSP::CParamsValues privateValues_;
+
+    // Audio-thread helpers, sized once.
+    int32_t blockSize_ = 0;
+    DSP::CFilterProperties gainDrive_;
+    DSP::CFilterPropertiesVariationsAdapter gainVariations_;
+    DSP::CRetiredValues retired_;
+    // Keeps Prepare and DoHousekeeping, both off the audio thread, apart.
+    Vexlo::System::CCriticalSection housekeepingLock_;
+};
+
+} // namespace PluginsFilters

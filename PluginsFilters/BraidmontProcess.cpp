@@ -1,0 +1,476 @@
+// One block of the slot grid, and how it takes over its inputs.
+#include <algorithm>
+
+#include "PluginsFilters/Braidmont.h"
+#include "Vexlo/Audio/DSP/AutomaticIOMapping.h"
+#include "Vexlo/Audio/DSP/FilterPropertiesVariationsInterface.h"
+#include "Vexlo/Audio/DSP/StreamOperations.h"
+#include "Vexlo/Audio/MIDI/MIDIMessage.h"
+#include "Vexlo/Audio/PluginHost/MIDIRoutingTable.h"
+#include "Vexlo/Audio/PluginHost/ParamsMappingTable.h"
+
+namespace PluginsFilters {
+
+namespace {
+
+namespace P = GridParams;
+using Vexlo::Audio::MIDI::IConstMIDIEvent;
+using Vexlo::Audio::PluginHost::CMIDIRoutingTable;
+using Vexlo::Audio::PluginHost::CParamsMappingTable;
+using MIDIEvents = Vexlo::Containers::IConstVector<IConstMIDIEvent>;
+
+bool IsOn(const DSP::IConstFilterProperties& properties, int param)
+{
+    return properties.GetParamsValues().GetValue(param) > 0.5;
+}
+
+int ToCount(double value) { return static_cast<int>(value + 0.5); }
+
+} // namespace
+
+void CBraidmont::UpdateSlots(const DSP::IConstFilterProperties& properties)
+{
+    if (!HasSampleRate())
+        return;
+    const int nIn = inputCount;
+    const int nOut = outputCount;
+    const int nCh = nIn == 1 && nOut == 2 ? 2 : std::min(nIn, nOut);
+    const auto& changed = properties.GetDirtyFlags(DSP::kInputCustomProperties);
+    const auto& values = properties.GetCustomPropertyValues();
+    const int available = std::min(changed.GetCount(), values.GetCount());
+    for (int s = 0; s < kSlotCount && s < available; ++s) {
+        if (!changed.GetItem(s).IsDirty())
+            continue;
+        CPluginSlot& slot = slots_[s];
+        slot.Assign(values.GetValue(s), &retired_);
+        if (auto* processor = slot.GetProcessor()) {
+            const DSP::CAutoAudioIOMapper mapper(0, 0);
+            const DSP::CAudioInitSettings adjusted =
+                mapper.AdjustConfig(processor->GetProcessInfo(), DSP::CAudioInitSettings{0.0, 0, nIn, nOut, 0, 0});
+            slot.SetIOCounts(adjusted.inputs, adjusted.outputs);
+        }
+        slot.SetChannelCount(nCh);
+    }
+    if (kMappingTableProperty < available && changed.GetItem(kMappingTableProperty).IsDirty())
+        RetireTableRef(mappingTable_, &values.GetValue(kMappingTableProperty));
+    if (kRoutingTableProperty < available && changed.GetItem(kRoutingTableProperty).IsDirty()) {
+        RetireTableRef(routingTable_, &values.GetValue(kRoutingTableProperty));
+        routing_ = static_cast<const CMIDIRoutingTable*>(routingTable_->Get().GetMember(CMIDIRoutingTable::kClassId));
+    }
+
+    const auto& params = properties.GetParamsValues();
+    if (params.GetCount() < P::kCount)
+        return;
+    columns_ = ToCount(params.GetValue(P::kColumns));
+    rows_ = std::clamp(ToCount(params.GetValue(P::kRows)), 0, kGridRows);
+    columns_ = std::clamp(columns_, 0, kGridColumns);
+    anySolo_ = false;
+    for (int r = 0; r < rows_ && !anySolo_; ++r)
+        anySolo_ = IsOn(properties, P::kSolo + r);
+    for (int r = 0; r < kGridRows; ++r) {
+        power_[r] = IsOn(properties, P::kPower + r);
+        if (anySolo_)
+            power_[r] = power_[r] && IsOn(properties, P::kSolo + r);
+        flip_[r] = IsOn(properties, P::kFlipPhase + r);
+    }
+    mix_ = static_cast<float>(params.GetValue(P::kMix) * 0.01);
+    const bool metersWereOn = metersOn_;
+    metersOn_ = IsOn(properties, P::kLevelMeters);
+    if (metersWereOn && !metersOn_ && inputMeter_ != nullptr && outputMeter_ != nullptr) {
+        inputMeter_->Reset();
+        outputMeter_->Reset();
+    }
+    average_ = !IsOn(properties, P::kSumming);
+}
+
+void CBraidmont::ApplyControlMapping(const DSP::IConstFilterProperties& properties)
+{
+    if (mappingTable_ == nullptr)
+        return;
+    const auto* table =
+        static_cast<const CParamsMappingTable*>(mappingTable_->Get().GetMember(CParamsMappingTable::kClassId));
+    if (table == nullptr)
+        return;
+    const auto& changed = properties.GetDirtyFlags(DSP::kInputParams);
+    const auto& params = properties.GetParamsValues();
+    const int rows = std::min(table->GetCount(), static_cast<int>(P::kControlCount));
+    for (int i = 0; i < rows; ++i) {
+        const int param = P::kControl + i;
+        if (param >= changed.GetCount() || !changed.GetItem(param).IsDirty())
+            continue;
+        const CParamsMappingTable::PluginParamIndex& row = (*table)[i];
+        if (row.pluginPropIndex < 0 || row.paramIndex < 0 || row.pluginPropIndex >= kSlotCount)
+            continue;
+        auto* processor = slots_[row.pluginPropIndex].GetProcessor();
+        if (processor == nullptr || row.paramIndex >= processor->GetParameters().GetCount())
+            continue;
+        const auto& hosted = processor->GetParameters().GetItem(row.paramIndex);
+        if (hosted.IsCaptured())
+            continue;
+        const double position = params.GetValue(param) * 0.01;
+        processor->SetParameterValue(row.paramIndex, hosted.GetInfo().GetPositionMapper().PositionToValue(position));
+    }
+}
+
+void CBraidmont::DriveGain(Gain* gain, const DSP::IConstFilterProperties& properties, int param)
+{
+    if (gain == nullptr || param >= properties.GetParamsValues().GetCount() ||
+        gainDrive_.GetParamsValues().GetCount() < 1)
+        return;
+    gainDrive_.GetParamsValues().SetValue(0, properties.GetParamsValues().GetValue(param));
+    gainDrive_.GetDirtyFlags(DSP::kInputParams).GetItem(0).SetDirty();
+    gain->SetInputs(gainDrive_);
+}
+
+void CBraidmont::DriveIdleRowGains(const DSP::IConstFilterProperties& properties)
+{
+    const int processed = columns_ >= 3 ? rows_ : 0;
+    for (int r = 0; r < kGridRows; ++r) {
+        if (r < processed && power_[r])
+            continue;
+        DriveGain(preGains_[r].get(), properties, P::kPreGain + r);
+        DriveGain(postGains_[r].get(), properties, P::kPostGain + r);
+    }
+}
+
+void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
+                             const DSP::IConstFilterPropertiesVariations* variations, int param)
+{
+    context.variations = nullptr;
+    if (variations != nullptr) {
+        gainVariations_.Bind(*variations);
+        for (int32_t kind = 0; kind < DSP::kInputKindCount; ++kind)
+            gainVariations_.SetRange(kind, kind == DSP::kInputParams ? param : 0, kind == DSP::kInputParams ? 1 : 0);
+        context.variations = &gainVariations_;
+    }
+    gain.Process(context);
+    context.variations = nullptr;
+}
+
+void CBraidmont::CopyRest(const DSP::CProcessContext& context, int from, int count, int n)
+{
+    if (context.inputs == nullptr || context.outputs == nullptr)
+        return;
+    for (int i = std::max(from, 0); i < count && i < context.outputs->GetCount(); ++i) {
+        if (i < context.inputs->GetCount())
+            DSP::CopyStream(context.inputs->GetItem(i), context.outputs->GetItem(i), n);
+        else
+            DSP::SilenceStreamBlock(context.outputs->GetItem(i), n);
+    }
+}
+
+void CBraidmont::GrowStreams(int samples)
+{
+    for (Streams* streams : {&row_, &sum_, &mapScratch_, &spareOutput_, &dry_})
+        for (int i = 0; i < streams->GetCount(); ++i)
+            if (streams->GetVector()[i].GetSampleCount() < samples)
+                streams->GetVector()[i].SetSampleCount(samples);
+}
+
+void CBraidmont::DoProcess(const DSP::CProcessContext& context) { ProcessGrid(context); }
+
+void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
+{
+    const int n = context.sampleCount;
+    const int nIn = inputCount;
+    const int nOut = outputCount;
+    const int nMax = std::max(nIn, nOut);
+    const int nCh = nIn == 1 && nOut == 2 ? 2 : std::min(nIn, nOut);
+    const DSP::IConstFilterPropertiesVariations* variations = context.variations;
+    if (context.inputs == nullptr || context.outputs == nullptr)
+        return;
+
+    // 1-2: the start of the block.
+    mixStep_ = 0.0f;
+    if (variations != nullptr) {
+        UpdateSlots(variations->GetStartValues());
+        DriveIdleRowGains(variations->GetStartValues());
+        if (n > 0) {
+            const double start = variations->GetStartValues().GetParamsValues().GetValue(P::kMix);
+            const double end = variations->GetEndValues().GetParamsValues().GetValue(P::kMix);
+            mixStep_ = static_cast<float>((end - start) * 0.01 / n);
+        }
+        ApplyControlMapping(variations->GetStartValues());
+        ApplyControlMapping(variations->GetEndValues());
+    }
+    // 3: the prepared buffers hold any block the owner splits blocks into.
+    if (n > blockSize_)
+        GrowStreams(n);
+    blockSamples_ = n;
+
+    // 4-5: the dry path, delayed by the whole grid.
+    const int32_t latency = GetLatency();
+    delays_[kDryDelay].SetAllDelays(latency);
+    {
+        DSP::CProcessContext dry;
+        dry.inputs = context.inputs;
+        dry.outputs = &dry_;
+        dry.sampleCount = n;
+        delays_[kDryDelay].Process(dry);
+        // A mono input feeds both channels of the wet path; the dry path
+        // follows, or a half mix would lose the right channel's dry half.
+        const int delayed = std::min(context.inputs->GetCount(), dry_.GetCount());
+        for (int ch = delayed; delayed > 0 && ch < dry_.GetCount(); ++ch)
+            DSP::CopyStream(dry_.GetItem(delayed - 1), dry_.GetItem(ch), n);
+    }
+
+    // 6: the working buffer.
+    DSP::CProcessContext work;
+    work.sampleCount = n;
+    work.transportInfo = context.transportInfo;
+    work.inputs = context.inputs;
+    if (nIn > nOut) {
+        work.outputs = &spareOutput_;
+    } else {
+        if (nIn == 1 && nOut == 2)
+            DSP::CopyStreamSets(*context.inputs, *context.outputs, n);
+        else
+            DSP::CopyStreamSetsSilenceRest(*context.inputs, *context.outputs, n);
+        work.inputs = context.outputs;
+        work.outputs = context.outputs;
+    }
+
+    // 7-8: input gain and meter.
+    if (inputGain_ != nullptr) {
+        ProcessGain(*inputGain_, work, variations, P::kInGain);
+        CopyRest(work, inputGain_->GetCurrentIOConfiguration().GetOutputs().GetCount(), nMax, n);
+    } else {
+        CopyRest(work, 0, nMax, n);
+    }
+    work.inputs = work.outputs;
+    if (metersOn_ && inputMeter_ != nullptr) {
+        DSP::CProcessContext metered = work;
+        metered.outputs = nullptr;
+        inputMeter_->Process(metered);
+    }
+
+    // 9-10: the input column in series, its channels aligned.
+    for (int r = 0; r < rows_; ++r) {
+        if (!slots_[r].IsLoaded())
+            continue;
+        BuildSlotMIDIInput(r, context.midiInput, work);
+        slots_[r].Process(work, mapScratch_);
+    }
+    work.midiInput = nullptr;
+    work.midiOutput = nullptr;
+    const int32_t inputLatency = SumLatency(0, 1, rows_);
+    for (int ch = 0; ch < nMax; ++ch)
+        delays_[kInputColumnDelay].SetDelay(ch, inputLatency - SumChannelLatency(0, 1, rows_, ch));
+    if (columns_ >= 2)
+        delays_[kInputColumnDelay].Process(work);
+    else
+        delays_[kInputColumnDelay].Write(work);
+
+    // 11: the branches.
+    StreamSet* middle = work.outputs;
+    ProcessMiddle(work, context, middle);
+
+    // 12-15: the output column and the output gain.
+    work.inputs = middle;
+    work.outputs = nIn > nOut ? static_cast<StreamSet*>(&spareOutput_) : context.outputs;
+    ProcessOutputColumn(work, context);
+
+    // 16: the mix with the dry path.
+    if (mix_ != 1.0f || mixStep_ != 0.0f) {
+        if (dry_.GetCount() > 0 && nCh > 0)
+            DSP::CrossfadeStreams(dry_, *context.outputs, *context.outputs, n, &mix_, nCh, mixStep_);
+    }
+
+    // 17: the output column's channels aligned.
+    const int32_t outputLatency = SumLatency(56, 1, rows_);
+    delays_[kOutputColumnDelay].SetAllDelays(outputLatency);
+    for (int ch = 0; ch < nMax; ++ch)
+        delays_[kOutputColumnDelay].SetDelay(ch, outputLatency - SumChannelLatency(56, 1, rows_, ch));
+    DSP::CProcessContext aligned;
+    aligned.inputs = context.outputs;
+    aligned.outputs = context.outputs;
+    aligned.sampleCount = n;
+    if (columns_ >= 2)
+        delays_[kOutputColumnDelay].Process(aligned);
+    else
+        delays_[kOutputColumnDelay].Write(aligned);
+
+    // 18-19: MIDI to the host, the output meter.
+    FlushMIDI(context);
+    if (metersOn_ && outputMeter_ != nullptr) {
+        DSP::CProcessContext metered = aligned;
+        metered.outputs = nullptr;
+        outputMeter_->Process(metered);
+    }
+
+    // 20: the end of the block.
+    if (variations != nullptr) {
+        DriveIdleRowGains(variations->GetEndValues());
+        UpdateSlots(variations->GetEndValues());
+    }
+}
+
+void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle)
+{
+    const int n = work.sampleCount;
+    const int nIn = inputCount;
+    const int nOut = outputCount;
+    const int nMax = std::max(nIn, nOut);
+    const int nCh = nIn == 1 && nOut == 2 ? 2 : std::min(nIn, nOut);
+    const DSP::IConstFilterPropertiesVariations* variations = context.variations;
+    const int middleColumns = MiddleColumns();
+    const int32_t middleLatency = MiddleLatency();
+    delays_[kMiddleBypassDelay].SetAllDelays(middleLatency);
+
+    StreamSet* x = work.inputs;
+    DSP::SilenceStreams(sum_);
+    int processed = 0;
+    for (int r = 0; r < rows_; ++r) {
+        DSP::CMultiChannelDelay& align = delays_[r];
+        align.SetAllDelays(middleLatency - RowLatency(r));
+        for (int ch = 0; ch < nMax; ++ch)
+            align.SetDelay(ch, middleLatency - SumChannelLatency(8 + r, 8, middleColumns, ch));
+        DSP::CProcessContext branch;
+        branch.sampleCount = n;
+        branch.transportInfo = work.transportInfo;
+        branch.inputs = x;
+        if (!(columns_ >= 3 && power_[r])) {
+            align.Write(branch);
+            continue;
+        }
+        branch.outputs = &row_;
+        if (preGains_[r] != nullptr) {
+            ProcessGain(*preGains_[r], branch, variations, P::kPreGain + r);
+            CopyRest(branch, preGains_[r]->GetCurrentIOConfiguration().GetOutputs().GetCount(), nMax, n);
+        } else {
+            CopyRest(branch, 0, nMax, n);
+        }
+        branch.inputs = &row_;
+        for (int c = 1; c <= middleColumns; ++c) {
+            const int s = 8 * c + r;
+            if (!slots_[s].IsLoaded())
+                continue;
+            BuildSlotMIDIInput(s, context.midiInput, branch);
+            slots_[s].Process(branch, mapScratch_);
+        }
+        branch.midiInput = nullptr;
+        branch.midiOutput = nullptr;
+        if (postGains_[r] != nullptr)
+            ProcessGain(*postGains_[r], branch, variations, P::kPostGain + r);
+        if (flip_[r])
+            for (int ch = 0; ch < nCh && ch < row_.GetCount(); ++ch)
+                DSP::ApplyGainToStream(row_.GetItem(ch), n, -1.0f);
+        align.Process(branch);
+        DSP::AddStreamSets(row_, sum_, n);
+        ++processed;
+    }
+    if (processed > 0) {
+        delays_[kMiddleBypassDelay].Write(work);
+        if (average_ && processed > 1)
+            DSP::ApplyGainToStreams(sum_, n, 1.0f / static_cast<float>(processed));
+        middle = &sum_;
+    } else if (anySolo_) {
+        delays_[kMiddleBypassDelay].Write(work);
+        middle = &sum_;
+    } else {
+        delays_[kMiddleBypassDelay].Process(work);
+        middle = work.outputs;
+    }
+}
+
+void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context)
+{
+    const int n = work.sampleCount;
+    const int nOut = outputCount;
+    for (int k = 56; k < 56 + rows_; ++k) {
+        if (!slots_[k].IsLoaded())
+            continue;
+        BuildSlotMIDIInput(k, context.midiInput, work);
+        slots_[k].Process(work, mapScratch_);
+        work.inputs = work.outputs;
+    }
+    work.midiInput = nullptr;
+    work.midiOutput = nullptr;
+    work.outputs = context.outputs;
+    if (columns_ >= 2) {
+        if (outputGain_ != nullptr) {
+            ProcessGain(*outputGain_, work, context.variations, P::kOutGain);
+            CopyRest(work, outputGain_->GetCurrentIOConfiguration().GetOutputs().GetCount(), nOut, n);
+        } else {
+            CopyRest(work, 0, nOut, n);
+        }
+    } else if (work.inputs != work.outputs) {
+        DSP::CopyStreamSets(*work.inputs, *work.outputs, n);
+    }
+    work.inputs = context.outputs;
+}
+
+void CBraidmont::BuildSlotMIDIInput(int slot, const MIDIEvents* host, DSP::CProcessContext& context)
+{
+    multiplexer_.targets.SetSize(0);
+    merge_->Clear();
+    context.midiInput = nullptr;
+    context.midiOutput = nullptr;
+    if (routing_ == nullptr || buses_.size() != static_cast<size_t>(kMIDIBusCount))
+        return;
+    const double end = static_cast<double>(blockSamples_);
+    int inputs = 0;
+    bool direct = false;
+    for (const CMIDIRoutingTable::MIDIConnection& connection : routing_->GetConnections()) {
+        if (connection.sourceType == 0 && connection.destinationType == 1 && connection.destinationIndex == slot &&
+            connection.sourceIndex >= 0 && connection.sourceIndex < kMIDIBusCount) {
+            const int b = connection.sourceIndex;
+            const MIDIEvents* source = host;
+            if (b > 0) {
+                buses_[b]->SetViewTime(end);
+                source = &buses_[b]->GetEvents();
+            }
+            if (inputs == 0 && connection.channel == 0) {
+                context.midiInput = source;
+                direct = true;
+            } else {
+                if (direct) {
+                    if (context.midiInput != nullptr)
+                        merge_->AddEvents(*context.midiInput);
+                    direct = false;
+                }
+                context.midiInput = &merge_->GetEvents();
+                if (source != nullptr) {
+                    if (connection.channel == 0) {
+                        merge_->AddEvents(*source);
+                    } else {
+                        for (int e = 0; e < source->GetCount(); ++e)
+                            if (Vexlo::Audio::MIDI::GetChannel(source->GetItem(e)) == connection.channel)
+                                merge_->AddEvent(source->GetItem(e));
+                    }
+                }
+            }
+            ++inputs;
+        } else if (connection.sourceType == 1 && connection.sourceIndex == slot && connection.destinationType == 0 &&
+                   connection.destinationIndex >= 0 && connection.destinationIndex < kMIDIBusCount) {
+            context.midiOutput = &multiplexer_;
+            auto& targets = multiplexer_.targets;
+            if (targets.GetSize() < kMIDIBusCount) {
+                targets.SetSize(targets.GetSize() + 1);
+                targets[targets.GetSize() - 1] = buses_[connection.destinationIndex].get();
+            }
+        }
+    }
+    if (context.midiInput == &merge_->GetEvents())
+        merge_->SetViewTime(end);
+}
+
+void CBraidmont::FlushMIDI(const DSP::CProcessContext& context)
+{
+    if (buses_.size() != static_cast<size_t>(kMIDIBusCount))
+        return;
+    const double end = static_cast<double>(context.sampleCount);
+    if (context.midiOutput != nullptr) {
+        // Only the block's own events: those scheduled later reach the host
+        // with the block they fall in.
+        buses_[0]->SetViewTime(end);
+        if (buses_[0]->GetEvents().GetCount() > 0)
+            context.midiOutput->AddEvents(buses_[0]->GetEvents());
+    }
+    for (auto& bus : buses_) {
+        bus->AdvanceTime(end);
+        bus->SetViewTime(-1.0);
+    }
+}
+
+} // namespace PluginsFilters

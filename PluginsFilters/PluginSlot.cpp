@@ -1,0 +1,132 @@
+#include "PluginsFilters/PluginSlot.h"
+
+#include <algorithm>
+
+#include "Vexlo/Audio/DSP/StreamOperations.h"
+#include "Vexlo/Audio/Plugin/PluginCategory.h"
+#include "Vexlo/Audio/PluginHost/AudioPluginPropertyValue.h"
+#include "Vexlo/DataModel/Objects/IDynamicPropertyValue.h"
+
+namespace PluginsFilters {
+
+namespace PropertyValueIds = Vexlo::Audio::PluginHost::PropertyValueIds;
+using Vexlo::Audio::Plugin::IAudioPlugin;
+using Vexlo::Audio::Plugin::IAudioProcessor;
+
+void CPluginSlot::Release(DSP::CRetiredValues* retirer)
+{
+    DSP::TCustomPropertyItem* value = value_;
+    value_ = nullptr;
+    plugin_ = nullptr;
+    ioMap_ = nullptr;
+    if (value == nullptr)
+        return;
+    if (retirer != nullptr)
+        retirer->Retire(value);
+    else
+        value->Release();
+}
+
+void CPluginSlot::Assign(DSP::TCustomPropertyItem& value, DSP::CRetiredValues* retirer)
+{
+    value.AddRef();
+    DSP::TCustomPropertyItem* previous = value_;
+    value_ = &value;
+    const Vexlo::DataModel::Objects::IDynamicPropertyValue& held = value.Get();
+    plugin_ = static_cast<IAudioPlugin*>(const_cast<void*>(held.GetMember(PropertyValueIds::kAudioPlugin)));
+    // Values are never changed once handed over, but the map keeps the
+    // per-block routing of its streams, which only this slot touches.
+    ioMap_ = static_cast<DSP::CProcessorIOMap*>(const_cast<void*>(held.GetMember(PropertyValueIds::kProcessorIOMap)));
+    latency_ = 0;
+    if (previous == nullptr)
+        return;
+    if (retirer != nullptr)
+        retirer->Retire(previous);
+    else
+        previous->Release();
+}
+
+void CPluginSlot::Process(const DSP::CProcessContext& context, StreamSet& scratch)
+{
+    if (plugin_ == nullptr)
+        return;
+    IAudioProcessor& processor = plugin_->GetProcessor();
+    if (ioMap_ != nullptr)
+        ioMap_->Process(processor, context, scratch, inputCount_, outputCount_);
+    else
+        ProcessAutomatic(processor, context);
+    if (ioMap_ == nullptr || ioMap_->GetOutputsCount() < 0)
+        SpreadMono(processor, context);
+}
+
+void CPluginSlot::ProcessAutomatic(IAudioProcessor& processor, const DSP::CProcessContext& context)
+{
+    const DSP::IIOConfiguration& configuration = processor.GetIOConfiguration();
+    int a = configuration.GetInputs().GetCount();
+    int b = configuration.GetOutputs().GetCount();
+    if (inputCount_ >= 0)
+        a = std::min(a, inputCount_);
+    if (outputCount_ >= 0)
+        b = std::min(b, outputCount_);
+    if (context.inputs != nullptr)
+        a = std::min(a, context.inputs->GetCount());
+    if (context.outputs != nullptr)
+        b = std::min(b, context.outputs->GetCount());
+    DSP::CProcessContext narrowed = context;
+    if (context.inputs != nullptr) {
+        inputsView_ = StreamsView(context.inputs, 0, a);
+        narrowed.inputs = &inputsView_;
+    }
+    if (context.outputs != nullptr) {
+        outputsView_ = StreamsView(context.outputs, 0, b);
+        narrowed.outputs = &outputsView_;
+    }
+    processor.Process(narrowed);
+    if (context.outputs == nullptr)
+        return;
+    const int n = context.sampleCount;
+    for (int i = std::max(b, 0); i < context.outputs->GetCount(); ++i) {
+        DSP::IAudioStream& output = context.outputs->GetItem(i);
+        if (context.inputs != nullptr && i < context.inputs->GetCount())
+            DSP::CopyStream(context.inputs->GetItem(i), output, n);
+        else
+            DSP::SilenceStreamBlock(output, n);
+    }
+}
+
+void CPluginSlot::SpreadMono(IAudioProcessor& processor, const DSP::CProcessContext& context)
+{
+    if (processor.GetIOConfiguration().GetOutputs().GetCount() != 1 || context.outputs == nullptr)
+        return;
+    const int m = std::min(context.outputs->GetCount(), channelCount_);
+    for (int i = 1; i < m; ++i)
+        DSP::CopyStream(context.outputs->GetItem(0), context.outputs->GetItem(i), context.sampleCount);
+}
+
+int32_t CPluginSlot::GetChannelLatency(int channel) const
+{
+    if (plugin_ == nullptr || latency_ == 0)
+        return latency_;
+    if (ioMap_ != nullptr && ioMap_->GetOutputsCount() >= 0)
+        return ioMap_->GetOutputForChannel(channel) < 0 ? 0 : latency_;
+    int m = plugin_->GetProcessor().GetIOConfiguration().GetOutputs().GetCount();
+    if (outputCount_ >= 0)
+        m = std::min(m, outputCount_);
+    if (m == 1)
+        return channel < channelCount_ ? latency_ : 0;
+    return m > channel ? latency_ : 0;
+}
+
+void CPluginSlot::UpdateLatency()
+{
+    latency_ = plugin_ != nullptr ? plugin_->GetProcessor().GetLatency() : 0;
+}
+
+bool CPluginSlot::IsInstrument() const
+{
+    if (plugin_ == nullptr)
+        return false;
+    return Vexlo::Audio::Plugin::GeneratesWithoutInput(plugin_->GetProductInfo().GetCategory());
+}
+
+} // namespace PluginsFilters

@@ -1,0 +1,76 @@
+#pragma once
+// One of the slot grid's 64 slots: the hosted plug-in its custom property
+// carries, the channels the plug-in may take and give, and the latency it
+// adds on each of the grid's channels.
+
+#include <cstdint>
+
+#include "Vexlo/Audio/DSP/FilterPropertiesInterface.h"
+#include "Vexlo/Audio/DSP/ProcessContext.h"
+#include "Vexlo/Audio/DSP/ProcessorIOMap.h"
+#include "Vexlo/Audio/DSP/RetiredValues.h"
+#include "Vexlo/Audio/Plugin/IAudioPlugin.h"
+#include "Vexlo/Containers/VectorAdapter.h"
+
+namespace PluginsFilters {
+
+namespace DSP = Vexlo::Audio::DSP;
+
+class CPluginSlot
+{
+public:
+    using StreamSet = Vexlo::Containers::IVector<DSP::IAudioStream>;
+
+    CPluginSlot() = default;
+    CPluginSlot(const CPluginSlot&) = delete;
+    CPluginSlot& operator=(const CPluginSlot&) = delete;
+
+    // Lets go of the held value through the retirer (may be null), so that
+    // the audio thread never destroys a hosted plug-in. Counts stay.
+    void Release(DSP::CRetiredValues* retirer);
+    // Holds the new value (a reference is added before the old one goes,
+    // so assigning the value already held is safe); stored latency 0.
+    void Assign(DSP::TCustomPropertyItem& value, DSP::CRetiredValues* retirer);
+    bool IsLoaded() const { return plugin_ != nullptr; }
+    // -1: no limit.
+    void SetIOCounts(int32_t inputs, int32_t outputs)
+    {
+        inputCount_ = inputs;
+        outputCount_ = outputs;
+    }
+    void SetChannelCount(int32_t channels) { channelCount_ = channels; }
+
+    // Runs the processor on the context's streams; scratch serves a custom
+    // I/O map. Channels the processor does not produce pass through.
+    void Process(const DSP::CProcessContext& context, StreamSet& scratch);
+    int32_t GetChannelLatency(int channel) const;
+    int32_t GetLatency() const { return latency_; }
+    void UpdateLatency();
+
+    Vexlo::Audio::Plugin::IAudioProcessor* GetProcessor() const
+    {
+        return plugin_ != nullptr ? &plugin_->GetProcessor() : nullptr;
+    }
+    Vexlo::Audio::Plugin::IAudioPlugin* GetPlugin() const { return plugin_; }
+    bool IsInstrument() const;
+
+private:
+    using StreamsView = Vexlo::Containers::TVectorAdapter<DSP::IAudioStream, DSP::IAudioStream, StreamSet>;
+
+    void ProcessAutomatic(Vexlo::Audio::Plugin::IAudioProcessor& processor, const DSP::CProcessContext& context);
+    void SpreadMono(Vexlo::Audio::Plugin::IAudioProcessor& processor, const DSP::CProcessContext& context);
+
+    DSP::TCustomPropertyItem* value_ = nullptr;
+    Vexlo::Audio::Plugin::IAudioPlugin* plugin_ = nullptr;
+    // The value's own map while it is custom; only the grid processes
+    // through it.
+    DSP::CProcessorIOMap* ioMap_ = nullptr;
+    int32_t latency_ = 0;
+    int32_t channelCount_ = 1;
+    int32_t inputCount_ = -1;
+    int32_t outputCount_ = -1;
+    StreamsView inputsView_;
+    StreamsView outputsView_;
+};
+
+} // namespace PluginsFilters

@@ -1,0 +1,297 @@
+// Menus: items bound to actions, sub-menus and their ownership, and pop-ups
+// tracked on the test X server, where a timer of the nested loop plays the
+// user with XTest once the menu holds the grab.
+
+#include "GUITestSupport.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestWidgets.h"
+#include "Vexlo/DataModel/Objects/Action.h"
+#include "Vexlo/GUI/Menu.h"
+#include "Vexlo/GUI/X11/X11RunLoop.h"
+#include "Vexlo/GUI/X11/X11TopLevel.h"
+#include "Vexlo/GUI/X11/X11Utilities.h"
+#include "Vexlo/GUI/X11/X11View.h"
+#include "Vexlo/GUI/X11/X11Window.h"
+
+using namespace Vexlo::GUI;
+using GUITest::CCount;
+using GUITest::CHostWindow;
+using Vexlo::Core::C2DPoint;
+using Vexlo::DataModel::Objects::CAction;
+using Log = std::vector<std::string>;
+
+namespace {
+
+class CNamedAction : public CAction {
+public:
+  explicit CNamedAction(const char* name, int* destroyed = nullptr) : CAction(&runs), m_destroyed(destroyed) {
+    GetInfo().SetName(name);
+  }
+  ~CNamedAction() override {
+    if (m_destroyed != nullptr)
+      ++*m_destroyed;
+  }
+  CCount runs;
+
+private:
+  int* m_destroyed;
+};
+
+class CLogCommand : public Vexlo::Core::ICommand {
+public:
+  CLogCommand(Log& log, const char* text) : m_log(log), m_text(text) {}
+  void Execute() override { m_log.push_back(m_text); }
+
+private:
+  Log& m_log;
+  std::string m_text;
+};
+
+// Steps run one after the other from a timer of the nested loop; each
+// answers whether it is done.
+class CScript : public Vexlo::Core::ICommand {
+public:
+  explicit CScript(std::vector<std::function<bool()>> steps) : m_steps(std::move(steps)) {
+    CX11RunLoop::GetCurrent()->ScheduleTimer(this, 10);
+  }
+  ~CScript() override { CX11RunLoop::GetCurrent()->UnscheduleTimer(this); }
+  void Execute() override {
+    if (m_next < m_steps.size() && m_steps[m_next]())
+      ++m_next;
+  }
+  bool Finished() const { return m_next == m_steps.size(); }
+
+private:
+  std::vector<std::function<bool()>> m_steps;
+  size_t m_next = 0;
+};
+
+class MenuFixture : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(host.IsValid()); }
+
+  // Whether another client (the menu) holds the pointer grab.
+  bool MenuHoldsTheGrab() {
+    Display* display = host.GetDisplay();
+    const int result = XGrabPointer(display, host.GetWindow(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                                    None, None, CurrentTime);
+    if (result == GrabSuccess)
+      XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    return result == AlreadyGrabbed;
+  }
+  std::function<bool()> WaitForGrab() {
+    return [this] { return MenuHoldsTheGrab(); };
+  }
+  std::function<bool()> Type(KeySym keysym) {
+    return [this, keysym] {
+      host.Type(keysym);
+      return true;
+    };
+  }
+  std::function<bool()> MoveTo(int x, int y) {
+    return [this, x, y] {
+      XTestFakeMotionEvent(host.GetDisplay(), -1, x, y, CurrentTime);
+      XSync(host.GetDisplay(), False);
+      return true;
+    };
+  }
+  // The top-level of the open menu whose window starts there.
+  static CX11TopLevel* MenuAt(const C2DPoint& topLeft) {
+    for (CX11TopLevel* topLevel : CX11TopLevel::GetAll()) {
+      CX11Window* window = topLevel->GetRoot().GetWindow();
+      if (window != nullptr && window->GetFrame().origin.x == topLeft.x && window->GetFrame().origin.y == topLeft.y)
+        return topLevel;
+    }
+    return nullptr;
+  }
+
+  GUITest::CTestResponder responder{4000};
+  CHostWindow host{50, 50};
+  const C2DPoint at{400, 300};
+};
+
+}  // namespace
+
+TEST_F(MenuFixture, ActionItemsFollowTheirActionUntilDisconnected) {
+  CNamedAction cut("Cut");
+  CPopupMenu menu;
+  cut.Enable(false);
+  const int index = menu.AddActionItem(&cut, 0, nullptr);
+  EXPECT_EQ(index, 0);
+  const CMenuItemModel& item = menu.GetModel().items[0];
+  EXPECT_STREQ(item.title.GetString(), "Cut");
+  EXPECT_STREQ(item.keyEquivalent.GetString(), "");
+  EXPECT_FALSE(item.enabled);
+  cut.Enable(true);
+  EXPECT_TRUE(menu.GetModel().items[0].enabled);
+  menu.DisconnectItems(false);
+  cut.Enable(false);
+  EXPECT_TRUE(menu.GetModel().items[0].enabled);  // keeps its last state
+  EXPECT_EQ(menu.GetItemAction(0), &cut);
+
+  // Outside the items nothing happens.
+  EXPECT_EQ(menu.AddSeparator(), 1);
+  menu.SetItemChecked(7, true);
+  menu.SetItemEnabled(-1, false);
+  EXPECT_EQ(menu.GetItemAction(1), nullptr);
+  EXPECT_EQ(menu.GetItemAction(2), nullptr);
+  EXPECT_EQ(menu.GetItemAction(-1), nullptr);
+}
+
+TEST_F(MenuFixture, RemovingAllItemsReachesSubMenusOnlyWhenRecursiveAndDestroysOnlyWhatIsOwned) {
+  int destroyed = 0;
+  CNamedAction kept("Kept", &destroyed);
+  CMenu unowned("Unowned");
+  unowned.AddTextItem("a", nullptr);
+  unowned.AddActionItem(new CNamedAction("Owned", &destroyed), 1, "Ctrl+O");
+  CPopupMenu menu;
+  menu.AddActionItem(&kept, 0, nullptr);
+  menu.AddSubMenu(&unowned, 0);
+  auto* owned = new CMenu("Owned menu");
+  owned->AddActionItem(new CNamedAction("In owned menu", &destroyed), 1, nullptr);
+  menu.AddSubMenu(owned, 1);
+  EXPECT_STREQ(menu.GetModel().items[2].title.GetString(), "Owned menu");
+
+  menu.RemoveAllItems(false);
+  EXPECT_EQ(menu.GetItemCount(), 0);
+  EXPECT_EQ(unowned.GetItemCount(), 2);  // left in place
+  EXPECT_EQ(destroyed, 1);               // the owned menu, with its owned action
+
+  menu.AddSubMenu(&unowned, 0);
+  menu.RemoveAllItems(true);
+  EXPECT_EQ(unowned.GetItemCount(), 0);
+  EXPECT_EQ(destroyed, 2);  // the owned action of the unowned menu
+}
+
+TEST_F(MenuFixture, ATextItemChosenWithTheKeysAnswersItsIndexAndRunsNothing) {
+  CNamedAction first("First");
+  CPopupMenu menu;
+  menu.AddActionItem(&first, 0, nullptr);
+  menu.AddSeparator();
+  menu.AddTextItem("Second", "Ctrl+S");
+  CScript script({WaitForGrab(), Type(XK_Down), Type(XK_Down), Type(XK_Return)});
+  EXPECT_EQ(menu.PopupAtInView(nullptr, at), 2);  // the separator is stepped over
+  EXPECT_EQ(first.runs.count, 0);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(MenuHoldsTheGrab());
+}
+
+TEST_F(MenuFixture, DismissalByEscapeOrAClickOutsideRunsNothing) {
+  CNamedAction first("First");
+  CPopupMenu menu;
+  menu.AddActionItem(&first, 0, nullptr);
+  Log log;
+  CLogCommand selected(log, "selected");
+  menu.GetItemSelectedEvent().AddListener(selected);
+  {
+    CScript script({WaitForGrab(), Type(XK_Down), Type(XK_Escape)});
+    EXPECT_EQ(menu.PopupAtInView(nullptr, at), -1);
+  }
+  {
+    CScript script({WaitForGrab(), MoveTo(20, 20), [this] {
+                      host.Press(1);
+                      host.Release(1);
+                      return true;
+                    }});
+    EXPECT_EQ(menu.PopupAtInView(nullptr, at), -1);
+  }
+  EXPECT_EQ(first.runs.count, 0);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(MenuFixture, ASubMenuChoiceRunsItsActionAndNotifiesInnermostFirst) {
+  CNamedAction go("Go");
+  CMenu more("More");
+  CPopupMenu menu;
+  more.AddActionItem(&go, 0, nullptr);
+  Log log;
+  CLogCommand inner(log, "sub-menu"), outer(log, "pop-up");
+  more.GetItemSelectedEvent().AddListener(inner);
+  menu.GetItemSelectedEvent().AddListener(outer);
+  menu.AddTextItem("A", nullptr);
+  menu.AddSubMenu(&more, 0);
+  CScript script({WaitForGrab(), Type(XK_Down), Type(XK_Down), Type(XK_Right), Type(XK_Return)});
+  EXPECT_EQ(menu.PopupAtInView(nullptr, at), -1);
+  EXPECT_EQ(go.runs.count, 1);
+  EXPECT_EQ(log, (Log{"sub-menu", "pop-up"}));
+}
+
+TEST_F(MenuFixture, TheMenuOpensAtThePointAndHighlightsTheItemUnderThePointer) {
+  CPopupMenu menu;
+  menu.AddTextItem("Zero", nullptr);
+  menu.AddTextItem("One", nullptr);
+  menu.SetItemChecked(1, true);
+  uint32_t lit = 0, unlit = 0;
+  bool found = false;
+  const C2DPoint topLeft(at.x - 3, at.y - 3);  // the first item's row at the point
+  CScript script({WaitForGrab(), MoveTo(at.x + 60, at.y + 25),
+                  [&] {
+                    CX11TopLevel* topLevel = MenuAt(topLeft);
+                    if (topLevel == nullptr || topLevel->GetPaintCount() == 0)
+                      return false;
+                    found = true;
+                    lit = topLevel->GetBufferPixel(90, 3 + 20 + 3);
+                    unlit = topLevel->GetBufferPixel(90, 3 + 3);
+                    return lit == 0x3070D0;
+                  },
+                  Type(XK_Escape)});
+  EXPECT_EQ(menu.PopupAtInView(nullptr, at), -1);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(lit, 0x3070D0u);
+  EXPECT_NE(unlit, 0x3070D0u);
+  EXPECT_TRUE(menu.GetModel().items[1].checked);  // the pop-up leaves the marks alone
+}
+
+TEST_F(MenuFixture, AClickOnAnItemChoosesIt) {
+  CPopupMenu menu;
+  menu.AddTextItem("Zero", nullptr);
+  menu.AddTextItem("One", nullptr);
+  CScript script({WaitForGrab(), MoveTo(at.x + 20, at.y + 25), [this] {
+                    host.Press(1);
+                    host.Release(1);
+                    return true;
+                  }});
+  EXPECT_EQ(menu.PopupAtInView(nullptr, at), 1);
+}
+
+TEST_F(MenuFixture, TheResponderAnswersFirstAndAnUnansweredMenuEndsAtTheDeadline) {
+  CPopupMenu menu;
+  menu.AddTextItem("Zero", nullptr);
+  responder.AnswerWith(0);
+  EXPECT_EQ(menu.PopupAtInView(nullptr, at), 0);
+  ASSERT_EQ(responder.GetRequests().size(), 1u);
+  EXPECT_EQ(responder.GetRequests()[0], EModalKind::kMenu);
+
+  GUITest::CTestResponder capped(200);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(menu.PopupAtInView(nullptr, at), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+  EXPECT_FALSE(MenuHoldsTheGrab());
+}
+
+TEST_F(MenuFixture, AMenuTallerThanTheScreenFitsItAndScrollsToTheHighlight) {
+  CPopupMenu menu;
+  for (int i = 0; i < 500; ++i)
+    menu.AddTextItem(("Item " + std::to_string(i)).c_str(), nullptr);
+  bool fits = false;
+  CScript script({WaitForGrab(),
+                  [&] {
+                    for (CX11TopLevel* topLevel : CX11TopLevel::GetAll())
+                      if (CX11Window* window = topLevel->GetRoot().GetWindow())
+                        if (window->GetFrame().size.height > 1000 &&
+                            window->GetFrame().origin.y + window->GetFrame().size.height <= GetScreenSize().height)
+                          fits = true;
+                    return true;
+                  },
+                  Type(XK_Up), Type(XK_Return)});
+  EXPECT_EQ(menu.PopupAtInView(nullptr, at), 499);  // Up wraps to the last item
+  EXPECT_TRUE(fits);
+}

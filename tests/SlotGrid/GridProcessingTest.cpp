@@ -1,0 +1,152 @@
+// Blocks through the slot grid: latency alignment of branches, dry path and
+// columns, hosted plug-ins in their slots, allocation-free empty blocks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "SlotGrid/GridRig.h"
+#include "SlotGrid/GridSupport.h"
+#include "TestSupport/AllocationCounter.h"
+
+namespace {
+
+using namespace SlotGridTesting;
+
+// Deterministic noise, so that any misalignment shows.
+float Noise(int sample)
+{
+    uint32_t x = static_cast<uint32_t>(sample) * 2654435761u + 12345u;
+    x ^= x >> 13;
+    x *= 0x5bd1e995u;
+    x ^= x >> 15;
+    return static_cast<float>(x % 2001) / 1000.0f - 1.0f;
+}
+
+// Runs blocks of noise; the output of every block, channel 0.
+std::vector<float> RunNoise(CGridRig& rig, int blocks, int samples = 256)
+{
+    std::vector<float> output;
+    output.reserve(static_cast<size_t>(blocks * samples));
+    for (int b = 0; b < blocks; ++b) {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < samples; ++i)
+                rig.in[ch][i] = Noise(b * samples + i + ch * 7);
+        rig.Process(samples);
+        output.insert(output.end(), rig.out[0].begin(), rig.out[0].begin() + samples);
+    }
+    return output;
+}
+
+TEST(GridLatencyTest, DelayedBranchBesideFlippedEmptyBranchCancelsExactly)
+{
+    CGridRig rig;
+    auto delayed = TestPluginValue(64);
+    rig.SetProperty(8, *delayed);
+    rig.SetParam(P::kPower, 1.0);
+    rig.SetParam(P::kPower + 1, 1.0);
+    rig.SetParam(P::kFlipPhase + 1, 1.0);
+    rig.SetParam(P::kSumming, 1.0);
+    rig.Apply();
+    EXPECT_EQ(rig.grid->GetLatency(), 64);
+    const std::vector<float> output = RunNoise(rig, 6);
+    for (size_t i = 0; i < output.size(); ++i)
+        ASSERT_EQ(output[i], 0.0f) << i;
+}
+
+TEST(GridLatencyTest, DefaultGridSumsColumnsAndTheSlowestRow)
+{
+    CGridRig rig;
+    const std::pair<int, int> latencies[] = {{0, 3}, {1, 5}, {8, 7}, {9, 11}, {56, 13}, {57, 17}, {2, 100}, {16, 1000}};
+    std::vector<std::unique_ptr<CVSTPluginPropertyValue>> values;
+    for (const auto& [slot, latency] : latencies) {
+        values.push_back(TestPluginValue(latency));
+        rig.SetProperty(slot, *values.back());
+    }
+    rig.Apply();
+    // Row 2 and column 2 are outside the default grid (3 columns, 2 rows),
+    // the middle column counts although its branches are off.
+    EXPECT_EQ(rig.grid->GetLatency(), 3 + 5 + 11 + 13 + 17);
+    rig.SetParam(P::kColumns, 1.0);
+    rig.Apply();
+    EXPECT_EQ(rig.grid->GetLatency(), 3 + 5 + 13 + 17);
+}
+
+TEST(GridLatencyTest, HalfMixOfADelayedBranchStaysAligned)
+{
+    CGridRig rig;
+    auto delayed = TestPluginValue(64);
+    rig.SetProperty(8, *delayed);
+    rig.SetParam(P::kPower, 1.0);
+    rig.SetParam(P::kMix, 50.0);
+    rig.Apply();
+    const std::vector<float> output = RunNoise(rig, 6);
+    for (size_t i = 0; i < output.size(); ++i) {
+        const float expected = i >= 64 ? Noise(static_cast<int>(i) - 64) : 0.0f;
+        ASSERT_NEAR(output[i], expected, 1e-6f) << i;
+    }
+}
+
+TEST(GridSlotsTest, DebianReverbInSlotZeroProcessesThroughTheGrid)
+{
+    CGridRig rig;
+    auto reverb = DebianPluginValue("/usr/lib/vst/MaFreeverb-vst.so");
+    rig.SetProperty(0, *reverb);
+    rig.Apply();
+    ASSERT_TRUE(rig.grid->GetSlot(0).IsLoaded());
+    rig.in[0][0] = 1.0f;
+    rig.in[1][0] = 1.0f;
+    double energy = 0.0;
+    for (int b = 0; b < 16; ++b) {
+        rig.Process(256);
+        for (int i = 0; i < 256; ++i) {
+            ASSERT_TRUE(std::isfinite(rig.out[0][i]));
+            if (b > 0 || i > 0)
+                energy += rig.out[0][i] * rig.out[0][i];
+        }
+        rig.in[0][0] = rig.in[1][0] = 0.0f;
+    }
+    EXPECT_GT(energy, 1e-6);
+}
+
+TEST(GridSlotsTest, EmptyGridBlocksAllocateNothing)
+{
+    CGridRig rig;
+    rig.SetParam(P::kColumns, 8.0);
+    rig.SetParam(P::kRows, 8.0);
+    for (int r = 0; r < 8; ++r)
+        rig.SetParam(P::kPower + r, 1.0);
+    rig.SetParam(P::kMix, 70.0);
+    rig.Apply();
+    RunNoise(rig, 2);
+    AllocationCounter counter;
+    counter.Begin();
+    for (int b = 0; b < 8; ++b)
+        rig.Process(256);
+    counter.End();
+    EXPECT_EQ(counter.Allocations(), 0);
+    EXPECT_EQ(counter.Deallocations(), 0);
+    EXPECT_EQ(counter.Locks(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace SlotGridTesting;
+
+// 1 in, 2 out: the mono input feeds both channels, wet and dry alike.
+TEST(GridLatencyTest, MonoInputHalfMixFeedsBothChannels)
+{
+    CGridRig rig(8, 256, 1, 2);
+    rig.SetParam(P::kMix, 50.0);
+    rig.Apply();
+    for (int i = 0; i < 256; ++i)
+        rig.in[0][i] = 0.25f;
+    rig.Process(256);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_NEAR(rig.out[ch][i], 0.25f, 1e-6f) << ch << " " << i;
+}
+
+} // namespace
