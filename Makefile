@@ -1,8 +1,9 @@
 # Two entry points for a fresh Debian machine:
 #   make run   - install what the build needs, build everything in Release
 #   make test  - install, build with ASan+UBSan, run every test
+#   make install - build in Release, copy the two plug-ins to ~/.vst
 #   make tsan  - the threads, message loops and timers under ThreadSanitizer
-.PHONY: run test bootstrap release asan tsan clean
+.PHONY: run install test bootstrap release asan tsan clean
 
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
@@ -16,9 +17,21 @@ release: bootstrap
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-# The main job: until the plug-ins exist it is building them and everything else.
+# The main job: a host loads the instrument, a state chunk puts MaFreeverb in
+# slot 0, two seconds of a sine pass through it into a WAV file under build/.
+SYNTH_PLUGIN := $(RELEASE_DIR)/plugins/QX Braidmont Synth VST.so
+EFFECT_PLUGIN := $(RELEASE_DIR)/plugins/QX Braidmont VST.so
+RENDER_WAV := build/braidmont-render.wav
 run: release
-	@echo "Release build ready in $(RELEASE_DIR)"
+	$(RELEASE_DIR)/tools/VSTRender/vexlo_render "$(SYNTH_PLUGIN)" /usr/lib/vst/MaFreeverb-vst.so $(RENDER_WAV)
+	@echo "Plug-ins built:"
+	@echo "  $(SYNTH_PLUGIN)"
+	@echo "  $(EFFECT_PLUGIN)"
+
+# Linux hosts look for VST 2 plug-ins in ~/.vst.
+install: release
+	mkdir -p "$(HOME)/.vst"
+	cp "$(SYNTH_PLUGIN)" "$(EFFECT_PLUGIN)" "$(HOME)/.vst/"
 
 asan: bootstrap
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,11 +1,12 @@
 #include "VexloExt/VSTPlugin/VSTPluginEntry.h"
 
+#include "PluginsFilters/ProductEntryFunctions.h"
 #include "Vexlo/AppEngine/AppEngineFactories.h"
 #include "Vexlo/Audio/DSP/IFilter.h"
 #include "Vexlo/Audio/Plugin/PluginGUI.h"
+#include "Vexlo/Audio/PluginHost/PluginHostFactories.h"
 #include "Vexlo/DataModel/DataModelFactories.h"
 #include "Vexlo/Math/MathFactories.h"
-#include "VexloExt/VSTPlugin/ProductEntry.h"
 
 namespace VexloExt::VSTPlugin {
 
@@ -30,6 +31,7 @@ bool RegisterPluginFactories() {
     bool all = Vexlo::Math::AreMathFactoriesRegistered();
     all = Vexlo::DataModel::AreDataModelFactoriesRegistered() && all;
     all = Vexlo::AppEngine::AreAppEngineFactoriesRegistered() && all;
+    all = Vexlo::Audio::PluginHost::ArePluginHostFactoriesRegistered() && all;
     return all;
   }();
   return registered;

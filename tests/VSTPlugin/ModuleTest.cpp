@@ -42,8 +42,52 @@ int ThreadCount() {
 }
 
 TEST(VSTModuleTest, ExportsExactlyTheTwoEntryPoints) {
-  EXPECT_EQ(DefinedDynamicSymbols(VEXLO_TEST_EDITION_MODULE),
-            (std::set<std::string>{"VSTPluginMain", "main"}));
+  for (const char* path : {VEXLO_TEST_EDITION_MODULE, VEXLO_SYNTH_MODULE, VEXLO_EFFECT_MODULE})
+    EXPECT_EQ(DefinedDynamicSymbols(path), (std::set<std::string>{"VSTPluginMain", "main"}))
+        << path;
+}
+
+struct CDeliverable {
+  const char* path;
+  int32_t inputs;
+  int32_t outputs;
+  int32_t uniqueID;
+  bool synth;
+  const char* name;
+  intptr_t category;
+};
+
+TEST(VSTModuleTest, DeliverablesAsTheHostSeesThem) {
+  const CDeliverable deliverables[] = {
+      {VEXLO_SYNTH_MODULE, 8, 16, 0x66633030, true, "QX Braidmont Synth", 2},
+      {VEXLO_EFFECT_MODULE, 9, 8, 0x316B6831, false, "QX Braidmont", 0}};
+  for (const CDeliverable& deliverable : deliverables) {
+    SCOPED_TRACE(deliverable.path);
+    void* module = dlopen(deliverable.path, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    CTestHost host;
+    auto entry = reinterpret_cast<VST2::EntryFunction>(dlsym(module, "VSTPluginMain"));
+    ASSERT_NE(entry, nullptr);
+    VST2::AEffect* effect = entry(&CTestHost::Callback);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->numInputs, deliverable.inputs);
+    EXPECT_EQ(effect->numOutputs, deliverable.outputs);
+    EXPECT_EQ(effect->uniqueID, deliverable.uniqueID);
+    EXPECT_EQ((effect->flags & VST2::effFlagsIsSynth) != 0, deliverable.synth);
+    EXPECT_TRUE(effect->flags & VST2::effFlagsCanReplacing);
+    EXPECT_TRUE(effect->flags & VST2::effFlagsProgramChunks);
+    EXPECT_FALSE(effect->flags & VST2::effFlagsHasEditor);
+    EXPECT_EQ(effect->numPrograms, 1);
+    EXPECT_EQ(DispatchText(effect, VST2::effGetEffectName), deliverable.name);
+    EXPECT_EQ(Dispatch(effect, VST2::effGetPlugCategory), deliverable.category);
+    EXPECT_EQ(Dispatch(effect, VST2::effGetVendorVersion), 1740);
+    Start(effect);
+    CHostBuffers buffers(effect, 256);
+    buffers.in[0][0] = 0.5f;
+    buffers.Process(effect, 256);
+    Close(effect);
+    EXPECT_EQ(dlclose(module), 0);
+  }
 }
 
 TEST(VSTModuleTest, BothEntriesMakeEffectsAndTheModuleUnloadsClean) {

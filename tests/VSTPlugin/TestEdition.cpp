@@ -7,7 +7,7 @@
 #include "Vexlo/Audio/MIDI/MIDIEvent.h"
 #include "Vexlo/Audio/Plugin/PackageInfo.h"
 #include "Vexlo/Audio/Plugin/PluginGUI.h"
-#include "VexloExt/VSTPlugin/ProductEntry.h"
+#include "PluginsFilters/ProductEntryFunctions.h"
 
 namespace VSTPluginTesting {
 
