@@ -13,7 +13,9 @@
 
 #include "TestWidgets.h"
 #include "Vexlo/DataModel/Objects/Action.h"
+#include "Vexlo/GUI/DropDownList.h"
 #include "Vexlo/GUI/Menu.h"
+#include "Vexlo/GUI/Window.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
 #include "Vexlo/GUI/X11/X11TopLevel.h"
 #include "Vexlo/GUI/X11/X11Utilities.h"
@@ -294,4 +296,46 @@ TEST_F(MenuFixture, AMenuTallerThanTheScreenFitsItAndScrollsToTheHighlight) {
                   Type(XK_Up), Type(XK_Return)});
   EXPECT_EQ(menu.PopupAtInView(nullptr, at), 499);  // Up wraps to the last item
   EXPECT_TRUE(fits);
+}
+
+namespace {
+
+class CGestureList : public Widgets::CDropDownListWidgetBase, private IDropDownListEventsHandler {
+public:
+  IDropDownListEventsHandler& GetEventsHandler() override { return *this; }
+  Log log;
+
+private:
+  void OnSelectionBegin() override { log.push_back("begin"); }
+  void OnSelectionChanged(int index) override { log.push_back("change " + std::to_string(index)); }
+  void OnSelectionEnd() override { log.push_back("end"); }
+};
+
+}  // namespace
+
+TEST_F(MenuFixture, ADropDownListChosenAgainStillRunsBeginChangeAndEnd) {
+  CFrameWindow window;
+  window.SetPosition(C2DPoint(620, 100));
+  window.SetSize(Vexlo::Core::C2DSize(200, 100));
+  ASSERT_TRUE(window.Create());
+  CCustomWidget content;
+  content.SetSize(Vexlo::Core::C2DSize(200, 100));
+  ASSERT_TRUE(content.Create(window));
+  CGestureList list;
+  EXPECT_EQ(list.AddItem("before"), -1);  // no native list yet
+  list.SetPosition(C2DPoint(10, 10));
+  ASSERT_TRUE(list.Create(content));
+  EXPECT_EQ(list.AddItem("Low"), 0);
+  EXPECT_EQ(list.AddItem("High"), 1);
+  list.SelectItem(1);
+  EXPECT_TRUE(list.log.empty());  // selecting tells nobody
+  EXPECT_EQ(list.GetItemId(5), 5);
+  ASSERT_TRUE(GUITest::PumpUntil([&] { return window.IsShown(); }));
+  CScript script({WaitForGrab(), Type(XK_Down), Type(XK_Down), Type(XK_Return)});
+  MoveTo(620 + 30, 100 + 20)();
+  host.Press(1);
+  host.Release(1);
+  ASSERT_TRUE(GUITest::PumpUntil([&] { return list.log.size() == 3; }));
+  EXPECT_EQ(list.log, (Log{"begin", "change 1", "end"}));
+  EXPECT_EQ(list.GetSelectedIndex(), 1);
 }
