@@ -92,6 +92,7 @@ class CSkinParser : public IParserElementHandler {
   void ResetElementHandlers();
   // Null or empty names do nothing; a null value is the empty text.
   void SetVariable(const char* name, const char* value);
+  const Containers::IConstNamedAttributes& GetVariables() const { return m_variables; }
 
   // True when every element succeeded and the XML was read without error.
   bool ParseFile(const char* path);

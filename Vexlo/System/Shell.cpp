@@ -48,10 +48,19 @@ void RememberStarted(pid_t pid)
         g_started[g_startedCount++] = pid;
 }
 
+// The program gets no descriptor of ours above the standard three: a
+// browser or file manager started from inside a host must not keep the
+// host's audio devices, sockets or files open for as long as it runs.
 bool Spawn(const char* program, const char* argument, pid_t& pid)
 {
     const char* argv[] = {program, argument, nullptr};
-    return posix_spawnp(&pid, program, nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0;
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return false;
+    bool started = posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0 &&
+                   posix_spawnp(&pid, program, &actions, nullptr, const_cast<char* const*>(argv), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
 }
 
 bool RunToCompletion(const char* program, const char* argument)

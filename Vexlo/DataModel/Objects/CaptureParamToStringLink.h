@@ -17,6 +17,9 @@ class CCaptureParamToStringLink : public TBaseCaptureObjectLink<IConstCapturePar
   CCaptureParamToStringLink(IConstCaptureParam* source, ICaptureStringObject* destination);
   ~CCaptureParamToStringLink() override;
 
+  // The text the link writes is configured here; a change rewrites it.
+  CParamDataToText& GetConverter() { return m_converter; }
+
  protected:
   void Transfer() override;
   void OnBeforeSourceChange() override;

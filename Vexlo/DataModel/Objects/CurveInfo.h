@@ -39,6 +39,10 @@ class CCurveInfo : public virtual IConstCurveInfo {
   void SetDescription(const char* description);
   void SetXInfo(const IConstParamInfo& info);
   void SetYInfo(const IConstParamInfo& info);
+  // The axes in place, for readers that keep configuring them (a skin's
+  // enumeration names); their changes are passed on like any other.
+  CParamInfo& EditXInfo() { return m_xInfo; }
+  CParamInfo& EditYInfo() { return m_yInfo; }
   // Copies axes and texts, and stores a clone of the other's effective
   // default (its y-axis constant included); notifies once.
   CCurveInfo& Assign(const IConstCurveInfo& other);

@@ -48,6 +48,8 @@ public:
   }
   int GetRefreshTime() const override { return static_cast<int>(m_refreshTime); }
   const TInfo& GetInfo() const override { return m_info; }
+  // The owner names and describes the history here.
+  CInfo& EditInfo() { return m_info; }
   const IConstObjectInfo& GetObjectInfo() const override { return m_info; }
   const TValue& GetValue() const override { return m_history; }
   Core::IEventProvider& GetValueChangedEvent() const override { return m_valueChanged; }

@@ -41,6 +41,11 @@ class CSurfaceInfo : public virtual IConstSurfaceInfo {
   void SetXInfo(const IConstParamInfo& info);
   void SetYInfo(const IConstParamInfo& info);
   void SetZInfo(const IConstParamInfo& info);
+  // The axes in place, for readers that keep configuring them (a skin's
+  // enumeration names); their changes are passed on like any other.
+  CParamInfo& EditXInfo() { return m_xInfo; }
+  CParamInfo& EditYInfo() { return m_yInfo; }
+  CParamInfo& EditZInfo() { return m_zInfo; }
   // Copies axes and texts but keeps this surface's own default function;
   // notifies once.
   void CopyFrom(const IConstSurfaceInfo& other);
