@@ -68,12 +68,12 @@ TEST(AUParametersTest, UnitLabelsAndTypesByUnit)
     };
     UnitConfig config;
     for (const Case& c : cases) {
-        ParamSpec spec;
-        spec.id = static_cast<AudioUnitParameterID>(config.params.size() + 100);
-        spec.name = "p";
-        spec.unit = c.unit;
-        spec.customUnit = "grains";
-        config.params.push_back(spec);
+        ParamSetup param;
+        param.id = static_cast<AudioUnitParameterID>(config.params.size() + 100);
+        param.name = "p";
+        param.unit = c.unit;
+        param.customUnit = "grains";
+        config.params.push_back(param);
     }
     ConfiguredUnit unit(config);
     TestRunLoop loop;
