@@ -1,6 +1,6 @@
 #include "Vexlo/Audio/VST3Host/VST3StateData.h"
 
-#include <memory>
+#include "Vexlo/Audio/PluginHost/HeldRecordCopy.h"
 
 namespace Vexlo::Audio::VST3Host {
 
@@ -9,34 +9,7 @@ namespace {
 using Serialization::IReadDataStream;
 using Serialization::IWriteDataStream;
 
-struct DeleteArray
-{
-    void operator()(void* data) const { delete[] static_cast<unsigned char*>(data); }
-};
-
-bool CopyInt(const IReadDataStream& from, IWriteDataStream& to, const char* name)
-{
-    int32_t value = 0;
-    return from.ReadInt(name, value) && to.WriteInt(name, value);
-}
-
-bool CopyBool(const IReadDataStream& from, IWriteDataStream& to, const char* name)
-{
-    bool value = false;
-    return from.ReadBool(name, value) && to.WriteBool(name, value);
-}
-
-bool CopyData(const IReadDataStream& from, IWriteDataStream& to, const char* name)
-{
-    void* data = nullptr;
-    size_t size = 0;
-    if (!from.ReadData(name, data, size))
-        return false;
-    std::unique_ptr<void, DeleteArray> owned(data);
-    return to.WriteData(name, data ? data : "", data ? size : 0);
-}
-
-using CopyFunction = bool (*)(const IReadDataStream&, IWriteDataStream&, const char*);
+using namespace PluginHost::HeldRecord;
 
 } // namespace
 

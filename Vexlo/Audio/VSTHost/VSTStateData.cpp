@@ -1,6 +1,6 @@
 #include "Vexlo/Audio/VSTHost/VSTStateData.h"
 
-#include <memory>
+#include "Vexlo/Audio/PluginHost/HeldRecordCopy.h"
 
 #include "Vexlo/Audio/VSTHost/VSTStateKeys.h"
 
@@ -11,51 +11,7 @@ namespace {
 using Serialization::IReadDataStream;
 using Serialization::IWriteDataStream;
 
-struct DeleteArray
-{
-    void operator()(void* data) const { delete[] static_cast<unsigned char*>(data); }
-};
-
-// One value of a known kind from a stream to another; false when it is
-// missing from the source.
-bool CopyInt(const IReadDataStream& from, IWriteDataStream& to, const char* name)
-{
-    int32_t value = 0;
-    return from.ReadInt(name, value) && to.WriteInt(name, value);
-}
-
-bool CopyBool(const IReadDataStream& from, IWriteDataStream& to, const char* name)
-{
-    bool value = false;
-    return from.ReadBool(name, value) && to.WriteBool(name, value);
-}
-
-bool CopyDouble(const IReadDataStream& from, IWriteDataStream& to, const char* name)
-{
-    double value = 0.0;
-    return from.ReadDouble(name, value) && to.WriteDouble(name, value);
-}
-
-bool CopyData(const IReadDataStream& from, IWriteDataStream& to, const char* name)
-{
-    void* data = nullptr;
-    size_t size = 0;
-    if (!from.ReadData(name, data, size))
-        return false;
-    std::unique_ptr<void, DeleteArray> owned(data);
-    return to.WriteData(name, data ? data : "", data ? size : 0);
-}
-
-bool CopyString(const IReadDataStream& from, IWriteDataStream& to, const char* name)
-{
-    char* text = nullptr;
-    if (!from.ReadString(name, text))
-        return false;
-    std::unique_ptr<char[]> owned(text);
-    return to.WriteString(name, text ? text : "");
-}
-
-using CopyFunction = bool (*)(const IReadDataStream&, IWriteDataStream&, const char*);
+using namespace PluginHost::HeldRecord;
 
 } // namespace
 
