@@ -1,6 +1,9 @@
 #include "GUITestSupport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/GUI/X11/X11Display.h"
@@ -51,8 +54,24 @@ void Settle() {
   loop->RunOnce(0);
 }
 
+Display* OpenSecondConnection(int timeoutMs) {
+  const int64_t end = CX11RunLoop::Now() + static_cast<int64_t>(timeoutMs) * 1000000;
+  for (int attempt = 1;; ++attempt) {
+    if (Display* display = XOpenDisplay(nullptr)) {
+      if (attempt > 1)
+        std::fprintf(stderr, "second X connection opened at attempt %d\n", attempt);
+      return display;
+    }
+    if (CX11RunLoop::Now() >= end) {
+      ADD_FAILURE() << "no second X connection after " << attempt << " attempts";
+      return nullptr;
+    }
+    usleep(20000);
+  }
+}
+
 CHostWindow::CHostWindow(int width, int height) {
-  m_display = XOpenDisplay(nullptr);
+  m_display = OpenSecondConnection();
   if (m_display == nullptr)
     return;
   const int screen = DefaultScreen(m_display);
