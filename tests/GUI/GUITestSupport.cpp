@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/GUI/X11/X11Display.h"
@@ -55,18 +57,19 @@ void Settle() {
 }
 
 Display* OpenSecondConnection(int timeoutMs) {
+  // A heavily loaded machine has been seen to refuse a connection now and
+  // then: try again for a while before the test fails on it.
   const int64_t end = CX11RunLoop::Now() + static_cast<int64_t>(timeoutMs) * 1000000;
-  for (int attempt = 1;; ++attempt) {
-    if (Display* display = XOpenDisplay(nullptr)) {
-      if (attempt > 1)
-        std::fprintf(stderr, "second X connection opened at attempt %d\n", attempt);
+  for (;;) {
+    if (Display* display = XOpenDisplay(nullptr))
       return display;
-    }
+    const int error = errno;
     if (CX11RunLoop::Now() >= end) {
-      ADD_FAILURE() << "no second X connection after " << attempt << " attempts";
+      const char* name = getenv("DISPLAY");
+      ADD_FAILURE() << "No X connection to " << (name != nullptr ? name : "(no DISPLAY)") << ": " << strerror(error);
       return nullptr;
     }
-    usleep(20000);
+    usleep(50000);
   }
 }
 
