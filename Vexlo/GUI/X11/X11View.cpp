@@ -11,6 +11,16 @@
 
 namespace Vexlo::GUI {
 
+namespace {
+
+void ForgetSubtree(CX11TopLevel& topLevel, CX11View& view) {
+  topLevel.ForgetView(&view);
+  for (CX11View* subview : view.GetSubviews())
+    ForgetSubtree(topLevel, *subview);
+}
+
+}  // namespace
+
 CX11View::CX11View(const CX11NativeClass& nativeClass, const Core::C2DRectangle& frame)
     : m_kind(EKind::kVirtual), m_class(&nativeClass), m_frame(frame) {
   CX11ViewRegistry::Get().AddLive(this);
@@ -100,8 +110,10 @@ void CX11View::SyncEmbeddingWindow() {
     m_embeddingParent = topLevel->GetXWindow();
     XReparentWindow(display, m_embedding, m_embeddingParent, 0, 0);
     m_embeddingRect = Core::C2DRectangle();
-    topLevel->AddEmbedding(this);
   }
+  // Again after a removal from the tree, which forgot it.
+  if (topLevel != nullptr && topLevel->IsXWindowAlive())
+    topLevel->AddEmbedding(this);
   const Core::C2DRectangle rect(GetOriginInTopLevel(), m_frame.size);
   if (shown && (rect.origin.IsDifferentFrom(m_embeddingRect.origin) || rect.size.IsDifferentFrom(m_embeddingRect.size))) {
     XMoveResizeWindow(display, m_embedding, rect.origin.x, rect.origin.y,
@@ -161,6 +173,10 @@ void CX11View::RemoveFromSuperview() {
   CX11View* superview = m_superview;
   if (superview == nullptr)
     return;
+  // The tree's input state (first responder, pressed and hovered views)
+  // lets go of the view and everything in it: they may go while out.
+  if (CX11TopLevel* topLevel = superview->GetTopLevel())
+    ForgetSubtree(*topLevel, *this);
   superview->SetNeedsDisplayInRect(m_frame);
   superview->m_subviews.erase(std::find(superview->m_subviews.begin(), superview->m_subviews.end(), this));
   m_superview = nullptr;
