@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "Vexlo/GUI/X11/X11Clipboard.h"
 #include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11InputDispatch.h"
 #include "Vexlo/GUI/X11/X11TopLevel.h"
@@ -24,6 +25,9 @@ std::unordered_map<Window, CX11View*>& ExposedViews() {
 }
 
 void Route(XEvent& event) {
+  // Other clients' pastes are served even under a menu's grab.
+  if (HandleX11ClipboardEvent(event))
+    return;
   if (g_filter != nullptr && g_filter->Filter(event))
     return;
   CX11ViewRegistry& registry = CX11ViewRegistry::Get();
