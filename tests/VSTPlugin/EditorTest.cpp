@@ -20,7 +20,10 @@
 #include <vector>
 
 #include "PluginsFilters/ProductPanelGUI.h"
+#include "TestSupport/AllocationCounter.h"
 #include "TestSupport/XvfbServer.h"
+#include "VSTPlugin/TestEdition.h"
+#include "VexloExt/VSTPlugin/VSTPluginEntry.h"
 #include "VSTPlugin/TestEditionGUI.h"
 #include "VSTPlugin/TestHost.h"
 
@@ -142,8 +145,20 @@ bool SetChunk(VST2::AEffect* effect, std::string text) {
 class VSTEditorTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_NE(CXvfbServer::Shared(), nullptr); }
+  VSTEditorTest() { ResetEditionConfig(); }
   ~VSTEditorTest() override {
     for (VST2::AEffect* effect : effects_) Close(effect);
+    ResetEditionConfig();
+  }
+  // The test edition made in this process, with its interface.
+  VST2::AEffect* CreateInProcess() {
+    EditionConfig().withGUI = true;
+    VST2::AEffect* effect = VexloExt::VSTPlugin::VSTPluginEntry(&CTestHost::Callback);
+    if (effect != nullptr) {
+      Start(effect);
+      effects_.push_back(effect);
+    }
+    return effect;
   }
   VST2::AEffect* Load(const char* path) {
     VST2::AEffect* effect = LoadEffect(path);
@@ -277,6 +292,23 @@ TEST_F(VSTEditorTest, DeletingTheEffectWhileItsEditorIsOpenLeavesTheHostWindowUs
   CloseNow(parked);
   Idle({second}, 3);
   EXPECT_EQ(window.Pixel(30, 30), kMark);
+}
+
+// The host calls it every 20 ms for as long as the editor is open.
+TEST_F(VSTEditorTest, AnIdleWithNothingPendingAllocatesNothing) {
+  CHostEditorWindow window(800, 600);
+  VST2::AEffect* effect = CreateInProcess();
+  ASSERT_NE(effect, nullptr);
+  ASSERT_EQ(Dispatch(effect, VST2::effEditOpen, 0, 0, window.Id()), 1);
+  ASSERT_TRUE(IdleUntil({effect}, [&] { return window.Pixel(30, 30) == kMark; }));
+  Idle({effect}, 5);
+  AllocationCounter counter;
+  counter.Begin();
+  for (int i = 0; i < 200; ++i) Dispatch(effect, VST2::effEditIdle);
+  counter.End();
+  EXPECT_EQ(counter.Allocations(), 0);
+  EXPECT_EQ(counter.Deallocations(), 0);
+  Dispatch(effect, VST2::effEditClose);
 }
 
 #if defined(VEXLO_SYNTH_MODULE) && defined(VEXLO_EFFECT_MODULE)
