@@ -126,8 +126,12 @@ public:
   void Paint() override {
     if (CX11Display::Get().GetDisplay() == nullptr)
       return;
+    // A pass with nothing damaged copies nothing: hosts idle us often.
+    const auto& current = CX11TopLevel::GetAll();
+    if (std::none_of(current.begin(), current.end(), [](const CX11TopLevel* t) { return t->HasDamage(); }))
+      return;
     // Copied: painting may destroy views, and with them top-levels.
-    const std::vector<CX11TopLevel*> all = CX11TopLevel::GetAll();
+    const std::vector<CX11TopLevel*> all = current;
     for (CX11TopLevel* topLevel : all) {
       const auto& now = CX11TopLevel::GetAll();
       if (std::find(now.begin(), now.end(), topLevel) != now.end())
