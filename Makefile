@@ -48,10 +48,12 @@ test: asan
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(ASAN_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
-# The threads, message loops and timers under ThreadSanitizer.
+# The threads, message loops and timers under ThreadSanitizer, optimised
+# (races show at -O1 as in a release) with line tables only, which every
+# report needs and which cost a fraction of full debug info to build.
 tsan: bootstrap
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	      -DVEXLO_TSAN=ON -DVEXLO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
+	      -DVEXLO_TSAN=ON -DVEXLO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core test_captureproxies test_testsupport test_pluginhost test_audiodsp test_appengine test_plugin test_gui test_vstplugin test_slotgrid
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) \
