@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Vexlo/GUI/X11/X11Clipboard.h"
 #include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11InputDispatch.h"
 #include "Vexlo/GUI/X11/X11TopLevel.h"
@@ -18,6 +19,9 @@ namespace {
 IX11EventFilter* g_filter = nullptr;
 
 void Route(XEvent& event) {
+  // Other clients' pastes are served even under a menu's grab.
+  if (HandleX11ClipboardEvent(event))
+    return;
   if (g_filter != nullptr && g_filter->Filter(event))
     return;
   CX11ViewRegistry& registry = CX11ViewRegistry::Get();
