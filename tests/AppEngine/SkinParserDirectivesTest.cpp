@@ -169,7 +169,9 @@ TEST_F(SkinParserDirectivesTest, WorkIsBoundedForRepeatsAndPlayedElements) {
   EXPECT_EQ(events, (std::vector<std::string>{"+Y", "-Y"}));
   EXPECT_EQ(Messages("E: "), std::vector<std::string>{
                                  "More than 1000000 elements played from templates and repeats: the rest is not played"});
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  // A guard against unbounded work, not a speed figure: generous enough for
+  // an unoptimised sanitizer build on a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(240));
 }
 
 TEST_F(SkinParserDirectivesTest, DefinitionsBecomeTheirBaseElement) {

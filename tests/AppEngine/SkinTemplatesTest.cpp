@@ -77,7 +77,9 @@ TEST_F(SkinTemplatesTest, SelfCallingTemplatesStopWithTheRecursionWarning) {
                                  "More than 10000 messages while reading this document: the rest are not logged",
                                  "More than 1000000 elements played from templates and repeats: the rest is not played"}));
   EXPECT_EQ(log.GetCount(), Vexlo::AppEngine::CSkinParserMessageLog::kMaxMessagesPerParse + 2);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  // A guard against unbounded work, not a speed figure: generous enough for
+  // an unoptimised sanitizer build on a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(240));
 }
 
 TEST_F(SkinTemplatesTest, ExpandTextSeesTheParametersOfTheInnermostCall) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
@@ -52,9 +58,18 @@ void Settle() {
 }
 
 CHostWindow::CHostWindow(int width, int height) {
-  m_display = XOpenDisplay(nullptr);
-  if (m_display == nullptr)
+  // A heavily loaded machine has been seen to refuse a connection now and
+  // then: try again for a while before the test fails on it.
+  for (int attempt = 0; attempt < 100 && m_display == nullptr; ++attempt) {
+    m_display = XOpenDisplay(nullptr);
+    if (m_display == nullptr)
+      usleep(50000);
+  }
+  if (m_display == nullptr) {
+    const char* name = getenv("DISPLAY");
+    ADD_FAILURE() << "No X connection to " << (name != nullptr ? name : "(no DISPLAY)") << ": " << strerror(errno);
     return;
+  }
   const int screen = DefaultScreen(m_display);
   XSetWindowAttributes attributes{};
   attributes.background_pixel = 0x000080;
