@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11InputDispatch.h"
@@ -16,8 +17,16 @@ namespace Vexlo::GUI {
 namespace {
 
 IX11EventFilter* g_filter = nullptr;
+std::vector<IX11EventObserver*> g_observers;
 
 void Route(XEvent& event) {
+  // Copied: an observer may remove itself.
+  if (!g_observers.empty()) {
+    const std::vector<IX11EventObserver*> observers = g_observers;
+    for (IX11EventObserver* observer : observers)
+      if (std::find(g_observers.begin(), g_observers.end(), observer) != g_observers.end())
+        observer->Observe(event);
+  }
   if (g_filter != nullptr && g_filter->Filter(event))
     return;
   CX11ViewRegistry& registry = CX11ViewRegistry::Get();
@@ -134,6 +143,15 @@ IX11EventFilter* SetX11EventFilter(IX11EventFilter* filter) {
   IX11EventFilter* previous = g_filter;
   g_filter = filter;
   return previous;
+}
+
+void AddX11EventObserver(IX11EventObserver* observer) {
+  if (observer != nullptr && std::find(g_observers.begin(), g_observers.end(), observer) == g_observers.end())
+    g_observers.push_back(observer);
+}
+
+void RemoveX11EventObserver(IX11EventObserver* observer) {
+  g_observers.erase(std::remove(g_observers.begin(), g_observers.end(), observer), g_observers.end());
 }
 
 IX11EventSource& GetX11EventSource() {
