@@ -1,6 +1,7 @@
 #include "Vexlo/GUI/Tooltip.h"
 
 #include "Vexlo/GUI/LightWidget.h"
+#include "Vexlo/GUI/Widget.h"
 #include "Vexlo/GUI/Window.h"
 #include "Vexlo/GUI/X11/X11View.h"
 #include "Vexlo/Graphics/Font.h"
@@ -43,7 +44,8 @@ CTooltipBase::CTooltipBase(const Core::TIConstValue<const char*>& text)
     : m_text(text),
       m_font(new Graphics::CFont(Graphics::NativeFont(nullptr))),
       m_textListener(this, &CTooltipBase::OnTextChanged),
-      m_areaCommand(this, &CTooltipBase::UpdateArea) {
+      m_areaCommand(this, &CTooltipBase::UpdateArea),
+      m_ownerGoneCommand(this, &CTooltipBase::OnOwnerGone) {
   m_text.GetValueChangedEvent().AddListener(m_textListener);
 }
 
@@ -82,6 +84,8 @@ void CTooltipBase::Detach() {
   if (m_ownerWidget != nullptr && m_ownerLightWidget == nullptr) {
     m_ownerWidget->GetSizeChangedEvent().RemoveListenerAll(&m_areaCommand);
     m_ownerWidget->GetAbsolutePositionChangedEvent().RemoveListenerAll(&m_areaCommand);
+    if (auto* root = dynamic_cast<CWidgetRoot*>(m_ownerWidget))
+      root->GetObjectDestroyedEvent().RemoveListenerAll(&m_ownerGoneCommand);
   }
   if (m_ownerLightWidget != nullptr) {
     m_ownerLightWidget->GetSizeChangedEvent().RemoveListenerAll(&m_areaCommand);
@@ -102,7 +106,14 @@ void CTooltipBase::ConnectOwnerEvents() {
   } else if (m_ownerWidget != nullptr) {
     m_ownerWidget->GetSizeChangedEvent().AddListener(m_areaCommand);
     m_ownerWidget->GetAbsolutePositionChangedEvent().AddListener(m_areaCommand);
+    if (auto* root = dynamic_cast<CWidgetRoot*>(m_ownerWidget))
+      root->GetObjectDestroyedEvent().AddListener(m_ownerGoneCommand);
   }
+}
+
+void CTooltipBase::OnOwnerGone() {
+  Unregister();
+  m_ownerWidget = nullptr;
 }
 
 bool CTooltipBase::CreateNative(IWidget& parent) {

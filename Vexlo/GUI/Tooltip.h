@@ -73,6 +73,7 @@ private:
   void Unregister();
   void Register(const Core::C2DRectangle& rect);
   void OnTextChanged() {}
+  void OnOwnerGone();
   bool StringForToolTip(CX11View& view, int64_t tag, const Core::C2DPoint& point, void* userData,
                         Core::CCharString& text) override;
 
@@ -82,6 +83,8 @@ private:
   ILightWidget* m_ownerLightWidget = nullptr;
   Core::TCommand<CTooltipBase> m_textListener;
   Core::TCommand<CTooltipBase> m_areaCommand;
+  // A widget owner deleted before the tooltip is forgotten, not touched.
+  Core::TCommand<CTooltipBase> m_ownerGoneCommand;
   int64_t m_tag = -1;
   // The view the rectangle is registered on.
   void* m_registeredView = nullptr;

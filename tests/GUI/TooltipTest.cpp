@@ -154,6 +154,16 @@ TEST_F(TooltipFixture, ANewOwnerDropsTheOldAreaAndAWidgetsAreaFollowsItsSize) {
   tip.Detach();
   EXPECT_EQ(CountToolTipRects(), before);
   EXPECT_FALSE(RestAt(30, 265));
+
+  // An owner deleted first takes its area with it; the tooltip goes later.
+  auto doomed = std::make_unique<CColorWidget>(0x808000);
+  doomed->SetSize(C2DSize(100, 20));
+  ASSERT_TRUE(doomed->Create(static_cast<IWidget&>(root)));
+  ASSERT_TRUE(tip.CreateNative(*doomed));
+  EXPECT_EQ(CountToolTipRects(), before + 1);
+  doomed.reset();
+  EXPECT_EQ(tip.GetOwnerWidget(), nullptr);
+  EXPECT_EQ(CountToolTipRects(), before);
 }
 
 }  // namespace
