@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "Vexlo/GUI/X11/X11Clipboard.h"
@@ -19,6 +20,11 @@ namespace {
 
 IX11EventFilter* g_filter = nullptr;
 std::vector<IX11EventObserver*> g_observers;
+
+std::unordered_map<Window, CX11View*>& ExposedViews() {
+  static auto* views = new std::unordered_map<Window, CX11View*>();
+  return *views;
+}
 
 void Route(XEvent& event) {
   // Copied: an observer may remove itself.
@@ -79,6 +85,9 @@ void Route(XEvent& event) {
       if (CX11TopLevel* topLevel = CX11TopLevel::FromWindow(event.xexpose.window))
         topLevel->OnExpose(Core::C2DRectangle(event.xexpose.x, event.xexpose.y, event.xexpose.width,
                                               event.xexpose.height));
+      else if (auto found = ExposedViews().find(event.xexpose.window); found != ExposedViews().end())
+        if (CX11View* view = CX11View::FromHandle(found->second))
+          view->SetNeedsDisplay();
       return;
     default:
       break;
@@ -160,6 +169,13 @@ void AddX11EventObserver(IX11EventObserver* observer) {
 
 void RemoveX11EventObserver(IX11EventObserver* observer) {
   g_observers.erase(std::remove(g_observers.begin(), g_observers.end(), observer), g_observers.end());
+}
+
+void SetX11ExposedView(Window xid, CX11View* view) {
+  if (view != nullptr)
+    ExposedViews()[xid] = view;
+  else
+    ExposedViews().erase(xid);
 }
 
 IX11EventSource& GetX11EventSource() {

@@ -32,4 +32,9 @@ public:
 void AddX11EventObserver(IX11EventObserver* observer);
 void RemoveX11EventObserver(IX11EventObserver* observer);
 
+// X windows of ours drawn outside the composited tree (OpenGL): an exposure
+// of one draws its view again. A null view forgets the window.
+class CX11View;
+void SetX11ExposedView(Window xid, CX11View* view);
+
 }  // namespace Vexlo::GUI
