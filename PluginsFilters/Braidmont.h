@@ -145,6 +145,10 @@ private:
     void DriveIdleRowGains(const DSP::IConstFilterProperties& properties);
     void ProcessGain(Gain& gain, DSP::CProcessContext& context, const DSP::IConstFilterPropertiesVariations* variations,
                      int param);
+    static bool IsUnityInPlace(const Gain& gain, const DSP::CProcessContext& context,
+                               const DSP::IConstFilterPropertiesVariations* variations);
+    bool OutputColumnLeavesUnchanged(const DSP::CProcessContext& work,
+                                     const DSP::IConstFilterPropertiesVariations* variations) const;
     // Channels from a gain's count up to count - 1, from inputs to outputs.
     static void CopyRest(const DSP::CProcessContext& context, int from, int count, int n);
 
@@ -196,6 +200,9 @@ private:
     DSP::CFilterProperties gainDrive_;
     DSP::CFilterPropertiesVariationsAdapter gainVariations_;
     DSP::CRetiredValues retired_;
+    // What the meters write to: they have no outputs, and a null set would
+    // skip their blocks.
+    DSP::CAudioStreams noStreams_{nullptr, 0};
     // Keeps Prepare and DoHousekeeping, both off the audio thread, apart.
     Vexlo::System::CCriticalSection housekeepingLock_;
 };

@@ -150,3 +150,100 @@ TEST(GridLatencyTest, MonoInputHalfMixFeedsBothChannels)
 }
 
 } // namespace
+
+namespace {
+
+using namespace SlotGridTesting;
+
+// The private outputs: input level and hold of each metered input, then
+// those of each metered output (8 inputs, 16 outputs in this edition).
+constexpr int kFirstOutputMeter = 16;
+
+TEST(GridMetersTest, MetersReadTheLevelsOfTheBlocksTheyMeasure)
+{
+    struct Case
+    {
+        double meters;
+        double outGain;
+        double input, output;  // expected dB of channel 0
+    };
+    for (const Case& c : {Case{1.0, 0.0, -6.02, -6.02}, Case{1.0, -6.0, -6.02, -12.04}, Case{0.0, 0.0, -60.0, -60.0}}) {
+        CGridRig rig;
+        rig.SetParam(P::kLevelMeters, c.meters);
+        rig.SetParam(P::kOutGain, c.outGain);
+        rig.Apply();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                rig.in[ch][i] = i % 2 == 0 ? 0.5f : -0.5f;
+        for (int b = 0; b < 4; ++b)
+            rig.Process(256);
+        rig.grid->UpdateOutputParams();
+        const auto& values = rig.grid->GetPrivateOutputParamValues();
+        EXPECT_NEAR(values.GetValue(0), c.input, 0.05) << c.meters << " " << c.outGain;
+        EXPECT_NEAR(values.GetValue(kFirstOutputMeter), c.output, 0.05) << c.meters << " " << c.outGain;
+        // Unmetered channels of the edition stay at the floor.
+        EXPECT_EQ(values.GetValue(4), -60.0);
+    }
+}
+
+} // namespace
+
+#include "Vexlo/Audio/DSP/PeakMeterFilter.h"
+
+namespace {
+
+using namespace SlotGridTesting;
+
+// The output meter against a meter of its own kind fed what leaves the
+// grid, block after block, while the grid goes from passing its input
+// through unchanged to changing it and back: the readings stay equal.
+TEST(GridMetersTest, OutputMeterReadsExactlyWhatLeavesTheGrid)
+{
+    CGridRig rig;
+    DSP::Filters::CPeakMeterDescription description;
+    description.channelCount = 2;
+    DSP::Filters::CPeakMeter reference(description);
+    DSP::CProcessSetup setup;
+    setup.resetToDefaults = true;
+    setup.maxBlockSize = 256;
+    setup.inputCount = 2;
+    setup.outputCount = 0;
+    reference.Initialize(setup, 44100.0);
+    DSP::CAudioStreams none(nullptr, 0);
+
+    struct Phase
+    {
+        double outGain, mix;
+        float amplitude;
+    };
+    const Phase phases[] = {{0.0, 100.0, 0.9f}, {0.0, 100.0, 0.2f}, {-6.0, 100.0, 0.7f}, {0.0, 100.0, 0.1f},
+                            {0.0, 50.0, 0.6f},  {0.0, 100.0, 0.0f}, {0.0, 100.0, 1.5f}};
+    int block = 0;
+    for (const Phase& phase : phases) {
+        rig.SetParam(P::kOutGain, phase.outGain);
+        rig.SetParam(P::kMix, phase.mix);
+        rig.Apply();
+        for (int b = 0; b < 3; ++b, ++block) {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    rig.in[ch][i] = phase.amplitude * Noise(block * 256 + i + ch * 7);
+            rig.Process(256);
+            DSP::CProcessContext metered;
+            metered.inputs = &rig.out.Streams();
+            metered.outputs = &none;
+            metered.sampleCount = 256;
+            reference.Process(metered);
+            rig.grid->UpdateOutputParams();
+            reference.UpdateOutputParams();
+            const auto& grid = rig.grid->GetPrivateOutputParamValues();
+            const auto& expected = reference.GetOutputParamValues();
+            for (int ch = 0; ch < 2; ++ch) {
+                ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch), expected.GetValue(4 * ch)) << block << " " << ch;
+                ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch + 1), expected.GetValue(4 * ch + 1))
+                    << block << " " << ch;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -277,4 +277,14 @@ void ApplyGain(CSampleFrameBuffers& buffers, int32_t sampleCount, float& gain, f
         ApplyGainByChannel(buffers, sampleCount, gain, steps, stepCount);
 }
 
+void ApplyConstantGain(IAudioStream& stream, int32_t sampleCount, float gain)
+{
+    const float* x = stream.GetData();
+    const int32_t stride = stream.GetStride();
+    float* y = stream.BeginWrite();
+    if (sampleCount <= 0 || x == nullptr || y == nullptr)
+        return;
+    ScaleChannel(x, stride, y, stride, sampleCount, gain, nullptr);
+}
+
 } // namespace Vexlo::Audio::DSP::Filters
