@@ -15,7 +15,7 @@ class IConstFilterProductInfo;
 } // namespace Vexlo::Audio::DSP
 
 namespace Vexlo::Audio::Plugin {
-class IPluginGUI;
+class ICustomPluginGUI;
 class IPackageInfo;
 } // namespace Vexlo::Audio::Plugin
 
@@ -25,7 +25,7 @@ namespace PluginsFilters {
 Vexlo::Audio::DSP::IFilter* CreateFilter();
 // The skinned user interface, owned by the caller; null while the edition
 // has none.
-Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI();
+Vexlo::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI();
 // What the host sees; static objects of the module, never null.
 const Vexlo::Audio::DSP::IConstFilterProductInfo* GetProductInfo();
 const Vexlo::Audio::Plugin::IPackageInfo* GetPackageInfo();

@@ -1,5 +1,6 @@
 // The instrument edition's entry functions and product information.
 #include "PluginsFilters/ProductEntryFunctions.h"
+#include "PluginsFilters/ProductPanelGUI.h"
 #include "PluginsFilters/Synth/BraidmontSynth.h"
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
 #include "Vexlo/Audio/Plugin/PackageInfo.h"
@@ -27,8 +28,8 @@ constexpr int32_t FourCharacters(char a, char b, char c, char d)
 DSP::IFilter* CreateFilter() { return new CBraidmontSynth(); }
 
 // The skinned user interface comes with the plug-in GUI; until then the
-// edition runs without one.
-Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI() { return nullptr; }
+// editor shows a panel naming the product.
+Vexlo::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI() { return new CProductPanelGUI(productInfo); }
 
 const DSP::IConstFilterProductInfo* GetProductInfo() { return &productInfo; }
 

@@ -177,6 +177,7 @@ bool CModelState::CGroupsReader::DeSerialize(const Serialization::IReadDataStrea
   const bool incremental = stream.IsIncremental();
   int32_t count = 0;
   bool allRead = stream.ReadInt("gCount", count);
+  if (allRead && count > Serialization::kMaxStoredListCount) return false;
   if (!allRead) count = static_cast<int32_t>(list.size());
   if (!allRead && !incremental) return false;
   int index = 0;

@@ -9,6 +9,7 @@
 
 #include "Vexlo/AppEngine/CustomActionEntry.h"
 #include "Vexlo/AppEngine/DynamicObjectsDictionary.h"
+#include "Vexlo/AppEngine/SkinCollection.h"
 #include "Vexlo/AppEngine/SkinParser.h"
 #include "Vexlo/Containers/NamedAttributesReaders.h"
 #include "Vexlo/Core/NumberText.h"
@@ -97,10 +98,6 @@ void CSkinModelFactory::RequireAttributeObject(const Attributes& attributes, con
   RequireAttribute(attributes, name);
 }
 
-void CSkinModelFactory::AddCollection(DataModel::IConstCollection* collection) {
-  if (collection) m_collections.push_back(collection);
-}
-
 bool CSkinModelFactory::RunPass(const char* path, const char* message, bool prePass) {
   m_parser->ResetElementHandlers();
   m_parser->SetRootElementName("MODEL");
@@ -170,9 +167,9 @@ bool CSkinModelFactory::Build() {
 
   if (!m_targetModel || m_collectionMode) {
     LogInformation("Pre-Compiling Collections...");
-    std::vector<DataModel::IConstCollection*> collections;
+    std::vector<CSkinCollectionBase*> collections;
     collections.swap(m_collections);
-    for (DataModel::IConstCollection* collection : collections) result = collection->PreCompile() && result;
+    for (CSkinCollectionBase* collection : collections) result = collection->PreCompile() && result;
     IAppScriptEngine* engine = receiving.GetCreatedScriptEngine();
     if (engine && !m_targetModel) {
       LogInformation("Pre-Compiling Script Model...");
@@ -185,7 +182,14 @@ bool CSkinModelFactory::Build() {
       });
       result = engine->DeclareModel(declared) && result;
     }
+    // The template items only taught the build the items' structure; a
+    // template item's own build keeps its nested ones.
+    if (!m_collectionMode) {
+      for (CSkinCollectionBase* collection : collections) collection->DisconnectTemplateItem();
+      for (CSkinCollectionBase* collection : collections) collection->RemoveTemplateItem();
+    }
   }
+  m_collections.clear();
 
   if (!m_collectionMode) {
     LogInformation("Storing objects information...");
@@ -223,6 +227,9 @@ bool CSkinModelFactory::Build() {
 
 void CSkinModelFactory::Clear() {
   m_persistent.Clear();
+  m_collections.clear();
+  m_pendingCollection = nullptr;
+  m_pendingForEach = nullptr;
   m_prePassDone = false;
   m_scriptSections.clear();
   m_preLink.Clear();

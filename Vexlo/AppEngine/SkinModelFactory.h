@@ -40,6 +40,10 @@ namespace Vexlo::AppEngine {
 
 class CSkinParser;
 class CCustomActionEntry;
+class CSkinCollection;
+class CSkinCollectionBase;
+class CForEachSkinCollection;
+class ISkinCollectionItemFactory;
 
 // An object of the skin's owner that brackets every action a trigger runs;
 // the factory only passes it on to the triggers it makes.
@@ -146,8 +150,12 @@ class CSkinModelFactory {
   void AddCollectionCountCommand(Command* command) { m_collectionCounts.Add(command); }
   void AddConnectCommand(Command* command) { m_connect.Add(command); }
   void AddPostBuildCommand(Command* command) { m_postBuild.Add(command); }
-  // Collections built at "Pre-Compiling Collections..."; owned by the model.
-  void AddCollection(DataModel::IConstCollection* collection);
+  // The item factory (taken over) goes to the collection (respectively the
+  // FOREACH) that the last COLLECTION (FOREACH) element made and that has
+  // none yet; without one it is destroyed. The skin's UI handler hands its
+  // own item factories over here.
+  void SetCollectionItemFactory(ISkinCollectionItemFactory* factory);
+  void SetForEachItemFactory(ISkinCollectionItemFactory* factory);
 
   void LogError(const char* text) const { Log(Core::IMessageLog::kError, text); }
   void LogWarning(const char* text) const { Log(Core::IMessageLog::kWarning, text); }
@@ -238,6 +246,17 @@ class CSkinModelFactory {
   bool OnGroupPrePass(const Attributes& attributes);
   bool OnScriptPrePass(const Attributes& attributes);
 
+  // Collections (SkinModelFactoryCollections.cpp).
+  bool OnCollection(const Attributes& attributes);
+  bool OnForEach(const Attributes& attributes);
+  bool OnCollectionEnd() { return MakeItemFactory(false); }
+  bool OnForEachEnd() { return MakeItemFactory(true); }
+  bool MakeItemFactory(bool forEach);
+  bool OnCollectionPrePass(const Attributes& attributes);
+  bool OnCollectionPrePassEnd() { return ReplayPrePass(false); }
+  bool OnForEachPrePassEnd() { return ReplayPrePass(true); }
+  bool ReplayPrePass(bool forEach);
+
   // Pre-pass (SkinModelFactoryPrePass.cpp).
   bool OnSingleLinkPrePass(const Attributes& attributes);
   bool OnMultiLinkPrePass(const Attributes& attributes);
@@ -278,7 +297,11 @@ class CSkinModelFactory {
 
   CSkinModelExposure m_persistent;
   CConnectCommandList m_preLink;
-  std::vector<DataModel::IConstCollection*> m_collections;
+  std::vector<CSkinCollectionBase*> m_collections;
+  CSkinCollection* m_pendingCollection = nullptr;
+  CForEachSkinCollection* m_pendingForEach = nullptr;
+  // The attributes of the collections the pre-pass is recording.
+  std::vector<std::unique_ptr<Containers::CNamedAttributes>> m_recordedAttributes;
   CConnectCommandList m_collectionCounts;
   CConnectCommandList m_connect;
   CConnectCommandList m_postBuild;

@@ -64,6 +64,8 @@ void CSkinModelFactory::RegisterHandlers(bool prePass) {
       {"EXPOSED_OBJECTS", &F::OnExposedObjects, nullptr, &F::OnPersistencePrePass, nullptr},
       {"GROUP", &F::OnGroup, nullptr, &F::OnGroupPrePass, nullptr},
       {"SCRIPT", &F::OnScript, nullptr, &F::OnScriptPrePass, nullptr},
+      {"COLLECTION", &F::OnCollection, &F::OnCollectionEnd, &F::OnCollectionPrePass, &F::OnCollectionPrePassEnd},
+      {"FOREACH", &F::OnForEach, &F::OnForEachEnd, &F::OnCollectionPrePass, &F::OnForEachPrePassEnd},
   };
   for (const CTagHandlers& handlers : kHandlers) {
     const Start start = prePass ? handlers.preStart : handlers.start;

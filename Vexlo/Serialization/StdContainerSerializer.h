@@ -14,6 +14,7 @@
 #include "Vexlo/Core/NumberText.h"
 #include "Vexlo/Serialization/DataStream.h"
 #include "Vexlo/Serialization/Serializable.h"
+#include "Vexlo/Serialization/StoredListLimit.h"
 
 namespace Vexlo::Serialization {
 
@@ -64,15 +65,19 @@ class TStdContainerSerializer : public virtual ISerialize {
 template <class TContainer>
 class TStdContainerDeSerializer : public virtual IDeSerialize {
  public:
-  TStdContainerDeSerializer(TContainer& list, const char* itemName)
-      : m_list(&list), m_itemName(itemName) {}
+  TStdContainerDeSerializer(TContainer& list, const char* itemName, int32_t maxCount = kMaxStoredListCount)
+      : m_list(&list), m_itemName(itemName), m_maxCount(maxCount) {}
 
   // Existing elements are read in place, so an incremental stream updates
-  // only what it carries. Elements beyond the stored count are dropped.
+  // only what it carries. Elements beyond the stored count are dropped. An
+  // incremental stream appends an entry for every position up to the count,
+  // read or not: a count above the limit is refused, the list stays as it
+  // is and the read fails.
   bool DeSerialize(const IReadDataStream& stream) override {
     const bool incremental = stream.IsIncremental();
     int32_t count = 0;
     bool allRead = stream.ReadInt(StdContainerNames::CountName(m_itemName).GetString(), count);
+    if (allRead && count > m_maxCount) return false;
     if (!allRead) count = static_cast<int32_t>(m_list->size());
     if (!allRead && !incremental) return false;
 
@@ -99,6 +104,7 @@ class TStdContainerDeSerializer : public virtual IDeSerialize {
  private:
   TContainer* m_list;
   const char* m_itemName;
+  int32_t m_maxCount;
 };
 
 }  // namespace Vexlo::Serialization

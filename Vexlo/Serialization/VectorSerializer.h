@@ -13,6 +13,7 @@
 #include "Vexlo/Core/NumberText.h"
 #include "Vexlo/Serialization/DataStream.h"
 #include "Vexlo/Serialization/Serializable.h"
+#include "Vexlo/Serialization/StoredListLimit.h"
 #include "Vexlo/Serialization/TypeSerializer.h"
 
 namespace Vexlo::Serialization {
@@ -106,15 +107,19 @@ class TVectorDeSerializer : public IDeSerialize {
   const char* m_itemName;
 };
 
-// Takes the stored count first, then reads the elements.
+// Takes the stored count first, then reads the elements. A count above the
+// list's limit is refused before anything is sized: the vector stays as it
+// is and the read fails.
 template <class V>
 class TDynamicVectorDeSerializer : public TVectorDeSerializer<V> {
  public:
-  TDynamicVectorDeSerializer(V& vector, const char* itemName) : TVectorDeSerializer<V>(vector, itemName) {}
+  TDynamicVectorDeSerializer(V& vector, const char* itemName, int32_t maxCount = kMaxStoredListCount)
+      : TVectorDeSerializer<V>(vector, itemName), m_maxCount(maxCount) {}
 
   bool DeSerialize(const IReadDataStream& stream) override {
     int32_t count = 0;
     if (stream.ReadInt(CListValueName(this->ItemName(), "Count").Get(), count)) {
+      if (count > m_maxCount) return false;
       V& vector = this->Vector();
       vector.SetSize(count, count < vector.GetSize());
       return TVectorDeSerializer<V>::DeSerialize(stream);
@@ -124,6 +129,9 @@ class TDynamicVectorDeSerializer : public TVectorDeSerializer<V> {
     if (stream.IsIncremental()) TVectorDeSerializer<V>::DeSerialize(stream);
     return false;
   }
+
+ private:
+  int32_t m_maxCount;
 };
 
 }  // namespace Vexlo::Serialization

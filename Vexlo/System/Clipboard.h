@@ -2,9 +2,10 @@
 // The system clipboard: typed blocks of bytes under named types, with a
 // change count that tells readers whether the content was replaced.
 //
-// The process-wide clipboard keeps its content inside the process, so copy
-// and paste work between the parts of one process; other processes do not
-// see it.
+// The process-wide clipboard is the system clipboard while the GUI has its
+// display open, on the thread that uses the display (ClipboardBackEnd.h):
+// other programs see what it holds and it reads what they copied. Elsewhere,
+// and for every other instance, the content stays inside the process.
 
 #include <memory>
 
@@ -40,6 +41,11 @@ class IClipboard {
 inline constexpr const char kClipboardTypePrefix[] = "_TolvaneAudio_-[";
 inline constexpr int kClipboardTypePrefixLength = sizeof(kClipboardTypePrefix) - 1;
 inline constexpr const char kClipboardTypeSeparator[] = "]-";
+
+// Plain UTF-8 text without a terminating zero, the type other programs
+// exchange text in. Text of another program under it that is not valid
+// UTF-8 is refused.
+inline constexpr const char kClipboardTypeUTF8Text[] = "UTF8_STRING";
 
 // The private type name for data of that type and kind; null counts as
 // empty for both. A new[] text the caller deletes.

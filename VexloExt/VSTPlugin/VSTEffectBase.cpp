@@ -106,6 +106,7 @@ intptr_t CVSTEffectBase::dispatcher(int32_t opcode, int32_t index, intptr_t valu
       editClose();
       return 0;
     case VST2::effEditIdle:
+    case VST2::effIdle:
       editIdle();
       return 0;
     case VST2::effGetChunk:
@@ -210,6 +211,10 @@ VST2::VstTimeInfo* CVSTEffectBase::getTimeInfo(int32_t filter) {
 
 bool CVSTEffectBase::sendVstEventsToHost(VST2::VstEvents* events) {
   return callHost(VST2::audioMasterProcessEvents, 0, 0, events) == 1;
+}
+
+bool CVSTEffectBase::sizeWindow(int32_t width, int32_t height) {
+  return callHost(VST2::audioMasterSizeWindow, width, height) != 0;
 }
 
 bool CVSTEffectBase::ioChanged() { return callHost(VST2::audioMasterIOChanged) != 0; }

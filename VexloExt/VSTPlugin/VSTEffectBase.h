@@ -84,6 +84,7 @@ class CVSTEffectBase {
   virtual intptr_t editGetRect(VST2::ERect** rect);
   virtual intptr_t editOpen(void*) { return 0; }
   virtual void editClose() {}
+  // effEditIdle, and effIdle of older hosts.
   virtual void editIdle() {}
 
   // --- Calls into the host -------------------------------------------------
@@ -95,6 +96,8 @@ class CVSTEffectBase {
   VST2::VstTimeInfo* getTimeInfo(int32_t filter);
   bool sendVstEventsToHost(VST2::VstEvents* events);
   bool ioChanged();
+  // Asks the host to fit its editor window to the size.
+  bool sizeWindow(int32_t width, int32_t height);
   bool beginEdit(int32_t index);
   bool endEdit(int32_t index);
 

@@ -7,7 +7,9 @@
 #include "Vexlo/Audio/DSP/IFilter.h"
 #include "Vexlo/Audio/DSP/ProcessInfo.h"
 #include "Vexlo/Audio/DSP/ProcessSetup.h"
+#include "Vexlo/Audio/Plugin/CustomPluginGUI.h"
 #include "VexloExt/VSTPlugin/VSTHostQueries.h"
+#include "VexloExt/VSTPlugin/VSTPlugEditor.h"
 #include "VexloExt/VSTPlugin/VSTText.h"
 
 namespace VexloExt::VSTPlugin {
@@ -48,12 +50,20 @@ CVSTPlug::CVSTPlug(VST2::HostCallbackFunction host, const CPluginDescription& de
   setNumPrograms(1);
   setProgram(0);
   internals_.GetMessageLoop().AddTimer(kTimerPeriodMs, &timer_);
+  // Only a product's own interface gets an editor; any other stays headless.
+  auto* gui = dynamic_cast<Vexlo::Audio::Plugin::ICustomPluginGUI*>(internals_.GetGUI());
+  if (gui != nullptr) {
+    editor_ = std::make_unique<VSTPlugEditor>(this, gui);
+    hasEditor(true);
+  }
 }
 
 CVSTPlug::~CVSTPlug() {
   internals_.GetMessageLoop().RemoveTimer(&timer_, false);
-  // The editor comes with the user interface; the internals stop their
-  // threads and destroy the DSP object here, while the adapters still live.
+  // The editor lets go of the user interface before the internals destroy
+  // it; they stop their threads and destroy the DSP object here, while the
+  // adapters still live.
+  editor_.reset();
   internals_.Shutdown();
 }
 
@@ -151,6 +161,23 @@ void CVSTPlug::OnTimer() {
   int32_t expected = 1;
   // The host learns of a new delay here, never from the audio thread.
   if (ioChanged_.compare_exchange_strong(expected, 0)) ioChanged();
+}
+
+intptr_t CVSTPlug::editGetRect(VST2::ERect** rect) {
+  if (editor_ == nullptr) return CVSTEffectBase::editGetRect(rect);
+  return editor_->getRect(rect) ? 1 : 0;
+}
+
+intptr_t CVSTPlug::editOpen(void* window) {
+  return editor_ != nullptr && editor_->open(window) ? 1 : 0;
+}
+
+void CVSTPlug::editClose() {
+  if (editor_ != nullptr) editor_->close();
+}
+
+void CVSTPlug::editIdle() {
+  if (editor_ != nullptr) editor_->idle();
 }
 
 int32_t CVSTPlug::getGetTailSize() { return TranslateTailSize(tail_.load()); }

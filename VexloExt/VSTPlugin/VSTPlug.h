@@ -32,6 +32,7 @@
 namespace VexloExt::VSTPlugin {
 
 class CVSTTransportInfo;
+class VSTPlugEditor;
 
 using CPluginDescription = Vexlo::Audio::Plugin::CPluginDescription;
 
@@ -90,6 +91,14 @@ class CVSTPlug : public CVSTEffectBase, public virtual Vexlo::Serialization::ISe
   int32_t getVendorVersion() override;
   intptr_t canDo(const char* text) override;
   int32_t getPlugCategory() override;
+
+  // --- Editor (VSTPlug.cpp), only with a user interface -----------------------
+  intptr_t editGetRect(VST2::ERect** rect) override;
+  intptr_t editOpen(void* window) override;
+  void editClose() override;
+  void editIdle() override;
+  // Null without a user interface.
+  VSTPlugEditor* GetEditor() { return editor_.get(); }
 
   // --- Own operations ---------------------------------------------------------
   // Adds the processed signal to the outputs.
@@ -151,6 +160,8 @@ class CVSTPlug : public CVSTEffectBase, public virtual Vexlo::Serialization::ISe
   bool GetPinProperties(int32_t index, bool input, VST2::VstPinProperties& properties) const;
 
   Vexlo::Audio::Plugin::CAudioPluginInternals internals_;
+  // Goes before the internals, which own the user interface it shows.
+  std::unique_ptr<VSTPlugEditor> editor_;
   std::atomic<bool> bypass_{false};
   std::vector<Vexlo::Audio::DSP::CAudioStream> inputStreams_;
   std::vector<Vexlo::Audio::DSP::CAudioStream> outputStreams_;

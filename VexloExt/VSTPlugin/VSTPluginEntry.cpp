@@ -3,7 +3,7 @@
 #include "PluginsFilters/ProductEntryFunctions.h"
 #include "Vexlo/AppEngine/AppEngineFactories.h"
 #include "Vexlo/Audio/DSP/IFilter.h"
-#include "Vexlo/Audio/Plugin/PluginGUI.h"
+#include "Vexlo/Audio/Plugin/CustomPluginGUI.h"
 #include "Vexlo/Audio/PluginHost/PluginHostFactories.h"
 #include "Vexlo/DataModel/DataModelFactories.h"
 #include "Vexlo/Math/MathFactories.h"
@@ -76,8 +76,6 @@ CVSTPlug* CreateVSTPlug(VST2::HostCallbackFunction host, int32_t uniqueID,
 
   auto* plug = new CVSTPlug(host, description);
   plug->setUniqueID(uniqueID);
-  // The editor over the description's user interface comes with the GUI;
-  // until then the instance is headless and its record has no editor flag.
   return plug;
 }
 

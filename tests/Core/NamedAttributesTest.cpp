@@ -359,4 +359,29 @@ TEST(StdContainerDeSerializer, CompleteStreamsReplaceTheListUpToTheFirstFailure)
   }
 }
 
+// An incremental stream appends an entry for every position up to the
+// stored count: a count above the limit is refused before anything grows.
+TEST(StdContainerDeSerializer, CountsAboveTheLimitAreRefused) {
+  struct Case {
+    const char* xml;
+    int32_t limit;
+    bool read;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"<L itemCount=\"1000000000\"><item0 value=\"10\"/></L>", 65536, false, {"a=1", "b=2"}},
+      {"<L itemCount=\"65537\"/>", 65536, false, {"a=1", "b=2"}},
+      {"<L itemCount=\"4\"/>", 3, false, {"a=1", "b=2"}},
+      {"<L itemCount=\"3\"><item2 name=\"c\"/></L>", 3, true, {"a=1", "b=2", "c="}},
+  };
+  for (const Case& c : cases) {
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(c.xml), tinyxml2::XML_SUCCESS);
+    NamedValueList list{NamedValue("a", "1"), NamedValue("b", "2")};
+    TStdContainerDeSerializer<NamedValueList> reader(list, "item", c.limit);
+    EXPECT_EQ(reader.DeSerialize(IncrementalXmlStream(document.RootElement())), c.read) << c.xml;
+    EXPECT_EQ(Texts(list), c.expected) << c.xml;
+  }
+}
+
 }  // namespace

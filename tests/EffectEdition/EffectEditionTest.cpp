@@ -99,7 +99,7 @@ TEST_F(EffectPluginTest, WhatTheHostSees) {
   EXPECT_EQ(effect->numOutputs, 8);
   EXPECT_EQ(effect->uniqueID, 0x316B6831);
   EXPECT_FALSE(effect->flags & VST2::effFlagsIsSynth);
-  EXPECT_FALSE(effect->flags & VST2::effFlagsHasEditor);
+  EXPECT_TRUE(effect->flags & VST2::effFlagsHasEditor);  // the edition comes with an interface
   EXPECT_EQ(DispatchText(effect, VST2::effGetEffectName), "QX Braidmont");
   EXPECT_EQ(DispatchText(effect, VST2::effGetProductString), "Tolvane's Braidmont");
   EXPECT_EQ(Dispatch(effect, VST2::effGetPlugCategory), 0);

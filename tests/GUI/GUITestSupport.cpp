@@ -1,7 +1,6 @@
 #include "GUITestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,19 +56,27 @@ void Settle() {
   loop->RunOnce(0);
 }
 
-CHostWindow::CHostWindow(int width, int height) {
+Display* OpenSecondConnection(int timeoutMs) {
   // A heavily loaded machine has been seen to refuse a connection now and
   // then: try again for a while before the test fails on it.
-  for (int attempt = 0; attempt < 100 && m_display == nullptr; ++attempt) {
-    m_display = XOpenDisplay(nullptr);
-    if (m_display == nullptr)
-      usleep(50000);
+  const int64_t end = CX11RunLoop::Now() + static_cast<int64_t>(timeoutMs) * 1000000;
+  for (;;) {
+    if (Display* display = XOpenDisplay(nullptr))
+      return display;
+    const int error = errno;
+    if (CX11RunLoop::Now() >= end) {
+      const char* name = getenv("DISPLAY");
+      ADD_FAILURE() << "No X connection to " << (name != nullptr ? name : "(no DISPLAY)") << ": " << strerror(error);
+      return nullptr;
+    }
+    usleep(50000);
   }
-  if (m_display == nullptr) {
-    const char* name = getenv("DISPLAY");
-    ADD_FAILURE() << "No X connection to " << (name != nullptr ? name : "(no DISPLAY)") << ": " << strerror(errno);
+}
+
+CHostWindow::CHostWindow(int width, int height) {
+  m_display = OpenSecondConnection();
+  if (m_display == nullptr)
     return;
-  }
   const int screen = DefaultScreen(m_display);
   XSetWindowAttributes attributes{};
   attributes.background_pixel = 0x000080;

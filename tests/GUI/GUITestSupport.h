@@ -24,6 +24,11 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // connection has dispatched what came back.
 void Settle();
 
+// Opens another connection to the test server, as another client would. A
+// loaded machine has been seen to refuse a first attempt: it tries again
+// until the deadline. Null when none was made by then.
+Display* OpenSecondConnection(int timeoutMs = 10000);
+
 // A client of its own, as a host is: one top-level window of the size.
 class CHostWindow {
  public:

@@ -367,4 +367,36 @@ TEST_F(TypedMemberTest, ListReadFailures) {
   }
 }
 
+// A stored count sizes the vector before any element is read: one above
+// the list's limit must be refused before it allocates.
+TEST_F(TypedMemberTest, ListCountsAboveTheLimitAreRefused) {
+  struct Case {
+    const char* what;
+    int32_t count;
+    int32_t limit;
+    bool result;
+    int size;
+  } cases[] = {
+      {"a billion, default limit", 1000000000, kMaxStoredListCount, false, 2},
+      {"one above the default limit", kMaxStoredListCount + 1, kMaxStoredListCount, false, 2},
+      {"the list's own limit", 5, 4, false, 2},
+      {"at the list's own limit", 4, 4, true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool incremental : {false, true}) {
+      MapDataStream stream(incremental);
+      MapDataStream& list = stream.Child("list");
+      list.WriteInt("itemCount", c.count);
+      for (int i = 0; i < 4; ++i) list.WriteDouble(CListValueName("item", i).Get(), i + 10.0);
+      TDynamicVector<double> read(2);
+      read[0] = -1, read[1] = -2;
+      TDynamicVectorDeSerializer<TDynamicVector<double>> reader(read, "item", c.limit);
+      EXPECT_EQ(stream.ReadObject("list", reader), c.result);
+      ASSERT_EQ(read.GetSize(), c.size);
+      EXPECT_EQ(read[0], c.result ? 10.0 : -1.0);
+    }
+  }
+}
+
 }  // namespace

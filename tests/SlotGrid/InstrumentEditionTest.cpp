@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PluginsFilters/ProductEntryFunctions.h"
+#include "PluginsFilters/ProductPanelGUI.h"
 #include "PluginsFilters/Synth/BraidmontSynth.h"
 #include "Vexlo/Audio/DSP/AutomaticIOMapping.h"
 #include "Vexlo/Audio/Plugin/PackageInfo.h"
@@ -151,7 +152,9 @@ TEST(InstrumentEditionTest, ProductRecordsAndOptions)
     EXPECT_STREQ(GetPackageInfo()->GetPluginFolderName(), "");
     EXPECT_EQ(GetUniqueID(), 0x66633030);
     EXPECT_EQ(GetDefaultOutputRefreshRate(), 50.0);
-    EXPECT_EQ(CreatePluginGUI(), nullptr);
+    std::unique_ptr<Vexlo::Audio::Plugin::ICustomPluginGUI> gui(CreatePluginGUI());
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(gui->GetSize().width, CProductPanelGUI::kWidth);
     const auto options = GetPluginOptions();
     EXPECT_TRUE(options.saveState);
     EXPECT_EQ(options.historySize, 128);

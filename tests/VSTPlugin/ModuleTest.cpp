@@ -76,7 +76,7 @@ TEST(VSTModuleTest, DeliverablesAsTheHostSeesThem) {
     EXPECT_EQ((effect->flags & VST2::effFlagsIsSynth) != 0, deliverable.synth);
     EXPECT_TRUE(effect->flags & VST2::effFlagsCanReplacing);
     EXPECT_TRUE(effect->flags & VST2::effFlagsProgramChunks);
-    EXPECT_FALSE(effect->flags & VST2::effFlagsHasEditor);
+    EXPECT_TRUE(effect->flags & VST2::effFlagsHasEditor);  // the editions come with an interface
     EXPECT_EQ(effect->numPrograms, 1);
     EXPECT_EQ(DispatchText(effect, VST2::effGetEffectName), deliverable.name);
     EXPECT_EQ(Dispatch(effect, VST2::effGetPlugCategory), deliverable.category);

@@ -8,6 +8,7 @@
 #include "Vexlo/Audio/Plugin/PackageInfo.h"
 #include "Vexlo/Audio/Plugin/PluginGUI.h"
 #include "PluginsFilters/ProductEntryFunctions.h"
+#include "VSTPlugin/TestEditionGUI.h"
 
 namespace VSTPluginTesting {
 
@@ -104,7 +105,14 @@ Vexlo::Audio::DSP::IFilter* CreateFilter() {
   return filter;
 }
 
-Vexlo::Audio::Plugin::IPluginGUI* CreatePluginGUI() { return nullptr; }
+// The module built with VEXLO_TEST_EDITION_GUI always has the interface.
+Vexlo::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI() {
+#ifdef VEXLO_TEST_EDITION_GUI
+  return new VSTPluginTesting::CTestEditionGUI();
+#else
+  return config.withGUI ? new VSTPluginTesting::CTestEditionGUI() : nullptr;
+#endif
+}
 
 double GetDefaultOutputRefreshRate() { return 50.0; }
 

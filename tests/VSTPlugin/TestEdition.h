@@ -32,6 +32,8 @@ struct CTestEditionConfig {
   // Renames output parameter 0.
   const char* outputName = nullptr;
   int32_t tail = 0;
+  // The instance gets the test user interface, and so an editor.
+  bool withGUI = false;
   Vexlo::Audio::Plugin::CPluginOptions options;
 };
 

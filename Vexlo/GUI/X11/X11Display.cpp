@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "Vexlo/GUI/X11/X11Clipboard.h"
 #include "Vexlo/GUI/X11/X11EventPump.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
 #include "Vexlo/GUI/X11/X11View.h"
@@ -100,6 +101,7 @@ void CX11Display::Open() {
     m_shmCompletion = XShmGetEventBase(m_display) + ShmCompletion;
   m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
   CX11RunLoop::GetCurrent()->SetEventSource(&GetX11EventSource());
+  InstallX11Clipboard();
   // Losing the connection takes every view that lives on it.
   m_lostHandler = [] {
     for (CX11View* view : CX11ViewRegistry::Get().GetMappedViews())

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Vexlo/GUI/X11/X11Clipboard.h"
 #include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11InputDispatch.h"
 #include "Vexlo/GUI/X11/X11TopLevel.h"
@@ -18,6 +19,9 @@ namespace {
 IX11EventFilter* g_filter = nullptr;
 
 void Route(XEvent& event) {
+  // Other clients' pastes are served even under a menu's grab.
+  if (HandleX11ClipboardEvent(event))
+    return;
   if (g_filter != nullptr && g_filter->Filter(event))
     return;
   CX11ViewRegistry& registry = CX11ViewRegistry::Get();
@@ -113,8 +117,12 @@ public:
   void Paint() override {
     if (CX11Display::Get().GetDisplay() == nullptr)
       return;
+    // A pass with nothing damaged copies nothing: hosts idle us often.
+    const auto& current = CX11TopLevel::GetAll();
+    if (std::none_of(current.begin(), current.end(), [](const CX11TopLevel* t) { return t->HasDamage(); }))
+      return;
     // Copied: painting may destroy views, and with them top-levels.
-    const std::vector<CX11TopLevel*> all = CX11TopLevel::GetAll();
+    const std::vector<CX11TopLevel*> all = current;
     for (CX11TopLevel* topLevel : all) {
       const auto& now = CX11TopLevel::GetAll();
       if (std::find(now.begin(), now.end(), topLevel) != now.end())

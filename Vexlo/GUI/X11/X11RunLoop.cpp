@@ -258,15 +258,25 @@ bool CX11RunLoop::RunOnce(int timeoutMs) {
   if (source != nullptr && waitMs != 0)
     source->Flush();
 
-  std::vector<pollfd> fds;
-  fds.push_back({m_wakeFd, POLLIN, 0});
+  // On the stack while few: a host idles the editor every few milliseconds,
+  // and a pass with nothing to do allocates nothing.
+  constexpr std::size_t kFixedDescriptors = 16;
+  pollfd fixedFds[kFixedDescriptors];
+  std::vector<pollfd> moreFds;
   const int displayFd = source != nullptr ? source->GetDescriptor() : -1;
+  const std::size_t firstDescriptor = displayFd >= 0 ? 2 : 1;
+  const std::size_t fdCount = firstDescriptor + m_descriptors.size();
+  pollfd* fds = fixedFds;
+  if (fdCount > kFixedDescriptors) {
+    moreFds.resize(fdCount);
+    fds = moreFds.data();
+  }
+  fds[0] = {m_wakeFd, POLLIN, 0};
   if (displayFd >= 0)
-    fds.push_back({displayFd, POLLIN, 0});
-  const std::size_t firstDescriptor = fds.size();
-  for (const CDescriptor& d : m_descriptors)
-    fds.push_back({d.fd, POLLIN, 0});
-  poll(fds.data(), fds.size(), waitMs);
+    fds[1] = {displayFd, POLLIN, 0};
+  for (std::size_t i = 0; i < m_descriptors.size(); ++i)
+    fds[firstDescriptor + i] = {m_descriptors[i].fd, POLLIN, 0};
+  poll(fds, fdCount, waitMs);
 
   bool ran = false;
   if ((fds[0].revents & POLLIN) != 0)
@@ -280,7 +290,7 @@ bool CX11RunLoop::RunOnce(int timeoutMs) {
   ran |= RunPosted();
   // Copied: a descriptor's command may remove descriptors.
   std::vector<CDescriptor> ready;
-  for (std::size_t i = firstDescriptor; i < fds.size(); ++i)
+  for (std::size_t i = firstDescriptor; i < fdCount; ++i)
     if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
       ready.push_back(m_descriptors[i - firstDescriptor]);
   for (const CDescriptor& d : ready) {

@@ -11,6 +11,19 @@
 
 namespace Vexlo::GUI {
 
+namespace {
+
+// The input state of a tree must not keep a view that leaves it, nor any
+// view below it (a focused field inside a panel that goes).
+void ForgetSubtree(CX11TopLevel& topLevel, CX11View& view) {
+  topLevel.ForgetView(&view);
+  for (CX11View* subview : view.GetSubviews())
+    if (subview->GetOwnTopLevel() == nullptr)
+      ForgetSubtree(topLevel, *subview);
+}
+
+}  // namespace
+
 CX11View::CX11View(const CX11NativeClass& nativeClass, const Core::C2DRectangle& frame)
     : m_kind(EKind::kVirtual), m_class(&nativeClass), m_frame(frame) {
   CX11ViewRegistry::Get().AddLive(this);
@@ -38,7 +51,7 @@ void CX11View::Deallocate() {
   // The widget hears of it first, while the view is still whole.
   Send(CX11NativeEvent(this, EX11Selector::kDealloc));
   if (CX11TopLevel* topLevel = GetTopLevel())
-    topLevel->ForgetView(this);
+    ForgetSubtree(*topLevel, *this);
   if (m_superview != nullptr) {
     CX11View* superview = m_superview;
     superview->SetNeedsDisplayInRect(m_frame);
@@ -161,6 +174,13 @@ void CX11View::RemoveFromSuperview() {
   CX11View* superview = m_superview;
   if (superview == nullptr)
     return;
+  if (CX11TopLevel* topLevel = GetTopLevel(); topLevel != nullptr && m_topLevel == nullptr) {
+    // A focused view that leaves is told first, so that it can end an edit.
+    CX11View* responder = topLevel->GetInput().firstResponder;
+    if (responder != nullptr && (responder == this || responder->IsDescendantOf(*this)))
+      topLevel->MakeFirstResponder(nullptr);
+    ForgetSubtree(*topLevel, *this);
+  }
   superview->SetNeedsDisplayInRect(m_frame);
   superview->m_subviews.erase(std::find(superview->m_subviews.begin(), superview->m_subviews.end(), this));
   m_superview = nullptr;
