@@ -153,7 +153,9 @@ private:
     static void CopyRest(const DSP::CProcessContext& context, int from, int count, int n);
 
     void ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle);
-    void ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context);
+    // flushedUnchanged: the column's input is the input gain's flushed
+    // output, unchanged, and the column leaves it so.
+    void ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context, bool flushedUnchanged);
     void FlushMIDI(const DSP::CProcessContext& context);
     void RetireTableRef(DSP::TCustomPropertyItem*& held, DSP::TCustomPropertyItem* replacement);
 

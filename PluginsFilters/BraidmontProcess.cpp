@@ -223,11 +223,15 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     // they are: no slot, branch, delay, gain or mix between changes them.
     bool unchanged = nIn == nOut && latency == 0 && inputGain_ != nullptr;
     delays_[kDryDelay].SetAllDelays(latency);
-    {
-        DSP::CProcessContext dry;
-        dry.inputs = context.inputs;
-        dry.outputs = &dry_;
-        dry.sampleCount = n;
+    // A block that leaves the mix at the wet signal never reads the dry
+    // path: its line only records, as it would while delaying.
+    DSP::CProcessContext dry;
+    dry.inputs = context.inputs;
+    dry.outputs = &dry_;
+    dry.sampleCount = n;
+    if (mix_ == 1.0f && mixStep_ == 0.0f) {
+        delays_[kDryDelay].Write(dry);
+    } else {
         delays_[kDryDelay].Process(dry);
         // A mono input feeds both channels of the wet path; the dry path
         // follows, or a half mix would lose the right channel's dry half.
@@ -295,7 +299,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     work.inputs = middle;
     work.outputs = nIn > nOut ? static_cast<StreamSet*>(&spareOutput_) : context.outputs;
     unchanged = unchanged && OutputColumnLeavesUnchanged(work, variations);
-    ProcessOutputColumn(work, context);
+    ProcessOutputColumn(work, context, unchanged);
 
     // 16: the mix with the dry path.
     if (mix_ != 1.0f || mixStep_ != 0.0f) {
@@ -351,7 +355,10 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
     delays_[kMiddleBypassDelay].SetAllDelays(middleLatency);
 
     StreamSet* x = work.inputs;
-    DSP::SilenceStreams(sum_);
+    // The sum starts silent once a branch adds to it or a solo leaves it
+    // as the result; a block without either never reads it.
+    if (anySolo_ || (columns_ >= 3 && std::any_of(power_.begin(), power_.begin() + rows_, [](bool on) { return on; })))
+        DSP::SilenceStreams(sum_);
     int processed = 0;
     for (int r = 0; r < rows_; ++r) {
         DSP::CMultiChannelDelay& align = delays_[r];
@@ -420,7 +427,8 @@ bool CBraidmont::OutputColumnLeavesUnchanged(const DSP::CProcessContext& work,
     return columns_ < 2 || outputGain_ == nullptr || IsUnityInPlace(*outputGain_, work, variations);
 }
 
-void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context)
+void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context,
+                                     bool flushedUnchanged)
 {
     const int n = work.sampleCount;
     const int nOut = outputCount;
@@ -435,7 +443,10 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
     work.midiOutput = nullptr;
     work.outputs = context.outputs;
     if (columns_ >= 2) {
-        if (outputGain_ != nullptr) {
+        if (flushedUnchanged) {
+            // A unity gain in place over samples the input gain flushed:
+            // a second flush would change nothing.
+        } else if (outputGain_ != nullptr) {
             ProcessGain(*outputGain_, work, context.variations, P::kOutGain);
             CopyRest(work, outputGain_->GetCurrentIOConfiguration().GetOutputs().GetCount(), nOut, n);
         } else {

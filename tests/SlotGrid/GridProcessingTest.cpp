@@ -23,12 +23,13 @@ float Noise(int sample)
     return static_cast<float>(x % 2001) / 1000.0f - 1.0f;
 }
 
-// Runs blocks of noise; the output of every block, channel 0.
-std::vector<float> RunNoise(CGridRig& rig, int blocks, int samples = 256)
+// Runs blocks of noise from block firstBlock of the sequence on; the output
+// of every block, channel 0.
+std::vector<float> RunNoise(CGridRig& rig, int blocks, int samples = 256, int firstBlock = 0)
 {
     std::vector<float> output;
     output.reserve(static_cast<size_t>(blocks * samples));
-    for (int b = 0; b < blocks; ++b) {
+    for (int b = firstBlock; b < firstBlock + blocks; ++b) {
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < samples; ++i)
                 rig.in[ch][i] = Noise(b * samples + i + ch * 7);
@@ -74,16 +75,24 @@ TEST(GridLatencyTest, DefaultGridSumsColumnsAndTheSlowestRow)
 
 TEST(GridLatencyTest, HalfMixOfADelayedBranchStaysAligned)
 {
-    CGridRig rig;
-    auto delayed = TestPluginValue(64);
-    rig.SetProperty(8, *delayed);
-    rig.SetParam(P::kPower, 1.0);
-    rig.SetParam(P::kMix, 50.0);
-    rig.Apply();
-    const std::vector<float> output = RunNoise(rig, 6);
-    for (size_t i = 0; i < output.size(); ++i) {
-        const float expected = i >= 64 ? Noise(static_cast<int>(i) - 64) : 0.0f;
-        ASSERT_NEAR(output[i], expected, 1e-6f) << i;
+    // From the start, and after blocks of a full wet mix (the dry line then
+    // only records) that move to half.
+    for (const int wetBlocks : {0, 3}) {
+        CGridRig rig;
+        auto delayed = TestPluginValue(64);
+        rig.SetProperty(8, *delayed);
+        rig.SetParam(P::kPower, 1.0);
+        rig.SetParam(P::kMix, wetBlocks > 0 ? 100.0 : 50.0);
+        rig.Apply();
+        std::vector<float> output = RunNoise(rig, wetBlocks);
+        rig.SetParam(P::kMix, 50.0);
+        rig.Apply();
+        const std::vector<float> rest = RunNoise(rig, 6 - wetBlocks, 256, wetBlocks);
+        output.insert(output.end(), rest.begin(), rest.end());
+        for (size_t i = 0; i < output.size(); ++i) {
+            const float expected = i >= 64 ? Noise(static_cast<int>(i) - 64) : 0.0f;
+            ASSERT_NEAR(output[i], expected, 1e-6f) << wetBlocks << " " << i;
+        }
     }
 }
 
