@@ -23,8 +23,12 @@ class CXvfbEnvironment : public ::testing::Environment {
 
 }  // namespace
 
-// Xlib and fontconfig keep caches for the process's life.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libX11.so\nleak:libfontconfig.so\n"; }
+// Xlib and fontconfig keep caches for the process's life, and so does Mesa
+// (its GLX client, its drivers and their LLVM) behind the OpenGL views.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libX11.so\nleak:libfontconfig.so\n"
+         "leak:libGLX_mesa.so\nleak:_dri.so\nleak:libglapi.so\nleak:libLLVM\n";
+}
 
 namespace GUITest {
 

@@ -264,14 +264,21 @@ void CAudioPluginInternalsBase::DisconnectInputs() {
     RemoveListener(inputCustomProperties_, changeCommand_);
   }
   // The values are held read-only; dropping their services is the one change
-  // the internals make to them.
-  for (int i = 0; i < inputCustomProperties_.GetCount(); ++i) {
-    Core::CAutoLock lock(inputsLock_);
-    auto* item = inputCustomProperties_.GetFactory(i).GetCurrentItem();
-    if (item == nullptr) continue;
-    auto& value = const_cast<DataModel::Objects::IDynamicPropertyValue&>(item->Get());
+  // the internals make to them. Replaced values not freed yet are included:
+  // they are freed after the model goes, and the proxies of the model's
+  // objects that they hold must not outlive it.
+  const auto dropServices = [](const DataModel::Objects::IDynamicPropertyValue& held) {
+    auto& value = const_cast<DataModel::Objects::IDynamicPropertyValue&>(held);
     if (auto* preferences = FindService<IPreferencesConnect>(value)) preferences->Disconnect();
     if (auto* metadata = FindService<IMetadataConnect>(value)) metadata->Disconnect();
+  };
+  for (int i = 0; i < inputCustomProperties_.GetCount(); ++i) {
+    auto& factory = inputCustomProperties_.GetFactory(i);
+    {
+      Core::CAutoLock lock(inputsLock_);
+      if (auto* item = factory.GetCurrentItem()) dropServices(item->Get());
+    }
+    factory.ForEachRetiredItem([&](auto& item) { dropServices(item.Get()); });
   }
   if (filter_ == nullptr) return;
   const auto& outputs = filter_->GetOutputCustomPropertyValues();

@@ -9,7 +9,9 @@
 #include <boost/unordered_map.hpp>
 
 #include "Vexlo/AppEngine/SkinModel.h"
+#include "Vexlo/AppEngine/SkinModelLoading.h"
 #include "Vexlo/Audio/Plugin/AudioPluginDataPath.h"
+#include "Vexlo/Audio/Plugin/PluginModelObjects.h"
 #include "Vexlo/CoreUtilities/CharEquals.h"
 #include "Vexlo/CoreUtilities/MemMessageLog.h"
 #include "Vexlo/Serialization/MemoryDataObject.h"
@@ -72,7 +74,24 @@ bool IsFile(const Core::CCharString& path) {
   return path.GetLength() > 0 && System::FileExists(path.GetString());
 }
 
-std::atomic<IModelFileLoader*> gLoader{nullptr};
+// MODEL documents read by the skin language's own reader.
+class CSkinModelFileLoader : public IModelFileLoader {
+ public:
+  bool LoadModelFile(const char* path, ISkinModel& model, Core::IMessageLog& log) override {
+    return AppEngine::LoadSkinModelFile(path, model, &log);
+  }
+  bool LoadPluginModel(const char* path, ISkinModel& model, const IPluginGUIConnections& connections,
+                       Core::IMessageLog& log, Core::ICommand* onChange, Core::ICommand* onStateChange,
+                       ISkinModel* sharedModel, ISkinModel* globalModel) override {
+    return Plugin::LoadPluginModel(path, model, connections, log, onChange, onStateChange, sharedModel,
+                                   globalModel);
+  }
+};
+
+// Constant-initialised, so that an instance made while the module's static
+// objects are still being built finds it.
+constinit CSkinModelFileLoader gSkinModelFileLoader;
+std::atomic<IModelFileLoader*> gLoader{&gSkinModelFileLoader};
 
 }  // namespace
 

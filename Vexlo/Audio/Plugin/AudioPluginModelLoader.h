@@ -27,9 +27,10 @@ class CSkinModel;
 
 namespace Vexlo::Audio::Plugin {
 
-// How model files become skin models. Until the skin language's model
-// reader is part of the build no loader is set and no model file is read;
-// tests set one of their own. Set before any instance connects.
+// How model files become skin models: by default the skin language's own
+// reader (LoadSkinModelFile, and LoadPluginModel for the instance's model).
+// Tests may set one of their own before any instance connects; with none
+// set, no model file is read.
 class IModelFileLoader {
  public:
   // A shared or global model file, as the skin language's loader reads it.

@@ -14,6 +14,7 @@
 
 #include <cstring>
 
+#include "Vexlo/AppEngine/SkinModelSharing.h"
 #include "Vexlo/Audio/DSP/IFilter.h"
 #include "Vexlo/Audio/Plugin/AudioPluginInputSerializers.h"
 #include "Vexlo/Audio/Plugin/AudioPluginInternalsBase.h"
@@ -55,20 +56,29 @@ void ReadOrReset(const Serialization::IReadDataStream& stream, const char* name,
 class CCustomPropertyValuePostCreateCallback
     : public TIPostCreateCallback<IDynamicPropertyValue, IConstCustomPropertyInfo> {
  public:
-  explicit CCustomPropertyValuePostCreateCallback(const DSP::CAudioInitSettings& settings)
-      : settings_(settings) {}
+  // model: the plug-in model's skin model, or null without one.
+  CCustomPropertyValuePostCreateCallback(const DSP::CAudioInitSettings& settings,
+                                         AppEngine::ISkinModel* model)
+      : settings_(settings), model_(model) {}
 
   void Connect(const IConstCustomPropertyInfo& info) override { info_ = &info; }
 
   void Execute(IDynamicPropertyValue* value) override {
     if (value == nullptr || info_ == nullptr) return;
-    // The application's named objects come from the plug-in model's skin
-    // model, which a model without one does not offer.
-    RegisterPluginServices(*value, *info_, nullptr, &settings_);
+    if (model_ == nullptr) {
+      RegisterPluginServices(*value, *info_, nullptr, &settings_);
+      return;
+    }
+    // The application's named objects ("vst_plugins_path") live on the
+    // model's loop: the value gets proxies of them that it may read from
+    // here, and the factory itself lasts for this call only.
+    const AppEngine::CAppNamedObjectsMTProxyFactory objects(model_, nullptr);
+    RegisterPluginServices(*value, *info_, &objects, &settings_);
   }
 
  private:
   const DSP::CAudioInitSettings settings_;
+  AppEngine::ISkinModel* model_;
   const IConstCustomPropertyInfo* info_ = nullptr;
 };
 
@@ -225,7 +235,7 @@ void CAudioPluginInternalsBase::ReadInputObjects(const Serialization::IReadDataS
   ReadOrReset(stream, "inputCurves", curves);
   TInputObjectsDeSerializer surfaces(inputSurfaces_, nullptr, false);
   ReadOrReset(stream, "inputSurfaces", surfaces);
-  CCustomPropertyValuePostCreateCallback connect(MakeAudioInitSettings());
+  CCustomPropertyValuePostCreateCallback connect(MakeAudioInitSettings(), model_->GetModel());
   TInputObjectsDeSerializer properties(inputCustomProperties_, &connect, true);
   ReadOrReset(stream, "inputCustomProperties", properties);
 }

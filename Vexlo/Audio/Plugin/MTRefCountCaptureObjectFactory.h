@@ -82,6 +82,14 @@ public:
     Core::CAutoLock lock(m_retiredLock);
     SweepIfAllowed();
   }
+  // Every replaced item still waiting to be freed, under the retired-items
+  // lock.
+  template <class Each>
+  void ForEachRetiredItem(Each each) {
+    Core::CAutoLock lock(m_retiredLock);
+    for (Item* item : m_retired)
+      each(*item);
+  }
 
 private:
   struct ReleaseItem {

@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "Vexlo/GUI/X11/X11Clipboard.h"
 #include "Vexlo/GUI/X11/X11Display.h"
@@ -17,6 +18,11 @@ namespace Vexlo::GUI {
 namespace {
 
 IX11EventFilter* g_filter = nullptr;
+
+std::unordered_map<Window, CX11View*>& ExposedViews() {
+  static auto* views = new std::unordered_map<Window, CX11View*>();
+  return *views;
+}
 
 void Route(XEvent& event) {
   // Other clients' pastes are served even under a menu's grab.
@@ -70,6 +76,9 @@ void Route(XEvent& event) {
       if (CX11TopLevel* topLevel = CX11TopLevel::FromWindow(event.xexpose.window))
         topLevel->OnExpose(Core::C2DRectangle(event.xexpose.x, event.xexpose.y, event.xexpose.width,
                                               event.xexpose.height));
+      else if (auto found = ExposedViews().find(event.xexpose.window); found != ExposedViews().end())
+        if (CX11View* view = CX11View::FromHandle(found->second))
+          view->SetNeedsDisplay();
       return;
     default:
       break;
@@ -142,6 +151,13 @@ IX11EventFilter* SetX11EventFilter(IX11EventFilter* filter) {
   IX11EventFilter* previous = g_filter;
   g_filter = filter;
   return previous;
+}
+
+void SetX11ExposedView(Window xid, CX11View* view) {
+  if (view != nullptr)
+    ExposedViews()[xid] = view;
+  else
+    ExposedViews().erase(xid);
 }
 
 IX11EventSource& GetX11EventSource() {

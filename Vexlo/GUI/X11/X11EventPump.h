@@ -22,4 +22,9 @@ public:
 // Installs a filter (null for none) and answers the one it replaces.
 IX11EventFilter* SetX11EventFilter(IX11EventFilter* filter);
 
+// X windows of ours drawn outside the composited tree (OpenGL): an exposure
+// of one draws its view again. A null view forgets the window.
+class CX11View;
+void SetX11ExposedView(Window xid, CX11View* view);
+
 }  // namespace Vexlo::GUI

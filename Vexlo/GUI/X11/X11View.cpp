@@ -113,8 +113,10 @@ void CX11View::SyncEmbeddingWindow() {
     m_embeddingParent = topLevel->GetXWindow();
     XReparentWindow(display, m_embedding, m_embeddingParent, 0, 0);
     m_embeddingRect = Core::C2DRectangle();
-    topLevel->AddEmbedding(this);
   }
+  // Again after a removal from the tree, which forgot it.
+  if (topLevel != nullptr && topLevel->IsXWindowAlive())
+    topLevel->AddEmbedding(this);
   const Core::C2DRectangle rect(GetOriginInTopLevel(), m_frame.size);
   if (shown && (rect.origin.IsDifferentFrom(m_embeddingRect.origin) || rect.size.IsDifferentFrom(m_embeddingRect.size))) {
     XMoveResizeWindow(display, m_embedding, rect.origin.x, rect.origin.y,
