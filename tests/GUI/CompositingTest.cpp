@@ -3,6 +3,9 @@
 // server are what the widgets' drawables painted.
 
 #include "GUITestSupport.h"
+
+#include <cairo.h>
+
 #include "TestWidgets.h"
 #include "Vexlo/GUI/ViewFunctions.h"
 #include "Vexlo/GUI/WidgetAdapter.h"
@@ -167,4 +170,27 @@ TEST_F(CompositingFixture, AnEmbeddingWindowFollowsItsViewForHostedEditors) {
   slot.Show(false);
   PaintAll();
   EXPECT_EQ(geometry().map_state, IsUnmapped);
+}
+
+// Top-levels of one size pass their pixel buffer on (pop-up menus come and
+// go at one size); the next one shows nothing of the last.
+TEST_F(CompositingFixture, ANewInterfaceOfTheSameSizeShowsNothingOfTheLast) {
+  CColorWidget green(0x00FF00);
+  Add(green, C2DRectangle(20, 20, 100, 80), root);
+  PaintAll();
+  ASSERT_EQ(host.GetPixel(50, 50), 0x00FF00u);
+  const unsigned char* before = cairo_image_surface_get_data(root.TopLevel()->GetBackBuffer().GetSurface());
+  green.Destroy();
+  root.Destroy();
+
+  CColorWidget next(0x0000FF);
+  next.SetSize(C2DSize(400, 300));
+  ASSERT_TRUE(next.CreateInNativeView(GetViewOfXWindow(host.GetWindow())));
+  ASSERT_TRUE(PumpUntil([&] { return next.TopLevel() != nullptr && next.TopLevel()->GetPaintCount() > 0; }));
+  Settle();
+  if (next.TopLevel()->GetBackBuffer().UsesShm()) {
+    EXPECT_EQ(cairo_image_surface_get_data(next.TopLevel()->GetBackBuffer().GetSurface()), before);
+  }
+  EXPECT_EQ(host.GetPixel(50, 50), 0x0000FFu);
+  EXPECT_EQ(next.TopLevel()->GetBufferPixel(50, 50), 0x0000FFu);
 }

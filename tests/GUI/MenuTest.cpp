@@ -5,7 +5,9 @@
 #include "GUITestSupport.h"
 
 #include <X11/keysym.h>
+#include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -296,6 +298,50 @@ TEST_F(MenuFixture, AMenuTallerThanTheScreenFitsItAndScrollsToTheHighlight) {
                   Type(XK_Up), Type(XK_Return)});
   EXPECT_EQ(menu.PopupAtInView(nullptr, at), 499);  // Up wraps to the last item
   EXPECT_TRUE(fits);
+}
+
+// The pop-up measures titles character by character; the window must still
+// be as wide as the widest title measured whole, non-ASCII and key
+// equivalents included.
+TEST_F(MenuFixture, AMenuIsAsWideAsItsWidestTitleMeasuredWhole) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> items;
+  } cases[] = {
+      {{{"Go", nullptr}, {"A wider title, with punctuation: [x] {y} ~ 100%!", nullptr}}},
+      {{{"Gr\xC3\xB6\xC3\x9F" "e des Fensters \xE2\x80\x94 breit genug", nullptr}, {"Save", nullptr}}},
+      {{{"Open a file somewhere", "Ctrl+Shift+O"}, {"WWWWWWWWWWWWWWWW", nullptr}}},
+  };
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* context = cairo_create(scratch);
+  cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(context, 12);
+  auto advance = [&](const char* text) {
+    cairo_text_extents_t extents{};
+    cairo_text_extents(context, text, &extents);
+    return static_cast<int>(extents.x_advance);
+  };
+  for (const Case& c : cases) {
+    CPopupMenu menu;
+    int expected = 100;
+    for (const auto& [title, key] : c.items) {
+      menu.AddTextItem(title, key);
+      expected = std::max(expected, 22 + advance(title) + (key != nullptr ? advance(key) + 24 : 0) + 12);
+    }
+    SCOPED_TRACE(c.items.back().first);
+    int width = 0;
+    CScript script({WaitForGrab(),
+                    [&] {
+                      for (CX11TopLevel* topLevel : CX11TopLevel::GetAll())
+                        if (CX11Window* window = topLevel->GetRoot().GetWindow())
+                          width = window->GetFrame().size.width;
+                      return true;
+                    },
+                    Type(XK_Escape)});
+    EXPECT_EQ(menu.PopupAtInView(nullptr, at), -1);
+    EXPECT_EQ(width, expected);
+  }
+  cairo_destroy(context);
+  cairo_surface_destroy(scratch);
 }
 
 namespace {

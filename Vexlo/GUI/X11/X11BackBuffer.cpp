@@ -19,6 +19,40 @@ bool IsDrawableVisual(const CX11Display& x) {
          visual->green_mask == 0x00ff00 && visual->blue_mask == 0x0000ff;
 }
 
+// One shared buffer is kept back when a top-level lets its buffer go, for
+// the next one of that size: pop-up menus come and go at one size, and a
+// new segment costs more to make, attach and fault in than drawing a menu.
+struct CSpareBuffer {
+  XImage* image = nullptr;
+  XShmSegmentInfo segment{};
+  Core::C2DSize size;
+  int generation = 0;
+};
+
+CSpareBuffer& Spare() {
+  static auto* spare = new CSpareBuffer();
+  return *spare;
+}
+
+void ReleaseShmImage(XImage* image, XShmSegmentInfo& segment, bool detach) {
+  if (detach)
+    if (Display* display = CX11Display::Get().GetDisplay())
+      XShmDetach(display, &segment);
+  shmdt(segment.shmaddr);
+  image->data = nullptr;
+  XDestroyImage(image);
+}
+
+// A spare made on an earlier connection is not known to this one's server.
+void DropSpare() {
+  CSpareBuffer& spare = Spare();
+  if (spare.image == nullptr)
+    return;
+  CX11Display& x = CX11Display::Get();
+  ReleaseShmImage(spare.image, spare.segment, x.IsOpen() && spare.generation == x.GetConnectionGeneration());
+  spare = CSpareBuffer();
+}
+
 }  // namespace
 
 CX11BackBuffer::~CX11BackBuffer() { Free(); }
@@ -27,6 +61,16 @@ void CX11BackBuffer::Free() {
   if (m_surface != nullptr)
     cairo_surface_destroy(m_surface);
   m_surface = nullptr;
+  CX11Display& x = CX11Display::Get();
+  if (m_image != nullptr && m_shm && x.IsOpen()) {
+    DropSpare();
+    CSpareBuffer& spare = Spare();
+    spare.image = m_image;
+    spare.segment = m_segment;
+    spare.size = m_size;
+    spare.generation = x.GetConnectionGeneration();
+    m_image = nullptr;
+  }
   Display* display = CX11Display::Get().GetDisplay();
   if (m_image != nullptr) {
     if (m_shm) {
@@ -59,7 +103,16 @@ bool CX11BackBuffer::Resize(const Core::C2DSize& size) {
   }
   const auto width = static_cast<unsigned>(size.width);
   const auto height = static_cast<unsigned>(size.height);
-  if (x.HasShm()) {
+  CSpareBuffer& spare = Spare();
+  if (spare.image != nullptr && spare.generation != x.GetConnectionGeneration())
+    DropSpare();
+  if (spare.image != nullptr && !size.IsDifferentFrom(spare.size)) {
+    m_image = spare.image;
+    m_segment = spare.segment;
+    m_shm = true;
+    spare = CSpareBuffer();
+  }
+  if (m_image == nullptr && x.HasShm()) {
     m_image = XShmCreateImage(display, x.GetVisual(), 24, ZPixmap, nullptr, &m_segment, width, height);
     if (m_image != nullptr) {
       m_segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * height,

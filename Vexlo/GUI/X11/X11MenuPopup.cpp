@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,41 @@ int RowHeight(const CMenuItemModel& item) { return item.separator ? kSeparatorHe
 
 bool IsChoosable(const CMenuItemModel& item) { return !item.separator && item.enabled; }
 
+// The width of a title as drawn. The pop-up's text is neither kerned nor
+// shaped, so an ASCII title is as wide as its characters' advances
+// together: each character is measured once per menu, not within every
+// title, which is most of the time a long menu takes to open. Other titles
+// are measured whole.
+class CTitleWidths {
+public:
+  explicit CTitleWidths(cairo_t* context) : m_context(context) { m_advances.fill(-1.0); }
+
+  double Of(const char* text) {
+    double width = 0.0;
+    for (const char* c = text; *c != '\0'; ++c) {
+      const auto byte = static_cast<unsigned char>(*c);
+      if (byte >= 0x80)
+        return Measured(text);
+      if (m_advances[byte] < 0.0) {
+        const char one[2] = {*c, '\0'};
+        m_advances[byte] = Measured(one);
+      }
+      width += m_advances[byte];
+    }
+    return width;
+  }
+
+private:
+  double Measured(const char* text) {
+    cairo_text_extents_t extents{};
+    cairo_text_extents(m_context, text, &extents);
+    return extents.x_advance;
+  }
+
+  cairo_t* m_context;
+  std::array<double, 128> m_advances;
+};
+
 // One open menu: its window, the content that draws it, the highlighted
 // item and how far it is scrolled.
 class COpenMenu : public CCustomWidget {
@@ -67,18 +103,18 @@ public:
     cairo_t* context = cairo_create(scratch);
     cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(context, kFontSize);
+    CTitleWidths widths(context);
     int width = kMinWidth, height = 2 * kPadding;
+    rowTops.reserve(model.items.size());
     for (const CMenuItemModel& item : model.items) {
       rowTops.push_back(height - kPadding);
       height += RowHeight(item);
       if (item.separator)
         continue;
-      cairo_text_extents_t title{}, key{};
-      cairo_text_extents(context, item.title.GetString(), &title);
-      cairo_text_extents(context, item.keyEquivalent.GetString(), &key);
-      const int extra = (item.keyEquivalent.GetString()[0] != '\0' ? static_cast<int>(key.x_advance) + 24 : 0) +
+      const char* key = item.keyEquivalent.GetString();
+      const int extra = (key[0] != '\0' ? static_cast<int>(widths.Of(key)) + 24 : 0) +
                         (item.subMenu != nullptr ? 16 : 0);
-      width = std::max(width, kTextLeft + static_cast<int>(title.x_advance) + extra + 12);
+      width = std::max(width, kTextLeft + static_cast<int>(widths.Of(item.title.GetString())) + extra + 12);
     }
     cairo_destroy(context);
     cairo_surface_destroy(scratch);
