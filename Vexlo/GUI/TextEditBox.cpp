@@ -349,7 +349,8 @@ bool CTextEditBoxBase::Copy() {
     return false;
   const std::string selected = m_editor.GetSelectedText();
   System::CClipboard& clipboard = System::CClipboard::GetInstance();
-  return clipboard.Open() && clipboard.SetData(selected.data(), static_cast<int>(selected.size()), kTextClipboardType);
+  return clipboard.Open() &&
+         clipboard.SetData(selected.data(), static_cast<int>(selected.size()), System::kClipboardTypeUTF8Text);
 }
 
 bool CTextEditBoxBase::Cut() {
@@ -361,7 +362,8 @@ bool CTextEditBoxBase::Cut() {
 }
 
 bool CTextEditBoxBase::Paste() {
-  std::unique_ptr<Core::IConstBuffer> data(System::CClipboard::GetInstance().GetData(kTextClipboardType));
+  System::CClipboard& clipboard = System::CClipboard::GetInstance();
+  std::unique_ptr<Core::IConstBuffer> data(clipboard.GetData(System::kClipboardTypeUTF8Text));
   if (data == nullptr || data->GetData() == nullptr || data->GetSize() <= 0)
     return false;
   // Text may come with or without its terminating zero; what follows a zero

@@ -25,10 +25,6 @@
 
 namespace Vexlo::GUI::Widgets {
 
-// The clipboard type of plain UTF-8 text (the X selection target of the
-// same name).
-inline constexpr const char kTextClipboardType[] = "UTF8_STRING";
-
 class CTextEditBoxBase : public CWidget, private CMouseTarget, private CKeyboardTarget {
 public:
   // The value is not owned and must outlive the box.

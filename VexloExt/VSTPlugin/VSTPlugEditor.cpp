@@ -27,8 +27,7 @@ void* AsNativeView(unsigned long window) {
 }  // namespace
 
 VSTPlugEditor::VSTPlugEditor(CVSTPlug* effect, Vexlo::Audio::Plugin::ICustomPluginGUI* gui)
-    : CVSTEditorBase(effect), gui_(gui), plug_(effect),
-      loop_(Vexlo::GUI::CX11RunLoop::GetCurrent()) {
+    : CVSTEditorBase(effect), gui_(gui), plug_(effect) {
   Vexlo::GUI::LoadCocoa();
   if (gui_ != nullptr) {
     sizeListener_ = new Vexlo::Core::TCommand<VSTPlugEditor>(this, &VSTPlugEditor::OnGUIResized);
@@ -54,8 +53,13 @@ Vexlo::Core::C2DSize VSTPlugEditor::GetSize() const {
   return gui_ != nullptr ? gui_->GetSize() : Vexlo::Core::C2DSize(0, 0);
 }
 
+void VSTPlugEditor::TakeGUIThread() {
+  if (loop_ == nullptr || !loop_->IsLoopThread()) loop_ = Vexlo::GUI::CX11RunLoop::GetCurrent();
+}
+
 bool VSTPlugEditor::getRect(Platform::VST2::ERect** rect) {
   if (!open_ && !parked_ && gui_ != nullptr) {
+    TakeGUIThread();
     const unsigned long parking = MakeParkingWindow();
     parked_ = parking != 0 && gui_->Open(AsNativeView(parking));
   }
@@ -70,6 +74,7 @@ bool VSTPlugEditor::getRect(Platform::VST2::ERect** rect) {
 
 bool VSTPlugEditor::open(void* window) {
   if (window == nullptr || gui_ == nullptr) return false;
+  TakeGUIThread();
   if (!gui_->Open(window)) return false;
   gui_->SetVisible(true);
   systemWindow_ = window;

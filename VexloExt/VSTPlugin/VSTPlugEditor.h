@@ -45,8 +45,8 @@ class VSTPlugEditor : public CVSTEditorBase {
   // that could not open in it; the editor then stays as it was.
   bool open(void* window) override;
   void close() override;
-  // One pass of the run loop that never waits, on the thread that made the
-  // editor; nothing on any other.
+  // One pass of the run loop that never waits, on the thread that opened
+  // the interface; nothing on any other.
   void idle() override;
 
   // The interface's size, 0 by 0 without one.
@@ -60,6 +60,9 @@ class VSTPlugEditor : public CVSTEditorBase {
   unsigned long GetParkingWindow() const { return parkingWindow_; }
 
  private:
+  // The interface lives on the thread that opens it, which need not be the
+  // one that made the effect: its run loop is the one the idle calls pump.
+  void TakeGUIThread();
   unsigned long MakeParkingWindow();
   void DestroyParkingWindow();
 

@@ -5,13 +5,17 @@
 
 #include "GUITestSupport.h"
 
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestWidgets.h"
@@ -33,8 +37,8 @@ using Vexlo::Core::C2DPoint;
 using Vexlo::Core::C2DSize;
 using Vexlo::GUI::Widgets::CTextEditBox;
 using Vexlo::GUI::Widgets::CTextEditBoxBase;
-using Vexlo::GUI::Widgets::kTextClipboardType;
 using Vexlo::System::CClipboard;
+using Vexlo::System::kClipboardTypeUTF8Text;
 
 namespace {
 
@@ -69,7 +73,7 @@ private:
 };
 
 std::string ClipboardText() {
-  std::unique_ptr<Vexlo::Core::IConstBuffer> data(CClipboard::GetInstance().GetData(kTextClipboardType));
+  std::unique_ptr<Vexlo::Core::IConstBuffer> data(CClipboard::GetInstance().GetData(kClipboardTypeUTF8Text));
   if (data == nullptr)
     return "<none>";
   return std::string(static_cast<const char*>(data->GetData()), static_cast<size_t>(data->GetSize()));
@@ -78,8 +82,76 @@ std::string ClipboardText() {
 void PutOnClipboard(const std::string& bytes) {
   CClipboard& clipboard = CClipboard::GetInstance();
   ASSERT_TRUE(clipboard.Open());
-  ASSERT_TRUE(clipboard.SetData(bytes.data(), static_cast<int>(bytes.size()), kTextClipboardType));
+  ASSERT_TRUE(clipboard.SetData(bytes.data(), static_cast<int>(bytes.size()), kClipboardTypeUTF8Text));
 }
+
+// Another program that owns CLIPBOARD with one text, answering from a
+// thread of its own: our paste holds the test's thread while it waits.
+class CTextOwner {
+public:
+  explicit CTextOwner(std::string text) : m_text(std::move(text)) {
+    m_display = GUITest::OpenSecondConnection();
+    if (m_display == nullptr)
+      return;
+    m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+    m_clipboard = XInternAtom(m_display, "CLIPBOARD", False);
+    XSetSelectionOwner(m_display, m_clipboard, m_window, CurrentTime);
+    XSync(m_display, False);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~CTextOwner() {
+    m_stop = true;
+    if (m_thread.joinable())
+      m_thread.join();
+    if (m_display != nullptr)
+      XCloseDisplay(m_display);
+  }
+  bool IsValid() const { return m_thread.joinable(); }
+
+private:
+  void Serve() {
+    const Atom targets = XInternAtom(m_display, "TARGETS", False);
+    const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+    while (!m_stop) {
+      if (XPending(m_display) == 0) {
+        pollfd descriptor{ConnectionNumber(m_display), POLLIN, 0};
+        poll(&descriptor, 1, 20);
+        continue;
+      }
+      XEvent event;
+      XNextEvent(m_display, &event);
+      if (event.type != SelectionRequest)
+        continue;
+      const XSelectionRequestEvent& request = event.xselectionrequest;
+      XSelectionEvent reply{};
+      reply.type = SelectionNotify;
+      reply.requestor = request.requestor;
+      reply.selection = request.selection;
+      reply.target = request.target;
+      reply.time = request.time;
+      reply.property = request.property;
+      if (request.target == targets) {
+        const Atom offered[] = {targets, utf8};
+        XChangeProperty(m_display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(offered), 2);
+      } else if (request.target == utf8) {
+        XChangeProperty(m_display, request.requestor, request.property, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(m_text.data()), static_cast<int>(m_text.size()));
+      } else {
+        reply.property = None;
+      }
+      XSendEvent(m_display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+      XFlush(m_display);
+    }
+  }
+
+  std::string m_text;
+  Display* m_display = nullptr;
+  Window m_window = 0;
+  Atom m_clipboard = None;
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
 
 class TextEditFixture : public ::testing::Test {
 protected:
@@ -373,4 +445,36 @@ TEST_F(TextEditFixture, TheFieldShowsItsColoursTextSelectionAndCaret) {
   Chord({XK_Shift_L}, XK_Left);
   EXPECT_TRUE(RowHas(y, 10 + 120, 10 + 147, 0x3070D0));
   EXPECT_FALSE(RowHas(y, 12, 10 + 100, 0x3070D0));
+}
+
+TEST_F(TextEditFixture, ControlCAndVGoThroughTheXClipboardBothWays) {
+  ASSERT_TRUE(Focus(box));
+  Chord({XK_Control_L}, XK_a);
+  Chord({XK_Control_L}, XK_c);
+  // Another program pastes what the box copied.
+  Display* other = host.GetDisplay();
+  const Window requestor = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(other, "PASTED_HERE", False);
+  const Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
+  XConvertSelection(other, XInternAtom(other, "CLIPBOARD", False), utf8, property, requestor, CurrentTime);
+  XFlush(other);
+  XEvent answer{};
+  ASSERT_TRUE(PumpUntil([&] { return XCheckTypedWindowEvent(other, requestor, SelectionNotify, &answer) == True; }));
+  ASSERT_EQ(answer.xselection.property, property);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* bytes = nullptr;
+  XGetWindowProperty(other, requestor, property, 0, 1024, True, AnyPropertyType, &type, &format, &count, &after, &bytes);
+  EXPECT_EQ(type, utf8);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), count), "ab");
+  XFree(bytes);
+  XDestroyWindow(other, requestor);
+
+  // And the box pastes what another program copied.
+  CTextOwner owner("from elsewhere \xE2\x82\xAC");
+  ASSERT_TRUE(owner.IsValid());
+  Type({XK_End});
+  Chord({XK_Control_L}, XK_v);
+  EXPECT_EQ(box.GetEditor().GetText(), "ab" "from elsewhere \xE2\x82\xAC");
 }

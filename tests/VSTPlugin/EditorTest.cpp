@@ -217,7 +217,7 @@ TEST_F(VSTEditorTest, OpensAtTheSizeAnsweredBeforeOpeningAndShowsAgainAfterAClos
   Dispatch(effect, VST2::effEditClose);
 }
 
-TEST_F(VSTEditorTest, ANullOrDeadWindowAnswersZeroAndChangesNothing) {
+TEST_F(VSTEditorTest, ANullOrDeadWindowAnswersZeroAndAWindowDestroyedWhileOpenIsSurvived) {
   VST2::AEffect* effect = Load(VEXLO_TEST_EDITION_GUI_MODULE);
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(Dispatch(effect, VST2::effEditOpen, 0, 0, nullptr), 0);
@@ -231,6 +231,16 @@ TEST_F(VSTEditorTest, ANullOrDeadWindowAnswersZeroAndChangesNothing) {
   CHostEditorWindow window(800, 600);
   ASSERT_EQ(Dispatch(effect, VST2::effEditOpen, 0, 0, window.Id()), 1);
   EXPECT_TRUE(IdleUntil({effect}, [&] { return window.Pixel(30, 30) == kMark; }));
+  // The host destroys its window under the open editor: a new one shows
+  // the interface again, and the late close is harmless.
+  window.Destroy();
+  Idle({effect}, 3);
+  CHostEditorWindow next(800, 600);
+  Dispatch(effect, VST2::effEditClose);
+  ASSERT_EQ(Dispatch(effect, VST2::effEditOpen, 0, 0, next.Id()), 1);
+  EXPECT_TRUE(IdleUntil({effect}, [&] {
+    return next.Pixel(30, 30) == kMark && next.Pixel(200, 100) == kFill;
+  }));
   Dispatch(effect, VST2::effEditClose);
   // Only the size before opening was asked: the parking window never shows.
   const VST2::ERect rect = Rect(effect);

@@ -91,8 +91,9 @@ struct CX11InputEvent {
   uint32_t modifierFlags = 0;
   double deltaY = 0.0;
   KeySym keysym = 0;
-  // UTF-8, terminated; the text typed and the text without modifiers.
-  char characters[16] = {};
+  // UTF-8, terminated; the text typed and the text without modifiers. An
+  // input method commits a whole phrase in one event: room for it.
+  char characters[256] = {};
   char charactersIgnoringModifiers[16] = {};
   unsigned long time = 0;
 };
