@@ -145,11 +145,17 @@ private:
     void DriveIdleRowGains(const DSP::IConstFilterProperties& properties);
     void ProcessGain(Gain& gain, DSP::CProcessContext& context, const DSP::IConstFilterPropertiesVariations* variations,
                      int param);
+    static bool IsUnityInPlace(const Gain& gain, const DSP::CProcessContext& context,
+                               const DSP::IConstFilterPropertiesVariations* variations);
+    bool OutputColumnLeavesUnchanged(const DSP::CProcessContext& work,
+                                     const DSP::IConstFilterPropertiesVariations* variations) const;
     // Channels from a gain's count up to count - 1, from inputs to outputs.
     static void CopyRest(const DSP::CProcessContext& context, int from, int count, int n);
 
     void ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle);
-    void ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context);
+    // flushedUnchanged: the column's input is the input gain's flushed
+    // output, unchanged, and the column leaves it so.
+    void ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context, bool flushedUnchanged);
     void FlushMIDI(const DSP::CProcessContext& context);
     void RetireTableRef(DSP::TCustomPropertyItem*& held, DSP::TCustomPropertyItem* replacement);
 
@@ -196,6 +202,9 @@ private:
     DSP::CFilterProperties gainDrive_;
     DSP::CFilterPropertiesVariationsAdapter gainVariations_;
     DSP::CRetiredValues retired_;
+    // What the meters write to: they have no outputs, and a null set would
+    // skip their blocks.
+    DSP::CAudioStreams noStreams_{nullptr, 0};
     // Keeps Prepare and DoHousekeeping, both off the audio thread, apart.
     Vexlo::System::CCriticalSection housekeepingLock_;
 };

@@ -133,9 +133,28 @@ void CBraidmont::DriveIdleRowGains(const DSP::IConstFilterProperties& properties
     }
 }
 
+// A unity gain that no input moves, in place, only flushes what it
+// multiplies: its sample loop alone gives the same samples without the
+// filter's block set-up. Unity, because streams that share memory would be
+// scaled twice, and a second flush changes nothing.
+bool CBraidmont::IsUnityInPlace(const Gain& gain, const DSP::CProcessContext& context,
+                                const DSP::IConstFilterPropertiesVariations* variations)
+{
+    return gain.GetLinearGain() == 1.0f && context.inputs == context.outputs && context.outputs != nullptr &&
+           (variations == nullptr ||
+            (!variations->GetStartValues().MayHaveChanges() && !variations->GetEndValues().MayHaveChanges()));
+}
+
 void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
                              const DSP::IConstFilterPropertiesVariations* variations, int param)
 {
+    if (IsUnityInPlace(gain, context, variations)) {
+        if (context.outputs->GetCount() < gain.GetOutputCount() || context.inputs->GetCount() < gain.GetInputCount())
+            return;
+        for (int ch = 0; ch < gain.GetOutputCount(); ++ch)
+            DSP::Filters::ApplyConstantGain(context.outputs->GetItem(ch), context.sampleCount, gain.GetLinearGain());
+        return;
+    }
     context.variations = nullptr;
     if (variations != nullptr) {
         gainVariations_.Bind(*variations);
@@ -200,12 +219,19 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
 
     // 4-5: the dry path, delayed by the whole grid.
     const int32_t latency = GetLatency();
+    // Whether the samples the input meter reads reach the output meter as
+    // they are: no slot, branch, delay, gain or mix between changes them.
+    bool unchanged = nIn == nOut && latency == 0 && inputGain_ != nullptr;
     delays_[kDryDelay].SetAllDelays(latency);
-    {
-        DSP::CProcessContext dry;
-        dry.inputs = context.inputs;
-        dry.outputs = &dry_;
-        dry.sampleCount = n;
+    // A block that leaves the mix at the wet signal never reads the dry
+    // path: its line only records, as it would while delaying.
+    DSP::CProcessContext dry;
+    dry.inputs = context.inputs;
+    dry.outputs = &dry_;
+    dry.sampleCount = n;
+    if (mix_ == 1.0f && mixStep_ == 0.0f) {
+        delays_[kDryDelay].Write(dry);
+    } else {
         delays_[kDryDelay].Process(dry);
         // A mono input feeds both channels of the wet path; the dry path
         // follows, or a half mix would lose the right channel's dry half.
@@ -238,9 +264,11 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
         CopyRest(work, 0, nMax, n);
     }
     work.inputs = work.outputs;
+    const bool metersInStep = unchanged && metersOn_ && inputMeter_ != nullptr && outputMeter_ != nullptr &&
+                              outputMeter_->MeasuresLike(*inputMeter_);
     if (metersOn_ && inputMeter_ != nullptr) {
         DSP::CProcessContext metered = work;
-        metered.outputs = nullptr;
+        metered.outputs = &noStreams_;
         inputMeter_->Process(metered);
     }
 
@@ -248,6 +276,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     for (int r = 0; r < rows_; ++r) {
         if (!slots_[r].IsLoaded())
             continue;
+        unchanged = false;
         BuildSlotMIDIInput(r, context.midiInput, work);
         slots_[r].Process(work, mapScratch_);
     }
@@ -264,14 +293,17 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     // 11: the branches.
     StreamSet* middle = work.outputs;
     ProcessMiddle(work, context, middle);
+    unchanged = unchanged && middle == work.outputs && work.outputs == context.outputs;
 
     // 12-15: the output column and the output gain.
     work.inputs = middle;
     work.outputs = nIn > nOut ? static_cast<StreamSet*>(&spareOutput_) : context.outputs;
-    ProcessOutputColumn(work, context);
+    unchanged = unchanged && OutputColumnLeavesUnchanged(work, variations);
+    ProcessOutputColumn(work, context, unchanged);
 
     // 16: the mix with the dry path.
     if (mix_ != 1.0f || mixStep_ != 0.0f) {
+        unchanged = false;
         if (dry_.GetCount() > 0 && nCh > 0)
             DSP::CrossfadeStreams(dry_, *context.outputs, *context.outputs, n, &mix_, nCh, mixStep_);
     }
@@ -293,9 +325,14 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     // 18-19: MIDI to the host, the output meter.
     FlushMIDI(context);
     if (metersOn_ && outputMeter_ != nullptr) {
-        DSP::CProcessContext metered = aligned;
-        metered.outputs = nullptr;
-        outputMeter_->Process(metered);
+        if (metersInStep && unchanged) {
+            // The same samples into a meter in the same state.
+            outputMeter_->TakeStatesOf(*inputMeter_);
+        } else {
+            DSP::CProcessContext metered = aligned;
+            metered.outputs = &noStreams_;
+            outputMeter_->Process(metered);
+        }
     }
 
     // 20: the end of the block.
@@ -318,7 +355,10 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
     delays_[kMiddleBypassDelay].SetAllDelays(middleLatency);
 
     StreamSet* x = work.inputs;
-    DSP::SilenceStreams(sum_);
+    // The sum starts silent once a branch adds to it or a solo leaves it
+    // as the result; a block without either never reads it.
+    if (anySolo_ || (columns_ >= 3 && std::any_of(power_.begin(), power_.begin() + rows_, [](bool on) { return on; })))
+        DSP::SilenceStreams(sum_);
     int processed = 0;
     for (int r = 0; r < rows_; ++r) {
         DSP::CMultiChannelDelay& align = delays_[r];
@@ -373,7 +413,22 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
     }
 }
 
-void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context)
+// Before the output column runs on work (whose inputs are already flushed
+// by the input gain): no slot of its rows is loaded and its gain, if it
+// runs, is a unity gain in place.
+bool CBraidmont::OutputColumnLeavesUnchanged(const DSP::CProcessContext& work,
+                                             const DSP::IConstFilterPropertiesVariations* variations) const
+{
+    for (int k = 56; k < 56 + rows_; ++k)
+        if (slots_[k].IsLoaded())
+            return false;
+    if (work.inputs != work.outputs)
+        return false;
+    return columns_ < 2 || outputGain_ == nullptr || IsUnityInPlace(*outputGain_, work, variations);
+}
+
+void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context,
+                                     bool flushedUnchanged)
 {
     const int n = work.sampleCount;
     const int nOut = outputCount;
@@ -388,7 +443,10 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
     work.midiOutput = nullptr;
     work.outputs = context.outputs;
     if (columns_ >= 2) {
-        if (outputGain_ != nullptr) {
+        if (flushedUnchanged) {
+            // A unity gain in place over samples the input gain flushed:
+            // a second flush would change nothing.
+        } else if (outputGain_ != nullptr) {
             ProcessGain(*outputGain_, work, context.variations, P::kOutGain);
             CopyRest(work, outputGain_->GetCurrentIOConfiguration().GetOutputs().GetCount(), nOut, n);
         } else {
@@ -468,6 +526,10 @@ void CBraidmont::FlushMIDI(const DSP::CProcessContext& context)
             context.midiOutput->AddEvents(buses_[0]->GetEvents());
     }
     for (auto& bus : buses_) {
+        // An empty bus has nothing to move on, and whatever view it was
+        // given shows every event (none).
+        if (bus->events.GetSize() == 0)
+            continue;
         bus->AdvanceTime(end);
         bus->SetViewTime(-1.0);
     }

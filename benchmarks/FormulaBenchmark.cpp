@@ -1,6 +1,7 @@
 // Compiling a skin formula of two variables and evaluating the compiled
-// surface, beside the same expression written in C++; the evaluation ratio is
-// printed at the end.
+// surface, beside the same expression written in C++; compiling with the
+// thread's reused lexer and parser, beside compiling with a lexer and parser
+// made for the one formula. Both ratios are printed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 
 #include "BenchmarkRatio.h"
 #include "Common/Vexlo/SkinEngine/FormulaBuilders.h"
+#include "Common/Vexlo/SkinEngine/FormulaTree.h"
 #include "Vexlo/Math/IBinaryFunction.h"
 
 namespace {
@@ -26,6 +28,19 @@ void BM_FormulaCompile(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FormulaCompile);
+
+// While a parse holds the thread's lexer and parser, every compilation makes
+// and frees a set of its own, with all its pools.
+void BM_FormulaCompileOwnParser(benchmark::State& state)
+{
+    CBinaryFunctionFormulaBuilder builder("x", "y");
+    const CFormulaParse holder("0");
+    for (auto _ : state) {
+        std::unique_ptr<Vexlo::Math::IBinaryFunction> surface(builder.Compile(kFormula));
+        benchmark::DoNotOptimize(surface.get());
+    }
+}
+BENCHMARK(BM_FormulaCompileOwnParser);
 
 // kPoints points across the unit square, per iteration.
 template <class Evaluate>
@@ -70,4 +85,5 @@ BENCHMARK(BM_ExpressionInCpp);
 
 } // namespace
 
-VEXLO_BENCHMARK_RATIOS({"BM_FormulaEvaluate", "BM_ExpressionInCpp"})
+VEXLO_BENCHMARK_RATIOS({"BM_FormulaEvaluate", "BM_ExpressionInCpp"},
+                       {"BM_FormulaCompileOwnParser", "BM_FormulaCompile"})

@@ -1,12 +1,23 @@
 // The slot grid's own cost: an empty grid (defaults: 3 columns, 2 rows,
-// gains, meters, alignment) against a memcpy of its input buffers into its
-// output buffers, and eight MaFreeverb slots against the same eight
-// plug-ins driven directly, one after the other on the same buffers.
+// gains, meters, alignment), with its level meters on and off, against a
+// memcpy of its input buffers into its output buffers; and eight MaFreeverb
+// slots against the same eight plug-ins driven directly, the first from the
+// input into the output buffers and the others in place there, as the grid
+// runs them.
+//
+// The reverbs take far longer than the grid's own work, and on a shared
+// machine their speed drifts from run to run: ReverbsSideBySide times a
+// direct block and a grid block in turn within each iteration (thread CPU
+// time) and reports their ratio, so that both see the same conditions.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "BenchmarkRatio.h"
 
 #include "AudioDSP/TestChannels.h"
 #include "PluginsFilters/Synth/BraidmontSynth.h"
@@ -83,6 +94,55 @@ std::unique_ptr<CVSTPluginPropertyValue> Reverb()
     return value;
 }
 
+using Reverbs = std::vector<std::unique_ptr<CVSTPluginPropertyValue>>;
+
+// Eight reverbs set up and started as the grid starts its slots; empty when
+// the plug-in does not load.
+Reverbs EightReverbs()
+{
+    Reverbs reverbs;
+    for (int i = 0; i < 8; ++i) {
+        reverbs.push_back(Reverb());
+        if (reverbs.back() == nullptr)
+            return {};
+        reverbs.back()->GetPlugin()->GetProcessor().Start();
+    }
+    return reverbs;
+}
+
+// The chain without a grid: the first reverb from the input into the output
+// buffers, the others in place.
+void ProcessDirect(Reverbs& reverbs, Signal& in, Signal& out)
+{
+    DSP::CProcessContext first;
+    first.inputs = &in.Streams();
+    first.outputs = &out.Streams();
+    first.sampleCount = kSamples;
+    DSP::CProcessContext rest = first;
+    rest.inputs = &out.Streams();
+    reverbs.front()->GetPlugin()->GetProcessor().Process(first);
+    for (size_t i = 1; i < reverbs.size(); ++i)
+        reverbs[i]->GetPlugin()->GetProcessor().Process(rest);
+}
+
+// The same kind of chain in one row through all 8 columns.
+void LoadGrid(Grid& grid, const Reverbs& reverbs)
+{
+    for (int i = 0; i < 8; ++i)
+        grid.Set(kReverbSlots[i], *reverbs[static_cast<size_t>(i)]);
+    grid.SetParam(P::kColumns, 8.0);
+    grid.SetParam(P::kRows, 1.0);
+    grid.SetParam(P::kPower, 1.0);
+    grid.Apply();
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 void MemcpyBuffers(benchmark::State& state)
 {
     Signal in, out;
@@ -94,9 +154,10 @@ void MemcpyBuffers(benchmark::State& state)
 }
 BENCHMARK(MemcpyBuffers);
 
-void EmptyGrid(benchmark::State& state)
+void RunEmptyGrid(benchmark::State& state, bool meters)
 {
     Grid grid;
+    grid.SetParam(P::kLevelMeters, meters ? 1.0 : 0.0);
     grid.Apply();
     Signal in, out;
     for (auto _ : state) {
@@ -104,27 +165,23 @@ void EmptyGrid(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
+
+void EmptyGrid(benchmark::State& state) { RunEmptyGrid(state, true); }
 BENCHMARK(EmptyGrid);
+
+void EmptyGridMetersOff(benchmark::State& state) { RunEmptyGrid(state, false); }
+BENCHMARK(EmptyGridMetersOff);
 
 void ReverbsDirect(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<CVSTPluginPropertyValue>> reverbs;
-    for (int i = 0; i < 8; ++i)
-        reverbs.push_back(Reverb());
-    if (reverbs.back() == nullptr) {
+    Reverbs reverbs = EightReverbs();
+    if (reverbs.empty()) {
         state.SkipWithError("MaFreeverb does not load");
         return;
     }
-    Signal in, buffer;
-    DSP::CProcessContext context;
-    context.inputs = &buffer.Streams();
-    context.outputs = &buffer.Streams();
-    context.sampleCount = kSamples;
+    Signal in, out;
     for (auto _ : state) {
-        for (int c = 0; c < kChannels; ++c)
-            std::memcpy(buffer[c].data(), in[c].data(), kSamples * sizeof(float));
-        for (auto& reverb : reverbs)
-            reverb->GetPlugin()->GetProcessor().Process(context);
+        ProcessDirect(reverbs, in, out);
         benchmark::ClobberMemory();
     }
 }
@@ -132,20 +189,13 @@ BENCHMARK(ReverbsDirect);
 
 void ReverbsInGrid(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<CVSTPluginPropertyValue>> reverbs;
-    Grid grid;
-    for (int slot : kReverbSlots) {
-        reverbs.push_back(Reverb());
-        if (reverbs.back() == nullptr) {
-            state.SkipWithError("MaFreeverb does not load");
-            return;
-        }
-        grid.Set(slot, *reverbs.back());
+    Reverbs reverbs = EightReverbs();
+    if (reverbs.empty()) {
+        state.SkipWithError("MaFreeverb does not load");
+        return;
     }
-    grid.SetParam(P::kColumns, 8.0);
-    grid.SetParam(P::kRows, 1.0);
-    grid.SetParam(P::kPower, 1.0);
-    grid.Apply();
+    Grid grid;
+    LoadGrid(grid, reverbs);
     Signal in, out;
     for (auto _ : state) {
         grid.Process(in, out);
@@ -154,4 +204,39 @@ void ReverbsInGrid(benchmark::State& state)
 }
 BENCHMARK(ReverbsInGrid);
 
+// Two chains of their own, a direct block and a grid block in turn; the
+// counters are CPU nanoseconds per block and the grid's over the direct's.
+void ReverbsSideBySide(benchmark::State& state)
+{
+    Reverbs direct = EightReverbs();
+    Reverbs hosted = EightReverbs();
+    if (direct.empty() || hosted.empty()) {
+        state.SkipWithError("MaFreeverb does not load");
+        return;
+    }
+    Grid grid;
+    LoadGrid(grid, hosted);
+    Signal in, directOut, gridOut;
+    double directSeconds = 0.0;
+    double gridSeconds = 0.0;
+    for (auto _ : state) {
+        const double t0 = ThreadSeconds();
+        ProcessDirect(direct, in, directOut);
+        const double t1 = ThreadSeconds();
+        grid.Process(in, gridOut);
+        const double t2 = ThreadSeconds();
+        directSeconds += t1 - t0;
+        gridSeconds += t2 - t1;
+        benchmark::ClobberMemory();
+    }
+    const double blocks = static_cast<double>(state.iterations());
+    state.counters["direct_ns"] = 1e9 * directSeconds / blocks;
+    state.counters["grid_ns"] = 1e9 * gridSeconds / blocks;
+    state.counters["grid_over_direct"] = directSeconds > 0.0 ? gridSeconds / directSeconds : 0.0;
+}
+BENCHMARK(ReverbsSideBySide);
+
 } // namespace
+
+VEXLO_BENCHMARK_RATIOS({"EmptyGrid", "MemcpyBuffers"}, {"EmptyGridMetersOff", "MemcpyBuffers"},
+                       {"ReverbsInGrid", "ReverbsDirect"})

@@ -7,6 +7,7 @@
 #include "Vexlo/Core/Command.h"
 #include "Vexlo/Core/EventProvider.h"
 #include "Vexlo/DataModel/ObjectInfo.h"
+#include "Vexlo/Serialization/Serializable.h"
 
 namespace Vexlo::AppEngine {
 
@@ -41,6 +42,32 @@ class CObjectsGroup : public DataModel::IObjectsGroup {
   EntryCommand m_addedCommand{this, &CObjectsGroup::OnMemberAdded};
   EntryCommand m_removedCommand{this, &CObjectsGroup::OnMemberRemoved};
   Core::TCommand<CObjectsGroup> m_changedCommand{this, &CObjectsGroup::OnMemberChanged};
+};
+
+// A group's content: every member's value under its alias, in the group's
+// order (ObjectValue.h). Every member is written, or read, even after one
+// failed; the answer is true only when all succeeded. A group deeper than
+// CObjectsGroup::kMaxNesting in another group's content is not followed.
+class CObjectsGroupContentSerializer : public Serialization::ISerialize {
+ public:
+  explicit CObjectsGroupContentSerializer(const DataModel::IConstObjectsGroup& group, int depth = 0)
+      : m_group(&group), m_depth(depth) {}
+  bool Serialize(Serialization::IWriteDataStream& stream) const override;
+
+ private:
+  const DataModel::IConstObjectsGroup* m_group;
+  int m_depth;
+};
+
+class CObjectsGroupContentDeSerializer : public Serialization::IDeSerialize {
+ public:
+  explicit CObjectsGroupContentDeSerializer(DataModel::IObjectsGroup& group, int depth = 0)
+      : m_group(&group), m_depth(depth) {}
+  bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+ private:
+  DataModel::IObjectsGroup* m_group;
+  int m_depth;
 };
 
 // Whether group is from itself or is found among from's members, directly

@@ -128,6 +128,10 @@ void CSkinParser::EndParse() {
   // instances; they refer to the templates, which go next.
   m_pendingInstances.clear();
   m_activeInstances.clear();
+  // Nor may a recording it left open swallow the next document.
+  m_contentRecorder.reset();
+  m_handedAttributes = nullptr;
+  m_contentDepth = 0;
   m_localVariables.clear();
   m_refusedElements.clear();
   m_filesBeingRead.clear();

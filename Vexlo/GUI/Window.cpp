@@ -1,5 +1,7 @@
 #include "Vexlo/GUI/Window.h"
 
+#include <X11/keysym.h>
+
 #include <cmath>
 
 #include "Vexlo/GUI/Button.h"
@@ -9,6 +11,7 @@
 #include "Vexlo/GUI/ViewFunctions.h"
 #include "Vexlo/GUI/WidgetAdapter.h"
 #include "Vexlo/GUI/WidgetRoot.h"
+#include "Vexlo/GUI/X11/X11KeyViewLoop.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
 #include "Vexlo/GUI/X11/X11Utilities.h"
 #include "Vexlo/GUI/X11/X11View.h"
@@ -415,6 +418,12 @@ void CWindow::HandleKey(const CX11NativeEvent& message) {
   const int code = key.GetKeyCode();
   if (code == kKeyEscape && m_closeOnEscape) {
     Destroy();
+    return;
+  }
+  if (code == kKeyTab) {
+    if (CX11Window* native = Native())
+      if (CX11View* content = native->GetContentView())
+        MoveKeyViewFocus(*content, (input->modifierFlags & kX11ShiftFlag) == 0 && input->keysym != XK_ISO_Left_Tab);
     return;
   }
   if (code == kKeyReturn) {

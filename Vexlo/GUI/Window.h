@@ -137,7 +137,8 @@ protected:
   virtual void OnWillClose() {}
   virtual void OnDestroy(const IEvent& event);
   // A key no view of the window took: Escape closes with the flag, Return
-  // clicks the default button; the rest is dropped (hosts ignore keys sent
+  // clicks the default button, Tab and Shift-Tab move the focus to the next
+  // and previous view that takes it; the rest is dropped (hosts ignore keys sent
   // to their windows by other clients, so there is no passing on).
   virtual void HandleKey(const CX11NativeEvent& message);
   void CallDefaultProc(const INativeEvent&) override {}

@@ -124,6 +124,23 @@ TEST_F(DropDownDialogFixture, OkAndCancelReportTheSelectionEscapeReportsNothing)
   }
 }
 
+TEST_F(DropDownDialogFixture, TabMovesTheFocusRoundAndReturnClicksTheFocusedButton) {
+  auto focused = [](IWidget& widget) { return [&widget] { return widget.HasFocus(); }; };
+  CScript script({Shown(), Type(XK_Tab), focused(dialog.GetOkButton()), Type(XK_Tab),
+                  focused(dialog.GetCancelButton()), Type(XK_Tab), focused(dialog.GetList()),
+                  [this] {
+                    host.KeyDown(XK_Shift_L);
+                    host.Type(XK_Tab);
+                    host.KeyUp(XK_Shift_L);
+                    return true;
+                  },
+                  focused(dialog.GetCancelButton()), Type(XK_Return)});
+  int index = 99;
+  EXPECT_FALSE(dialog.DoModal(&index));  // Cancel took the default with the focus
+  EXPECT_EQ(index, 0);
+  EXPECT_TRUE(script.Finished());
+}
+
 TEST_F(DropDownDialogFixture, TheContentIsLaidOutOnceAndTheWindowTakesItsSize) {
   Vexlo::Core::C2DRectangle list, ok, cancel, text;
   Vexlo::Core::C2DSize window;

@@ -302,7 +302,10 @@ TEST_F(TextEditFixture, EveryEndOfAnEditEndsItsGesture) {
   std::unique_ptr<CTextEditBoxBase> doomed;
   const Case cases[] = {
       {"Return", [&] { Type({XK_Return}); }},
-      {"Tab", [&] { Type({XK_Tab}); }},
+      {"Tab, which gives the next box the focus", [&] {
+         Type({XK_Tab});
+         EXPECT_TRUE(other.HasFocus());
+       }},
       {"the focus goes to another box", [&] { ASSERT_TRUE(Focus(other)); }},
       {"the focus goes to another client", [&] {
          XSetInputFocus(host.GetDisplay(), host.GetWindow(), RevertToParent, CurrentTime);

@@ -23,12 +23,13 @@ float Noise(int sample)
     return static_cast<float>(x % 2001) / 1000.0f - 1.0f;
 }
 
-// Runs blocks of noise; the output of every block, channel 0.
-std::vector<float> RunNoise(CGridRig& rig, int blocks, int samples = 256)
+// Runs blocks of noise from block firstBlock of the sequence on; the output
+// of every block, channel 0.
+std::vector<float> RunNoise(CGridRig& rig, int blocks, int samples = 256, int firstBlock = 0)
 {
     std::vector<float> output;
     output.reserve(static_cast<size_t>(blocks * samples));
-    for (int b = 0; b < blocks; ++b) {
+    for (int b = firstBlock; b < firstBlock + blocks; ++b) {
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < samples; ++i)
                 rig.in[ch][i] = Noise(b * samples + i + ch * 7);
@@ -74,16 +75,24 @@ TEST(GridLatencyTest, DefaultGridSumsColumnsAndTheSlowestRow)
 
 TEST(GridLatencyTest, HalfMixOfADelayedBranchStaysAligned)
 {
-    CGridRig rig;
-    auto delayed = TestPluginValue(64);
-    rig.SetProperty(8, *delayed);
-    rig.SetParam(P::kPower, 1.0);
-    rig.SetParam(P::kMix, 50.0);
-    rig.Apply();
-    const std::vector<float> output = RunNoise(rig, 6);
-    for (size_t i = 0; i < output.size(); ++i) {
-        const float expected = i >= 64 ? Noise(static_cast<int>(i) - 64) : 0.0f;
-        ASSERT_NEAR(output[i], expected, 1e-6f) << i;
+    // From the start, and after blocks of a full wet mix (the dry line then
+    // only records) that move to half.
+    for (const int wetBlocks : {0, 3}) {
+        CGridRig rig;
+        auto delayed = TestPluginValue(64);
+        rig.SetProperty(8, *delayed);
+        rig.SetParam(P::kPower, 1.0);
+        rig.SetParam(P::kMix, wetBlocks > 0 ? 100.0 : 50.0);
+        rig.Apply();
+        std::vector<float> output = RunNoise(rig, wetBlocks);
+        rig.SetParam(P::kMix, 50.0);
+        rig.Apply();
+        const std::vector<float> rest = RunNoise(rig, 6 - wetBlocks, 256, wetBlocks);
+        output.insert(output.end(), rest.begin(), rest.end());
+        for (size_t i = 0; i < output.size(); ++i) {
+            const float expected = i >= 64 ? Noise(static_cast<int>(i) - 64) : 0.0f;
+            ASSERT_NEAR(output[i], expected, 1e-6f) << wetBlocks << " " << i;
+        }
     }
 }
 
@@ -147,6 +156,103 @@ TEST(GridLatencyTest, MonoInputHalfMixFeedsBothChannels)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 256; ++i)
             ASSERT_NEAR(rig.out[ch][i], 0.25f, 1e-6f) << ch << " " << i;
+}
+
+} // namespace
+
+namespace {
+
+using namespace SlotGridTesting;
+
+// The private outputs: input level and hold of each metered input, then
+// those of each metered output (8 inputs, 16 outputs in this edition).
+constexpr int kFirstOutputMeter = 16;
+
+TEST(GridMetersTest, MetersReadTheLevelsOfTheBlocksTheyMeasure)
+{
+    struct Case
+    {
+        double meters;
+        double outGain;
+        double input, output;  // expected dB of channel 0
+    };
+    for (const Case& c : {Case{1.0, 0.0, -6.02, -6.02}, Case{1.0, -6.0, -6.02, -12.04}, Case{0.0, 0.0, -60.0, -60.0}}) {
+        CGridRig rig;
+        rig.SetParam(P::kLevelMeters, c.meters);
+        rig.SetParam(P::kOutGain, c.outGain);
+        rig.Apply();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                rig.in[ch][i] = i % 2 == 0 ? 0.5f : -0.5f;
+        for (int b = 0; b < 4; ++b)
+            rig.Process(256);
+        rig.grid->UpdateOutputParams();
+        const auto& values = rig.grid->GetPrivateOutputParamValues();
+        EXPECT_NEAR(values.GetValue(0), c.input, 0.05) << c.meters << " " << c.outGain;
+        EXPECT_NEAR(values.GetValue(kFirstOutputMeter), c.output, 0.05) << c.meters << " " << c.outGain;
+        // Unmetered channels of the edition stay at the floor.
+        EXPECT_EQ(values.GetValue(4), -60.0);
+    }
+}
+
+} // namespace
+
+#include "Vexlo/Audio/DSP/PeakMeterFilter.h"
+
+namespace {
+
+using namespace SlotGridTesting;
+
+// The output meter against a meter of its own kind fed what leaves the
+// grid, block after block, while the grid goes from passing its input
+// through unchanged to changing it and back: the readings stay equal.
+TEST(GridMetersTest, OutputMeterReadsExactlyWhatLeavesTheGrid)
+{
+    CGridRig rig;
+    DSP::Filters::CPeakMeterDescription description;
+    description.channelCount = 2;
+    DSP::Filters::CPeakMeter reference(description);
+    DSP::CProcessSetup setup;
+    setup.resetToDefaults = true;
+    setup.maxBlockSize = 256;
+    setup.inputCount = 2;
+    setup.outputCount = 0;
+    reference.Initialize(setup, 44100.0);
+    DSP::CAudioStreams none(nullptr, 0);
+
+    struct Phase
+    {
+        double outGain, mix;
+        float amplitude;
+    };
+    const Phase phases[] = {{0.0, 100.0, 0.9f}, {0.0, 100.0, 0.2f}, {-6.0, 100.0, 0.7f}, {0.0, 100.0, 0.1f},
+                            {0.0, 50.0, 0.6f},  {0.0, 100.0, 0.0f}, {0.0, 100.0, 1.5f}};
+    int block = 0;
+    for (const Phase& phase : phases) {
+        rig.SetParam(P::kOutGain, phase.outGain);
+        rig.SetParam(P::kMix, phase.mix);
+        rig.Apply();
+        for (int b = 0; b < 3; ++b, ++block) {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    rig.in[ch][i] = phase.amplitude * Noise(block * 256 + i + ch * 7);
+            rig.Process(256);
+            DSP::CProcessContext metered;
+            metered.inputs = &rig.out.Streams();
+            metered.outputs = &none;
+            metered.sampleCount = 256;
+            reference.Process(metered);
+            rig.grid->UpdateOutputParams();
+            reference.UpdateOutputParams();
+            const auto& grid = rig.grid->GetPrivateOutputParamValues();
+            const auto& expected = reference.GetOutputParamValues();
+            for (int ch = 0; ch < 2; ++ch) {
+                ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch), expected.GetValue(4 * ch)) << block << " " << ch;
+                ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch + 1), expected.GetValue(4 * ch + 1))
+                    << block << " " << ch;
+            }
+        }
+    }
 }
 
 } // namespace

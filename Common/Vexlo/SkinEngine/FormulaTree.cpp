@@ -108,38 +108,174 @@ void DisplaySyntaxError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8* /*tok
 
 }  // namespace
 
+// The lexer, parser and their pools of one thread, serving one parse after
+// another. Creating them clears pools of a thousand tokens and trees, which
+// costs several times the parse of a skin's formula; instead every parse
+// resets whatever the one before left behind, so that each one reads as if
+// it were the first. What the runtime cannot take back (the strings it
+// makes for token texts, the child lists of trees, pools grown by a long
+// text) is dropped with the whole set now and then.
 struct CFormulaParse::Recognizers {
+  static constexpr int kParsesPerSet = 256;
+  static constexpr ANTLR3_UINT32 kMaxStrings = 4096;
+
   pANTLR3_INPUT_STREAM input = nullptr;
   pFormulaLexer lexer = nullptr;
   pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
   pFormulaParser parser = nullptr;
+  int parses = 0;
+  bool busy = false;
 
-  ~Recognizers() {
+  Recognizers() = default;
+  Recognizers(const Recognizers&) = delete;
+  Recognizers& operator=(const Recognizers&) = delete;
+  ~Recognizers() { Free(); }
+
+  // Points the set at the text; false when the runtime could not build it.
+  bool Start(pANTLR3_UINT8 text, ANTLR3_UINT32 length) {
+    if (parser && parses < kParsesPerSet && !HasGrown()) {
+      Reset(text, length);
+    } else {
+      Free();
+      if (!Build(text, length)) {
+        Free();
+        return false;
+      }
+    }
+    ++parses;
+    return true;
+  }
+
+ private:
+  void Free() {
     if (parser) parser->free(parser);
     if (tokens) tokens->free(tokens);
     if (lexer) lexer->free(lexer);
     if (input) input->close(input);
+    parser = nullptr;
+    tokens = nullptr;
+    lexer = nullptr;
+    input = nullptr;
+    parses = 0;
+  }
+
+  bool Build(pANTLR3_UINT8 text, ANTLR3_UINT32 length) {
+    input = antlr3StringStreamNew(text, ANTLR3_ENC_8BIT, length, text);
+    if (!input) return false;
+    lexer = FormulaLexerNew(input);
+    if (!lexer) return false;
+    lexer->pLexer->rec->displayRecognitionError = &DisplayLexicalError;
+    tokens = antlr3CommonTokenStreamSourceNew(kTokenStreamSizeHint, TOKENSOURCE(lexer));
+    if (!tokens) return false;
+    parser = FormulaParserNew(tokens);
+    if (!parser) return false;
+    parser->pParser->rec->displayRecognitionError = &DisplaySyntaxError;
+    return true;
+  }
+
+  pANTLR3_ARBORETUM Trees() const {
+    return static_cast<pANTLR3_COMMON_TREE_ADAPTOR>(parser->adaptor->super)->arboretum;
+  }
+
+  // A long text grows the pools, and every parse adds strings: a set that
+  // holds more than one parse of a skin's formula needs goes.
+  bool HasGrown() const {
+    const auto grown = [](pANTLR3_TOKEN_FACTORY factory) { return factory && factory->maxPool > 0; };
+    return grown(lexer->pLexer->rec->state->tokFactory) || grown(parser->adaptor->tokenFactory) ||
+           grown(parser->pParser->rec->state->tokFactory) || Trees()->thisPool > 0 ||
+           input->strFactory->index > kMaxStrings;
+  }
+
+  // A token handed out again is not set up anew by its factory: the text
+  // the last parse gave it must not carry over.
+  static void ForgetTokenTexts(pANTLR3_TOKEN_FACTORY factory) {
+    if (!factory) return;
+    for (ANTLR3_INT32 pool = 0; pool <= factory->thisPool; ++pool) {
+      const ANTLR3_UINT32 used = pool == factory->thisPool ? factory->nextToken : ANTLR3_FACTORY_POOL_SIZE;
+      for (ANTLR3_UINT32 i = 0; i < used; ++i) {
+        pANTLR3_COMMON_TOKEN token = factory->pools[pool] + i;
+        token->textState = ANTLR3_TEXT_NONE;
+        token->tokText.text = nullptr;
+        token->custom = nullptr;
+      }
+    }
+    factory->reset(factory);
+  }
+
+  // What the runtime's own resets leave: the counts that decide whether an
+  // error is reported and counted, the outstanding error and its
+  // exceptions, the lexer's current token.
+  static void ResetSharedState(pANTLR3_RECOGNIZER_SHARED_STATE state) {
+    if (state->exception) state->exception->freeEx(state->exception);
+    state->exception = nullptr;
+    state->error = ANTLR3_FALSE;
+    state->failed = ANTLR3_FALSE;
+    state->errorRecovery = ANTLR3_FALSE;
+    state->lastErrorIndex = -1;
+    state->errorCount = 0;
+    state->backtracking = 0;
+    state->token = nullptr;
+    state->text = nullptr;
+  }
+
+  // The tree factory has no reset of its own: its pool is handed out again
+  // (each tree is set up anew), nodes kept for reuse are forgotten, and the
+  // child lists, which are never handed out again, start afresh once they
+  // filled their first pool.
+  void ResetTrees() {
+    pANTLR3_ARBORETUM trees = Trees();
+    trees->nextTree = 0;
+    while (trees->nilStack->peek(trees->nilStack)) trees->nilStack->pop(trees->nilStack);
+    if (trees->vFactory->thisPool > 0) {
+      trees->vFactory->close(trees->vFactory);
+      trees->vFactory = antlr3VectorFactoryNew(0);
+    }
+  }
+
+  void Reset(pANTLR3_UINT8 text, ANTLR3_UINT32 length) {
+    input->reuse(input, text, length, text);
+
+    pANTLR3_LEXER base = lexer->pLexer;
+    ForgetTokenTexts(base->rec->state->tokFactory);
+    base->setCharStream(base, input);
+    base->rec->reset(base->rec);
+    ResetSharedState(base->rec->state);
+
+    tokens->reset(tokens);
+
+    pANTLR3_BASE_RECOGNIZER recognizer = parser->pParser->rec;
+    parser->reset(parser);
+    ResetSharedState(recognizer->state);
+    // Tokens made up while recovering from errors ("missing" ones).
+    ForgetTokenTexts(recognizer->state->tokFactory);
+    parser->nesting = 0;
+    ForgetTokenTexts(parser->adaptor->tokenFactory);
+    ResetTrees();
   }
 };
+
+namespace {
+
+// The set of this thread. A parse that starts while another one on the
+// thread still holds it gets a set of its own.
+thread_local CFormulaParse::Recognizers t_recognizers;
+
+}  // namespace
 
 CFormulaParse::CFormulaParse(const char* text) : m_recognizers(nullptr), m_tree(nullptr), m_syntaxErrors(0) {
   if (!text) return;
   const size_t length = std::strlen(text);
   if (length > static_cast<size_t>(kMaxTextLength)) return;
 
-  auto* run = new Recognizers();
+  Recognizers* run = &t_recognizers;
+  if (run->busy) {
+    run = new Recognizers();
+    m_ownsRecognizers = true;
+  }
+  run->busy = true;
   m_recognizers = run;
   auto* bytes = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
-  run->input = antlr3StringStreamNew(bytes, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length), bytes);
-  if (!run->input) return;
-  run->lexer = FormulaLexerNew(run->input);
-  if (!run->lexer) return;
-  run->lexer->pLexer->rec->displayRecognitionError = &DisplayLexicalError;
-  run->tokens = antlr3CommonTokenStreamSourceNew(kTokenStreamSizeHint, TOKENSOURCE(run->lexer));
-  if (!run->tokens) return;
-  run->parser = FormulaParserNew(run->tokens);
-  if (!run->parser) return;
-  run->parser->pParser->rec->displayRecognitionError = &DisplaySyntaxError;
+  if (!run->Start(bytes, static_cast<ANTLR3_UINT32>(length))) return;
 
   FormulaParser_formula_return result = run->parser->formula(run->parser);
   pANTLR3_BASE_RECOGNIZER recognizer = run->parser->pParser->rec;
@@ -147,7 +283,11 @@ CFormulaParse::CFormulaParse(const char* text) : m_recognizers(nullptr), m_tree(
   m_tree = result.tree;
 }
 
-CFormulaParse::~CFormulaParse() { delete m_recognizers; }
+CFormulaParse::~CFormulaParse() {
+  if (!m_recognizers) return;
+  m_recognizers->busy = false;
+  if (m_ownsRecognizers) delete m_recognizers;
+}
 
 FormulaNode CFormulaParse::GetTree() const {
   if (!m_recognizers || !m_recognizers->parser || m_syntaxErrors > 0 || !m_tree) return nullptr;

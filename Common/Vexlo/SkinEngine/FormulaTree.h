@@ -62,9 +62,12 @@ class CFormulaParse {
   // kMaxTreeDepth; null for every other text.
   FormulaNode GetTree() const;
 
- private:
+ // The thread's reused lexer and parser, or a set of the parse's own.
   struct Recognizers;
+
+ private:
   Recognizers* m_recognizers;
+  bool m_ownsRecognizers = false;
   FormulaNode m_tree;
   int m_syntaxErrors;
 };

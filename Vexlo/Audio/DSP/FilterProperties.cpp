@@ -48,6 +48,7 @@ int32_t CFilterInputInfos::GetCount(int32_t kind) const {
 }
 
 bool HasChanges(const IConstFilterProperties& properties, int32_t kind) {
+  if (!properties.MayHaveChanges()) return false;
   const auto& flags = properties.GetDirtyFlags(kind);
   const int count = flags.GetCount();
   for (int i = 0; i < count; ++i)
@@ -65,6 +66,7 @@ void CFilterProperties::SizeFlags(int32_t kind, int32_t count) {
   flags.SetSize(count);
   // Places beyond the old size may still hold flags from a larger past.
   for (int i = old; i < flags.GetSize(); ++i) flags[i].ClearDirty();
+  for (int i = 0; i < flags.GetSize(); ++i) flags[i].set = &mayHaveChanges_;
 }
 
 void CFilterProperties::SetSize(const CFilterInputInfos& infos) {
@@ -121,10 +123,12 @@ void CFilterProperties::ReleaseValues() {
 }
 
 void CFilterProperties::ClearDirtyFlags() {
+  if (!mayHaveChanges_) return;
   for (auto& kindFlags : flags_) {
     auto& flags = kindFlags.GetVector();
     for (int i = 0; i < flags.GetSize(); ++i) flags[i].ClearDirty();
   }
+  mayHaveChanges_ = false;
 }
 
 void CFilterProperties::CopyEntryFrom(const CFilterProperties& other, int32_t kind,
@@ -164,7 +168,8 @@ CFilterProperties::GetCustomPropertyValues() const {
 
 const Containers::IConstVector<Core::IDirty>& CFilterProperties::GetDirtyFlags(
     int32_t kind) const {
-  return IsKind(kind) ? flags_[kind] : NoFlags();
+  return IsKind(kind) ? static_cast<const Containers::IConstVector<Core::IDirty>&>(flags_[kind])
+                      : NoFlags();
 }
 
 CDynamicParamsValues& CFilterProperties::GetParamsValues() { return params_; }

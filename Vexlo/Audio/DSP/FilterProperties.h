@@ -42,7 +42,7 @@ concept FilterWithInputInfos = requires(const TFilter& filter) {
   CFilterInputInfos::Of(filter);
 };
 
-class CFilterProperties : public IFilterProperties {
+class CFilterProperties final : public IFilterProperties {
  public:
   CFilterProperties();
   CFilterProperties(const CFilterProperties&) = delete;
@@ -72,6 +72,14 @@ class CFilterProperties : public IFilterProperties {
   // Nulls every counted slot; parameter values and flags stay.
   void ReleaseValues();
   void ClearDirtyFlags();
+  // False when no flag has been raised since the flags were last cleared
+  // together.
+  bool MayHaveChanges() const override { return mayHaveChanges_; }
+  // The flags without the calls through their interfaces, for the block
+  // loop; kind must be valid and index within its count.
+  int32_t GetFlagCount(int32_t kind) const { return flags_[kind].GetVector().GetSize(); }
+  bool IsChanged(int32_t kind, int32_t index) const { return flags_[kind].GetVector()[index].IsDirty(); }
+  double GetParamValue(int32_t index) const { return params_.GetValue(index); }
 
   // Makes entry index of kind equal to the other set's entry (counted items
   // are shared, not copied); flags are left alone.
@@ -94,7 +102,16 @@ class CFilterProperties : public IFilterProperties {
   Containers::IVector<Core::IDirty>& GetDirtyFlags(int32_t kind) override;
 
  private:
-  using TFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
+  // A changed flag that also marks its set as holding changes.
+  class CSetFlag final : public Core::CDirty {
+   public:
+    void SetDirty() override {
+      Core::CDirty::SetDirty();
+      if (set != nullptr) *set = true;
+    }
+    bool* set = nullptr;
+  };
+  using TFlags = CoreUtilities::TDynamicCollection<CSetFlag, Core::IDirty>;
 
   void SizeFlags(int32_t kind, int32_t count);
 
@@ -104,6 +121,7 @@ class CFilterProperties : public IFilterProperties {
   TCountedValueVector<const Math::IBinaryFunction&> surfaces_;
   TCountedValueVector<const DataModel::Objects::IDynamicPropertyValue&> customProperties_;
   TFlags flags_[kInputKindCount];
+  bool mayHaveChanges_ = false;
 };
 
 }  // namespace Vexlo::Audio::DSP

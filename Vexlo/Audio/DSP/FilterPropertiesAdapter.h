@@ -29,6 +29,8 @@ class CFilterPropertiesAdapter : public IConstFilterProperties {
   const Containers::IConstValueVector<TCustomPropertyItem&>& GetCustomPropertyValues()
       const override;
   const Containers::IConstVector<Core::IDirty>& GetDirtyFlags(int32_t kind) const override;
+  // The source's answer: a window shows no flag the source lacks.
+  bool MayHaveChanges() const override { return source_ == nullptr || source_->MayHaveChanges(); }
 
  private:
   template <class T>

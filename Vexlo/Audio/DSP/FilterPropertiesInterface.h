@@ -45,6 +45,9 @@ class IConstFilterProperties {
       const = 0;
   // kind as EInputKind; any other kind answers an empty vector.
   virtual const Containers::IConstVector<Core::IDirty>& GetDirtyFlags(int32_t kind) const = 0;
+  // False only when no flag of any kind is raised, so that a block without
+  // changes is told so without a look at every flag; true when unsure.
+  virtual bool MayHaveChanges() const { return true; }
   virtual ~IConstFilterProperties() = default;
 };
 

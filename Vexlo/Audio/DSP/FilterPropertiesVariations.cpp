@@ -37,6 +37,7 @@ void CFilterPropertiesVariations::PrepareLists(const CFilterInputInfos& infos,
     // The entries stay allocated behind the empty list.
     list.SetSize(0);
   }
+  listsFilled_ = false;
 }
 
 // Every counted value either set can hold may come to wait for the release
@@ -70,41 +71,54 @@ void CFilterPropertiesVariations::ResetFromFilter(const CFilterInputInfos& infos
 }
 
 void CFilterPropertiesVariations::BeginBlock(int32_t sampleCount) {
+  // Most blocks change nothing: every kind then has no entry.
+  if (!end_->MayHaveChanges()) {
+    EmptyLists();
+    return;
+  }
+  listsFilled_ = true;
   const double factor = sampleCount > 0 ? 1.0 / sampleCount : 0.0;
+  const CFilterProperties& end = *end_;
+  const CFilterProperties& start = *start_;
   for (int32_t kind = 0; kind < kInputKindCount; ++kind) {
-    const auto& flags = end_->GetDirtyFlags(kind);
-    const int32_t count = flags.GetCount();
+    const int32_t count = end.GetFlagCount(kind);
     auto& list = variations_[kind].GetVector();
+    int32_t first = 0;
+    while (first < count && !end.IsChanged(kind, first)) ++first;
+    if (first == count) {
+      list.SetSize(0);
+      continue;
+    }
     list.SetSize(1);
     CDynamicParamsValues& entry = list[0];
     entry.SetCount(count);
-    bool changed = false;
     for (int32_t i = 0; i < count; ++i) {
       double value = 0.0;
-      if (flags.GetItem(i).IsDirty()) {
-        changed = true;
-        value = kind == kInputParams ? (end_->GetParamsValues().GetValue(i) -
-                                        start_->GetParamsValues().GetValue(i)) *
-                                           factor
-                                     : factor;
-      }
+      if (i >= first && end.IsChanged(kind, i))
+        value = kind == kInputParams
+                    ? (end.GetParamValue(i) - start.GetParamValue(i)) * factor
+                    : factor;
       entry.SetValue(i, value);
     }
-    if (!changed) list.SetSize(0);
   }
 }
 
 void CFilterPropertiesVariations::Apply() {
-  for (int32_t kind = 0; kind < kInputKindCount; ++kind) {
-    const auto& flags = end_->GetDirtyFlags(kind);
-    const int32_t count = std::min(flags.GetCount(), start_->GetDirtyFlags(kind).GetCount());
+  for (int32_t kind = 0; kind < kInputKindCount && end_->MayHaveChanges(); ++kind) {
+    const int32_t count = std::min(end_->GetFlagCount(kind), start_->GetFlagCount(kind));
     for (int32_t i = 0; i < count; ++i)
-      if (flags.GetItem(i).IsDirty()) start_->CopyEntryFrom(*end_, kind, i);
+      if (end_->IsChanged(kind, i)) start_->CopyEntryFrom(*end_, kind, i);
   }
   std::swap(start_, end_);
   first_.ClearDirtyFlags();
   second_.ClearDirtyFlags();
+  EmptyLists();
+}
+
+void CFilterPropertiesVariations::EmptyLists() {
+  if (!listsFilled_) return;
   for (auto& list : variations_) list.GetVector().SetSize(0);
+  listsFilled_ = false;
 }
 
 void CFilterPropertiesVariations::ReleaseValues() {

@@ -66,6 +66,7 @@ class CFilterPropertiesVariations : public IConstFilterPropertiesVariations {
                                         Containers::IConstVector<Containers::IConstValueVector<double>>>;
 
   void PrepareLists(const CFilterInputInfos& infos, int32_t variationSets);
+  void EmptyLists();
   void ReserveRetirement(const CFilterInputInfos& infos);
 
   // Declared first, destroyed last: the sets hand their items to it.
@@ -75,6 +76,8 @@ class CFilterPropertiesVariations : public IConstFilterPropertiesVariations {
   CFilterProperties* start_;
   CFilterProperties* end_;
   TVariationList variations_[kInputKindCount];
+  // Whether BeginBlock filled entries that Apply has not emptied yet.
+  bool listsFilled_ = false;
 };
 
 }  // namespace Vexlo::Audio::DSP

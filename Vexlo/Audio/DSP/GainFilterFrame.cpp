@@ -92,8 +92,9 @@ float DecibelsToGain(double decibels)
 
 namespace {
 
-// Samples whose ramp gains are worked out ahead of the channels.
-constexpr int32_t kRampChunk = 64;
+// Samples whose ramp gains are worked out ahead of the channels (1 KB of
+// stack): every chunk costs each channel a loop set-up.
+constexpr int32_t kRampChunk = 256;
 
 // Each factor moves the one before it, so a higher-order ramp needs no more
 // than the multiplications of its order.
@@ -192,6 +193,9 @@ void RampGains(float* gains, int32_t count, float& gain, float* steps)
     float factors[Order];
     for (int32_t k = 0; k < Order; ++k)
         factors[k] = steps[k];
+    // The products form one serial chain; unrolled, the loop's own
+    // instructions stop competing with it.
+#pragma GCC unroll 4
     for (int32_t s = 0; s < count; ++s) {
         gains[s] = g;
         for (int32_t k = Order - 1; k > 0; --k)
@@ -271,6 +275,16 @@ void ApplyGain(CSampleFrameBuffers& buffers, int32_t sampleCount, float& gain, f
         ApplyGainByFrame(buffers, sampleCount, gain, steps, stepCount);
     else
         ApplyGainByChannel(buffers, sampleCount, gain, steps, stepCount);
+}
+
+void ApplyConstantGain(IAudioStream& stream, int32_t sampleCount, float gain)
+{
+    const float* x = stream.GetData();
+    const int32_t stride = stream.GetStride();
+    float* y = stream.BeginWrite();
+    if (sampleCount <= 0 || x == nullptr || y == nullptr)
+        return;
+    ScaleChannel(x, stride, y, stride, sampleCount, gain, nullptr);
 }
 
 } // namespace Vexlo::Audio::DSP::Filters

@@ -55,4 +55,9 @@ float DecibelsToGain(double decibels);
 void ApplyGain(CSampleFrameBuffers& buffers, int32_t sampleCount, float& gain, float* steps,
                int32_t stepCount);
 
+// One stream multiplied in place by a constant gain, each product flushed as
+// ApplyGain flushes it, and the stream written (no longer silent) as the
+// filter leaves it.
+void ApplyConstantGain(IAudioStream& stream, int32_t sampleCount, float gain);
+
 } // namespace Vexlo::Audio::DSP::Filters

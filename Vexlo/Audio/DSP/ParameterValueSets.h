@@ -11,7 +11,7 @@
 namespace Vexlo::Audio::DSP {
 
 // Grows in steps of one; indices are trusted, callers stay below the count.
-class CDynamicParamsValues : public virtual Containers::IValueVector<double> {
+class CDynamicParamsValues final : public virtual Containers::IValueVector<double> {
  public:
   // Without initial values the entries start at 0.0.
   explicit CDynamicParamsValues(int32_t count = 0, const double* initial = nullptr);

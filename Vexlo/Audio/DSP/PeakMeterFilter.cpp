@@ -116,4 +116,45 @@ const IFilter::ParamValues& CPeakMeter::GetPrivateOutputParamValues() const
                                                   : CBaseCoreDSPFilter::GetPrivateOutputParamValues();
 }
 
+namespace {
+
+template <class State>
+bool SameBallistics(const CPeakFollower<State>& a, const CPeakFollower<State>& b)
+{
+    return a.fallCoefficient == b.fallCoefficient && a.attackCoefficient == b.attackCoefficient &&
+           a.holdSamples == b.holdSamples && a.fallSamples == b.fallSamples && a.states.GetSize() == b.states.GetSize();
+}
+
+bool SameState(const CPeakState& a, const CPeakState& b)
+{
+    return a.holdCounter == b.holdCounter && a.level == b.level && a.clipped == b.clipped;
+}
+
+} // namespace
+
+bool CPeakMeter::MeasuresLike(const CPeakMeter& other) const
+{
+    if (inputCount != other.inputCount || minLevel != other.minLevel || clipResetState != other.clipResetState ||
+        maxResetState != other.maxResetState || !SameBallistics(peakFollower, other.peakFollower) ||
+        !SameBallistics(holdFollower, other.holdFollower))
+        return false;
+    for (int i = 0; i < peakFollower.states.GetSize(); ++i) {
+        const CPeakMaxState& a = peakFollower.states[i];
+        const CPeakMaxState& b = other.peakFollower.states[i];
+        if (!SameState(a, b) || a.maxValue != b.maxValue || !SameState(holdFollower.states[i], other.holdFollower.states[i]))
+            return false;
+    }
+    return true;
+}
+
+void CPeakMeter::TakeStatesOf(const CPeakMeter& other)
+{
+    const int peaks = std::min(peakFollower.states.GetSize(), other.peakFollower.states.GetSize());
+    for (int i = 0; i < peaks; ++i)
+        peakFollower.states[i] = other.peakFollower.states[i];
+    const int holds = std::min(holdFollower.states.GetSize(), other.holdFollower.states.GetSize());
+    for (int i = 0; i < holds; ++i)
+        holdFollower.states[i] = other.holdFollower.states[i];
+}
+
 } // namespace Vexlo::Audio::DSP::Filters

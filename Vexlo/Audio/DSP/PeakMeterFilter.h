@@ -44,6 +44,13 @@ public:
 
     ~CPeakMeter() override = default;
 
+    // For an owner that meters one signal at two points: true when this
+    // meter, given the blocks other measured, would read exactly as other
+    // does (same channels, ballistics, settings and states). Taking other's
+    // states then stands for measuring those blocks.
+    bool MeasuresLike(const CPeakMeter& other) const;
+    void TakeStatesOf(const CPeakMeter& other);
+
 protected:
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     // Levels to rest; clip flags and maxima survive, only their resets clear

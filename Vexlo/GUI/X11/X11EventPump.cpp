@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "Vexlo/GUI/X11/X11Clipboard.h"
 #include "Vexlo/GUI/X11/X11Display.h"
@@ -18,6 +19,7 @@ namespace Vexlo::GUI {
 namespace {
 
 IX11EventFilter* g_filter = nullptr;
+std::vector<IX11EventObserver*> g_observers;
 
 std::unordered_map<Window, CX11View*>& ExposedViews() {
   static auto* views = new std::unordered_map<Window, CX11View*>();
@@ -25,6 +27,13 @@ std::unordered_map<Window, CX11View*>& ExposedViews() {
 }
 
 void Route(XEvent& event) {
+  // Copied: an observer may remove itself.
+  if (!g_observers.empty()) {
+    const std::vector<IX11EventObserver*> observers = g_observers;
+    for (IX11EventObserver* observer : observers)
+      if (std::find(g_observers.begin(), g_observers.end(), observer) != g_observers.end())
+        observer->Observe(event);
+  }
   // Other clients' pastes are served even under a menu's grab.
   if (HandleX11ClipboardEvent(event))
     return;
@@ -151,6 +160,15 @@ IX11EventFilter* SetX11EventFilter(IX11EventFilter* filter) {
   IX11EventFilter* previous = g_filter;
   g_filter = filter;
   return previous;
+}
+
+void AddX11EventObserver(IX11EventObserver* observer) {
+  if (observer != nullptr && std::find(g_observers.begin(), g_observers.end(), observer) == g_observers.end())
+    g_observers.push_back(observer);
+}
+
+void RemoveX11EventObserver(IX11EventObserver* observer) {
+  g_observers.erase(std::remove(g_observers.begin(), g_observers.end(), observer), g_observers.end());
 }
 
 void SetX11ExposedView(Window xid, CX11View* view) {

@@ -22,6 +22,16 @@ public:
 // Installs a filter (null for none) and answers the one it replaces.
 IX11EventFilter* SetX11EventFilter(IX11EventFilter* filter);
 
+// Watches every event before the filter without taking any (tooltips
+// follow the pointer's rests this way, whoever filters).
+class IX11EventObserver {
+public:
+  virtual void Observe(const XEvent& event) = 0;
+  virtual ~IX11EventObserver() = default;
+};
+void AddX11EventObserver(IX11EventObserver* observer);
+void RemoveX11EventObserver(IX11EventObserver* observer);
+
 // X windows of ours drawn outside the composited tree (OpenGL): an exposure
 // of one draws its view again. A null view forgets the window.
 class CX11View;
