@@ -3,6 +3,7 @@
 #include "Vexlo/AppEngine/SkinModelFactory.h"
 #include "Vexlo/AppEngine/SkinModelSharing.h"
 #include "Vexlo/AppEngine/SkinParser.h"
+#include "Vexlo/Core/NumberText.h"
 #include "Vexlo/CoreUtilities/MemMessageLog.h"
 
 namespace Vexlo::AppEngine {
@@ -36,12 +37,16 @@ void CSkinModelCollectionItem::Disconnect() {
 }
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content,
-                                                                 const Serialization::ISerialize& publicState)
-    : m_parent(&parent), m_content(content) {
+                                                                 const Serialization::ISerialize& publicState,
+                                                                 std::shared_ptr<CCollectionItemBudget> budget)
+    : m_parent(&parent), m_content(content), m_budget(std::move(budget)) {
+  if (!m_budget) m_budget = std::make_shared<CCollectionItemBudget>();
   publicState.Serialize(m_snapshot);
 }
 
-CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() = default;
+CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory() {
+  for (int i = 0; i < GetCount(); ++i) DestroyItem(i);
+}
 
 void CSkinModelCollectionItemFactory::BeginResize(int delta) {
   if (delta > 0) m_items.resize(m_items.size() + static_cast<std::size_t>(delta));
@@ -55,7 +60,10 @@ void CSkinModelCollectionItemFactory::EndResize(int delta) {
 
 void CSkinModelCollectionItemFactory::DestroyItem(int index) {
   if (index < 0 || index >= GetCount()) return;
-  m_items[static_cast<std::size_t>(index)].reset();
+  std::unique_ptr<CSkinModelCollectionItem>& slot = m_items[static_cast<std::size_t>(index)];
+  if (!slot) return;
+  slot.reset();
+  m_budget->Give();
 }
 
 ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) const {
@@ -75,6 +83,20 @@ bool CSkinModelCollectionItemFactory::CreateTemplateItem(int index,
 bool CSkinModelCollectionItemFactory::BuildItem(int index, const Containers::IConstNamedAttributes& attributes,
                                                 bool collectionMode) {
   if (index < 0 || index >= GetCount()) return false;
+  DestroyItem(index);
+  if (!m_budget->Take()) {
+    if (!m_refusalReported)
+      if (Core::IMessageLog* log = m_parent->GetObjectsDictionary().GetMessageLog()) {
+        Core::CCharString message("The collections of one document hold at most ");
+        char digits[24];
+        Core::NumberText::FormatInt(digits, sizeof digits, m_budget->GetMaxItems());
+        message.AppendText(digits);
+        message.AppendText(" items: the others are not built.");
+        log->AddMessage(Core::IMessageLog::kError, message.GetString(), 0);
+      }
+    m_refusalReported = true;
+    return false;
+  }
   auto item = std::make_unique<CSkinModelCollectionItem>(*m_parent);
   CoreUtilities::CMemMessageLog log;
   {
@@ -85,6 +107,7 @@ bool CSkinModelCollectionItemFactory::BuildItem(int index, const Containers::ICo
     state->DeSerialize(m_snapshot);
     state.reset();
     CSkinModelFactory factory(&log, &parser, &item->GetModel(), m_parent);
+    factory.SetCollectionItemBudget(m_budget);
     factory.BeginModel(Containers::CNamedAttributes(), collectionMode);
     if (m_content) {
       std::unique_ptr<IParsedTemplateInstance> replay(m_content->Instantiate(attributes, parser));

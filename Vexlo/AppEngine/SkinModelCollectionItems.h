@@ -14,6 +14,27 @@
 
 namespace Vexlo::AppEngine {
 
+// The items alive in every collection of one document, nested collections
+// included: nested counts multiply, and every item is a model of its own.
+// Shared by the document's factory, its item factories and theirs.
+class CCollectionItemBudget {
+ public:
+  static constexpr int kDefaultMaxItems = 4096;
+  explicit CCollectionItemBudget(int maxItems = kDefaultMaxItems) : m_maxItems(maxItems) {}
+  // False when the document's items are at the limit.
+  bool Take() {
+    if (m_live >= m_maxItems) return false;
+    ++m_live;
+    return true;
+  }
+  void Give() { --m_live; }
+  int GetMaxItems() const { return m_maxItems; }
+
+ private:
+  int m_maxItems;
+  int m_live = 0;
+};
+
 class CSkinModelCollectionItem : public ISkinCollectionItem {
  public:
   // The parent is not owned; the item's model shares its timers and
@@ -37,7 +58,8 @@ class CSkinModelCollectionItemFactory : public ISkinCollectionItemFactory {
   // and current file) is written once into a snapshot of its own, so that
   // every item resolves relative paths as the document did.
   CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content,
-                                  const Serialization::ISerialize& publicState);
+                                  const Serialization::ISerialize& publicState,
+                                  std::shared_ptr<CCollectionItemBudget> budget);
   ~CSkinModelCollectionItemFactory() override;
 
   int GetCount() const override { return static_cast<int>(m_items.size()); }
@@ -55,6 +77,8 @@ class CSkinModelCollectionItemFactory : public ISkinCollectionItemFactory {
   ISkinModel* m_parent;
   std::unique_ptr<IParsedTemplate> m_content;
   Serialization::CMemDataObject m_snapshot;
+  std::shared_ptr<CCollectionItemBudget> m_budget;
+  bool m_refusalReported = false;
 };
 
 }  // namespace Vexlo::AppEngine

@@ -44,6 +44,7 @@ class CSkinCollection;
 class CSkinCollectionBase;
 class CForEachSkinCollection;
 class ISkinCollectionItemFactory;
+class CCollectionItemBudget;
 
 // An object of the skin's owner that brackets every action a trigger runs;
 // the factory only passes it on to the triggers it makes.
@@ -156,6 +157,10 @@ class CSkinModelFactory {
   // own item factories over here.
   void SetCollectionItemFactory(ISkinCollectionItemFactory* factory);
   void SetForEachItemFactory(ISkinCollectionItemFactory* factory);
+  // How many collection items the document may have alive at once, nested
+  // collections included; made on first use with the default limit when
+  // none was given (the items of a collection share their document's).
+  void SetCollectionItemBudget(std::shared_ptr<CCollectionItemBudget> budget);
 
   void LogError(const char* text) const { Log(Core::IMessageLog::kError, text); }
   void LogWarning(const char* text) const { Log(Core::IMessageLog::kWarning, text); }
@@ -302,6 +307,7 @@ class CSkinModelFactory {
   CForEachSkinCollection* m_pendingForEach = nullptr;
   // The attributes of the collections the pre-pass is recording.
   std::vector<std::unique_ptr<Containers::CNamedAttributes>> m_recordedAttributes;
+  std::shared_ptr<CCollectionItemBudget> m_itemBudget;
   CConnectCommandList m_collectionCounts;
   CConnectCommandList m_connect;
   CConnectCommandList m_postBuild;

@@ -49,6 +49,10 @@ const char* ItemAttributeName(const Containers::IConstNamedAttributes& attribute
 
 }  // namespace
 
+void CSkinModelFactory::SetCollectionItemBudget(std::shared_ptr<CCollectionItemBudget> budget) {
+  m_itemBudget = std::move(budget);
+}
+
 void CSkinModelFactory::SetCollectionItemFactory(ISkinCollectionItemFactory* factory) {
   CSkinCollection* pending = m_pendingCollection;
   m_pendingCollection = nullptr;
@@ -177,7 +181,8 @@ bool CSkinModelFactory::MakeItemFactory(bool forEach) {
   const auto* root = dynamic_cast<const CTemplateNode*>(content.get());
   if (!content || (root && root->GetChildrenCount() == 0)) return true;
   std::unique_ptr<CSkinParser::CPublicState> state(m_parser->CreatePublicState(CSkinParser::CPublicState::kPaths));
-  auto* factory = new CSkinModelCollectionItemFactory(GetReceivingModel(), content.release(), *state);
+  if (!m_itemBudget) m_itemBudget = std::make_shared<CCollectionItemBudget>();
+  auto* factory = new CSkinModelCollectionItemFactory(GetReceivingModel(), content.release(), *state, m_itemBudget);
   if (forEach)
     SetForEachItemFactory(factory);
   else

@@ -6,6 +6,7 @@
 #include "SkinParserTestSupport.h"
 #include "Vexlo/AppEngine/ModelState.h"
 #include "Vexlo/AppEngine/SkinCollection.h"
+#include "Vexlo/AppEngine/SkinModelCollectionItems.h"
 
 namespace {
 
@@ -118,6 +119,27 @@ TEST_F(ModelCollections, DocumentCountsAndFailures) {
   // The items' own messages reach the model's log.
   EXPECT_TRUE(LoggedContaining(": invalid link, missing to attribute."));
   EXPECT_EQ(model->GetObjectsDictionary().GetObject("p"), nullptr);
+}
+
+// Nested counts multiply: the document's items are bounded as a whole.
+TEST_F(ModelCollections, NestedCollectionsShareOneBudget) {
+  Factory().SetCollectionItemBudget(std::make_shared<CCollectionItemBudget>(12));
+  // The inner items need a name of their own: the outer one is substituted
+  // in the whole content.
+  EXPECT_TRUE(Parse("<COLLECTION id=\"outer\" count=\"3\">"
+                    "<COLLECTION id=\"$item_id$.inner\" item_name=\"inner_id\" count=\"4\">"
+                    "<PARAM id=\"$inner_id$.p\" persistent=\"true\"/></COLLECTION></COLLECTION>"))
+      << ::testing::PrintToString(Messages());
+  EXPECT_EQ(CountLogged("The collections of one document hold at most 12 items: the others are not built."), 1);
+  // Three outer items and the first nine inner ones fit.
+  EXPECT_NE(Find<WParam>("outer[1].inner[3].p"), nullptr);
+  EXPECT_NE(Find<WParam>("outer[2].inner[0].p"), nullptr);
+  EXPECT_EQ(Find<WParam>("outer[2].inner[1].p"), nullptr);
+
+  // Items that go give their room back.
+  Find<ICollection>("outer")->SetCount(1);
+  Find<ICollection>("outer")->SetCount(2);
+  EXPECT_NE(Find<WParam>("outer[1].inner[3].p"), nullptr);
 }
 
 // What the skin's UI handler does: its own end handler hands an item factory
