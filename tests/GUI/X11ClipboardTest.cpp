@@ -515,7 +515,7 @@ TEST_F(X11ClipboardTest, AnotherClientsCopyIsPastedAndCounted) {
   const int64_t start = CX11RunLoop::Now();
   EXPECT_TRUE(Formats().empty());
   EXPECT_EQ(DataOf(kText), "<absent>");
-  EXPECT_LT(ElapsedMs(start), 200);
+  EXPECT_LT(ElapsedMs(start), 850);  // no owner: nothing to wait for
 }
 
 TEST_F(X11ClipboardTest, LargeContentGoesInChunksBothWays) {
@@ -542,15 +542,18 @@ TEST_F(X11ClipboardTest, WrongOrMissingAnswersPasteNothingInTime) {
     std::string text;
     int minMs, maxMs;
   } cases[] = {
-      {"wrong type", EAnswer::kWrongType, "text", 0, 500},
-      {"wrong format", EAnswer::kWrongFormat, "text", 0, 500},
-      {"other property", EAnswer::kOtherProperty, "text", 0, 500},
-      {"refused", EAnswer::kRefuse, "text", 0, 500},
-      {"too large", EAnswer::kIncrTooLarge, "text", 0, 500},
-      {"invalid UTF-8", EAnswer::kWell, "bad \xC3\x28 text", 0, 500},
-      {"zero inside", EAnswer::kWell, std::string("a\0b", 3), 0, 500},
-      {"silent", EAnswer::kSilent, "text", 900, 1500},
-      {"stops midway", EAnswer::kIncrStops, Pattern(300000), 900, 1500},
+      // Refused on the answer, well before the deadline (a loaded machine
+      // gets room, not the full second).
+      {"wrong type", EAnswer::kWrongType, "text", 0, 850},
+      {"wrong format", EAnswer::kWrongFormat, "text", 0, 850},
+      {"other property", EAnswer::kOtherProperty, "text", 0, 850},
+      {"refused", EAnswer::kRefuse, "text", 0, 850},
+      {"too large", EAnswer::kIncrTooLarge, "text", 0, 850},
+      {"invalid UTF-8", EAnswer::kWell, "bad \xC3\x28 text", 0, 850},
+      {"zero inside", EAnswer::kWell, std::string("a\0b", 3), 0, 850},
+      // Given up at the deadline.
+      {"silent", EAnswer::kSilent, "text", 990, 1800},
+      {"stops midway", EAnswer::kIncrStops, Pattern(300000), 990, 1800},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -92,9 +92,9 @@ float DecibelsToGain(double decibels)
 
 namespace {
 
-// Samples whose ramp gains are worked out ahead of the channels (1 KB of
+// Samples whose ramp gains are worked out ahead of the channels (2 KB of
 // stack): every chunk costs each channel a loop set-up.
-constexpr int32_t kRampChunk = 256;
+constexpr int32_t kRampChunk = 512;
 
 // Each factor moves the one before it, so a higher-order ramp needs no more
 // than the multiplications of its order.
