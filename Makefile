@@ -33,13 +33,17 @@ install: release
 	mkdir -p "$(HOME)/.vst"
 	cp "$(SYNTH_PLUGIN)" "$(EFFECT_PLUGIN)" "$(HOME)/.vst/"
 
+# Both sanitizer builds compile in unity batches (cmake/UnityBuild.cmake): a
+# cold build spends most of its time parsing the same headers again.
+UNITY := -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
+
 # The sanitizer build is built cold on every CI run, and most of its time
 # goes to optimising and describing test code: it runs unoptimised, keeps
 # line tables only (-g1: every report still names file and line) and leaves
 # the benchmarks to `make run`. ThreadSanitizer stays at -O1 (below).
 asan: bootstrap
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	      -DVEXLO_SANITIZE=ON -DVEXLO_BUILD_BENCHMARKS=OFF \
+	      -DVEXLO_SANITIZE=ON -DVEXLO_BUILD_BENCHMARKS=OFF $(UNITY) \
 	      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1"
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
@@ -53,7 +57,7 @@ test: asan
 # report needs and which cost a fraction of full debug info to build.
 tsan: bootstrap
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	      -DVEXLO_TSAN=ON -DVEXLO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
+	      -DVEXLO_TSAN=ON -DVEXLO_BUILD_BENCHMARKS=OFF $(UNITY) -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core test_captureproxies test_testsupport test_pluginhost test_audiodsp test_appengine test_plugin test_gui test_vstplugin test_slotgrid
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) \

@@ -28,12 +28,6 @@ const char* PromptOf(EFileDialogKind kind) {
   }
 }
 
-void SetSystem(cairo_t* context, int index) {
-  const uint32_t packed = GetSystemColorValue(index);  // 0xBBGGRR
-  cairo_set_source_rgb(context, (packed & 0xff) / 255.0, ((packed >> 8) & 0xff) / 255.0,
-                       ((packed >> 16) & 0xff) / 255.0);
-}
-
 }  // namespace
 
 void CPathDialog::CPrompt::Draw(const CX11NativeEvent& message) {
@@ -41,9 +35,9 @@ void CPathDialog::CPrompt::Draw(const CX11NativeEvent& message) {
   if (context == nullptr)
     return;
   cairo_save(context);
-  SetSystem(context, kSystemColorWindowBackground);
+  SetCairoSourceSystemColor(context, kSystemColorWindowBackground);
   cairo_paint(context);
-  SetSystem(context, kSystemColorText);
+  SetCairoSourceSystemColor(context, kSystemColorText);
   cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(context, 12);
   cairo_move_to(context, kMargin, 24);

@@ -18,10 +18,6 @@ constexpr int kMinThumb = 16;
 constexpr uint32_t kTrack = 0xE4E4E4;
 constexpr uint32_t kThumb = 0x9A9A9A;
 
-void SetRgb(cairo_t* context, uint32_t rgb) {
-  cairo_set_source_rgb(context, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
-}
-
 void FillRect(cairo_t* context, const Core::C2DRectangle& r) {
   cairo_rectangle(context, r.origin.x, r.origin.y, r.size.width, r.size.height);
   cairo_fill(context);
@@ -247,7 +243,7 @@ void CScrollablePane::DrawScrollers(cairo_t* context) {
   cairo_set_source_rgb(context, (packed & 0xff) / 255.0, ((packed >> 8) & 0xff) / 255.0,
                        ((packed >> 16) & 0xff) / 255.0);
   cairo_paint(context);
-  SetRgb(context, kTrack);
+  SetCairoSourceRgb(context, kTrack);
   if (m_verticalVisible)
     FillRect(context, VerticalTrack());
   if (m_horizontalVisible)
@@ -256,7 +252,7 @@ void CScrollablePane::DrawScrollers(cairo_t* context) {
     const Core::C2DRectangle clip = GetClipRect();
     FillRect(context, Core::C2DRectangle(clip.size.width, clip.size.height, kScrollerWidth, kScrollerWidth));
   }
-  SetRgb(context, kThumb);
+  SetCairoSourceRgb(context, kThumb);
   if (m_verticalVisible)
     FillRect(context, VerticalThumb());
   if (m_horizontalVisible)

@@ -22,16 +22,6 @@ constexpr uint32_t kFrame = 0x808080;
 constexpr uint32_t kIdleTab = 0xD4D4D4;
 constexpr uint32_t kFocusRing = 0x2078D0;
 
-void SetRgb(cairo_t* context, uint32_t rgb) {
-  cairo_set_source_rgb(context, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
-}
-
-void SetSystem(cairo_t* context, int index) {
-  const uint32_t packed = GetSystemColorValue(index);  // 0xBBGGRR
-  cairo_set_source_rgb(context, (packed & 0xff) / 255.0, ((packed >> 8) & 0xff) / 255.0,
-                       ((packed >> 16) & 0xff) / 255.0);
-}
-
 void SelectFont(cairo_t* context) {
   cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(context, kFontSize);
@@ -240,12 +230,12 @@ void CTabWidget::OnKeyDown(const IKeyEvent& event) {
 void CTabWidget::Draw(cairo_t* context) {
   const Core::C2DSize size = GetViewSize(m_view);
   cairo_save(context);
-  SetSystem(context, kSystemColorWindowBackground);
+  SetCairoSourceSystemColor(context, kSystemColorWindowBackground);
   cairo_paint(context);
   SelectFont(context);
   cairo_set_line_width(context, 1.0);
   // The frame round the page area, open where the selected tab joins it.
-  SetRgb(context, kFrame);
+  SetCairoSourceRgb(context, kFrame);
   cairo_rectangle(context, 0.5, kTabBarHeight + 0.5, size.width - 1, size.height - kTabBarHeight - 1);
   cairo_stroke(context);
   for (int i = 0; i < GetTabCount(); ++i) {
@@ -255,18 +245,18 @@ void CTabWidget::Draw(cairo_t* context) {
     const double bottom = kTabBarHeight + (selected ? 1 : 0);
     cairo_rectangle(context, r.origin.x + 0.5, top + 0.5, r.size.width - 1, bottom - top);
     if (selected)
-      SetSystem(context, kSystemColorWindowBackground);
+      SetCairoSourceSystemColor(context, kSystemColorWindowBackground);
     else
-      SetRgb(context, kIdleTab);
+      SetCairoSourceRgb(context, kIdleTab);
     cairo_fill_preserve(context);
-    SetRgb(context, selected && HasFocus() ? kFocusRing : kFrame);
+    SetCairoSourceRgb(context, selected && HasFocus() ? kFocusRing : kFrame);
     cairo_stroke(context);
     if (selected) {
-      SetSystem(context, kSystemColorWindowBackground);
+      SetCairoSourceSystemColor(context, kSystemColorWindowBackground);
       cairo_rectangle(context, r.origin.x + 1, kTabBarHeight, r.size.width - 2, 1.5);
       cairo_fill(context);
     }
-    SetSystem(context, kSystemColorText);
+    SetCairoSourceSystemColor(context, kSystemColorText);
     const char* label = m_items[static_cast<size_t>(i)].label.GetString();
     cairo_text_extents_t extents{};
     cairo_text_extents(context, label, &extents);

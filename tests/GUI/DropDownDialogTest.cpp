@@ -18,26 +18,9 @@ using namespace Vexlo::GUI;
 using GUITest::CHostWindow;
 using Vexlo::GUI::Dialogs::CDropDownDialog;
 
+using GUITest::CScript;
+
 namespace {
-
-// Steps run one after the other from a timer of the nested loop; each
-// answers whether it is done.
-class CScript : public Vexlo::Core::ICommand {
-public:
-  explicit CScript(std::vector<std::function<bool()>> steps) : m_steps(std::move(steps)) {
-    CX11RunLoop::GetCurrent()->ScheduleTimer(this, 10);
-  }
-  ~CScript() override { CX11RunLoop::GetCurrent()->UnscheduleTimer(this); }
-  void Execute() override {
-    if (m_next < m_steps.size() && m_steps[m_next]())
-      ++m_next;
-  }
-  bool Finished() const { return m_next == m_steps.size(); }
-
-private:
-  std::vector<std::function<bool()>> m_steps;
-  size_t m_next = 0;
-};
 
 class DropDownDialogFixture : public ::testing::Test {
 protected:

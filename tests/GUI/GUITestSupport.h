@@ -13,7 +13,9 @@
 #include <functional>
 #include <vector>
 
+#include "Vexlo/Core/Command.h"
 #include "Vexlo/GUI/ModalResponder.h"
+#include "Vexlo/GUI/X11/X11RunLoop.h"
 
 namespace GUITest {
 
@@ -28,6 +30,25 @@ void Settle();
 // loaded machine has been seen to refuse a first attempt: it tries again
 // until the deadline. Null when none was made by then.
 Display* OpenSecondConnection(int timeoutMs = 10000);
+
+// Steps run one after the other from a timer of the current run loop (a
+// nested loop's too); each answers whether it is done.
+class CScript : public Vexlo::Core::ICommand {
+public:
+  explicit CScript(std::vector<std::function<bool()>> steps) : m_steps(std::move(steps)) {
+    Vexlo::GUI::CX11RunLoop::GetCurrent()->ScheduleTimer(this, 10);
+  }
+  ~CScript() override { Vexlo::GUI::CX11RunLoop::GetCurrent()->UnscheduleTimer(this); }
+  void Execute() override {
+    if (m_next < m_steps.size() && m_steps[m_next]())
+      ++m_next;
+  }
+  bool Finished() const { return m_next == m_steps.size(); }
+
+private:
+  std::vector<std::function<bool()>> m_steps;
+  size_t m_next = 0;
+};
 
 // A client of its own, as a host is: one top-level window of the size.
 class CHostWindow {

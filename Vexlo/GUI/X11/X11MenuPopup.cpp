@@ -37,16 +37,6 @@ constexpr uint32_t kHighlight = 0x3070D0;
 constexpr uint32_t kDisabledText = 0x909090;
 constexpr int64_t kGrabPatienceNs = 1000000000;
 
-void SetRgb(cairo_t* context, uint32_t rgb) {
-  cairo_set_source_rgb(context, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
-}
-
-void SetSystem(cairo_t* context, int index) {
-  const uint32_t packed = GetSystemColorValue(index);  // 0xBBGGRR
-  cairo_set_source_rgb(context, (packed & 0xff) / 255.0, ((packed >> 8) & 0xff) / 255.0,
-                       ((packed >> 16) & 0xff) / 255.0);
-}
-
 int RowHeight(const CMenuItemModel& item) { return item.separator ? kSeparatorHeight : kItemHeight; }
 
 bool IsChoosable(const CMenuItemModel& item) { return !item.separator && item.enabled; }
@@ -175,7 +165,7 @@ public:
     if (context == nullptr)
       return;
     cairo_save(context);
-    SetSystem(context, kSystemColorControlBackground);
+    SetCairoSourceSystemColor(context, kSystemColorControlBackground);
     cairo_paint(context);
     cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(context, kFontSize);
@@ -186,23 +176,23 @@ public:
       if (top + RowHeight(item) < message.rect.origin.y || top > message.rect.origin.y + message.rect.size.height)
         continue;  // only the rows the repaint reaches
       if (item.separator) {
-        SetRgb(context, kDisabledText);
+        SetCairoSourceRgb(context, kDisabledText);
         cairo_rectangle(context, 4, top + kSeparatorHeight / 2, width - 8, 1);
         cairo_fill(context);
         continue;
       }
       const bool lit = static_cast<int>(i) == highlight && item.enabled;
       if (lit) {
-        SetRgb(context, kHighlight);
+        SetCairoSourceRgb(context, kHighlight);
         cairo_rectangle(context, 0, top, width, kItemHeight);
         cairo_fill(context);
       }
       if (lit)
-        SetRgb(context, 0xFFFFFF);
+        SetCairoSourceRgb(context, 0xFFFFFF);
       else if (item.enabled)
-        SetSystem(context, kSystemColorText);
+        SetCairoSourceSystemColor(context, kSystemColorText);
       else
-        SetRgb(context, kDisabledText);
+        SetCairoSourceRgb(context, kDisabledText);
       const double baseline = top + kItemHeight - 6;
       if (item.checked) {
         cairo_move_to(context, 7, baseline);

@@ -30,10 +30,6 @@ constexpr uint32_t kTipBackground = 0xFFFFE0;
 constexpr uint32_t kTipFrame = 0x707070;
 constexpr uint32_t kTipText = 0x000000;
 
-void SetRgb(cairo_t* context, uint32_t rgb) {
-  cairo_set_source_rgb(context, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
-}
-
 void SelectFont(cairo_t* context) {
   cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(context, kFontSize);
@@ -65,16 +61,16 @@ public:
       return;
     const Core::C2DSize size = GetSize();
     cairo_save(context);
-    SetRgb(context, kTipBackground);
+    SetCairoSourceRgb(context, kTipBackground);
     cairo_paint(context);
-    SetRgb(context, kTipFrame);
+    SetCairoSourceRgb(context, kTipFrame);
     cairo_set_line_width(context, 1.0);
     cairo_rectangle(context, 0.5, 0.5, size.width - 1, size.height - 1);
     cairo_stroke(context);
     SelectFont(context);
     cairo_font_extents_t font{};
     cairo_font_extents(context, &font);
-    SetRgb(context, kTipText);
+    SetCairoSourceRgb(context, kTipText);
     cairo_move_to(context, kPadding, kPadding + font.ascent);
     cairo_show_text(context, m_text.GetString());
     cairo_restore(context);

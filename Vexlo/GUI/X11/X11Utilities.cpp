@@ -1,6 +1,7 @@
 #include "Vexlo/GUI/X11/X11Utilities.h"
 
 #include <X11/cursorfont.h>
+#include <cairo.h>
 
 #include <unordered_map>
 
@@ -16,6 +17,16 @@ uint32_t GetSystemColorValue(int index) {
     case kSystemColorControlBackground: return 0xFFFFFF;
     default: return 0;
   }
+}
+
+void SetCairoSourceRgb(cairo_t* context, uint32_t rgb) {
+  cairo_set_source_rgb(context, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+}
+
+void SetCairoSourceSystemColor(cairo_t* context, int index) {
+  const uint32_t packed = GetSystemColorValue(index);  // 0xBBGGRR
+  cairo_set_source_rgb(context, (packed & 0xff) / 255.0, ((packed >> 8) & 0xff) / 255.0,
+                       ((packed >> 16) & 0xff) / 255.0);
 }
 
 namespace {

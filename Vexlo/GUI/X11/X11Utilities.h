@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+typedef struct _cairo cairo_t;
+
 #include "Vexlo/Core/Geometry.h"
 
 namespace Vexlo::GUI {
@@ -20,6 +22,11 @@ enum ESystemColor {
 // red | green << 8 | blue << 16; X has no theme to ask, so the colours are
 // fixed. Any other index gives 0.
 uint32_t GetSystemColorValue(int index);
+
+// Cairo sources for the self-drawn controls: a colour given as 0xRRGGBB, and
+// a system colour.
+void SetCairoSourceRgb(cairo_t* context, uint32_t rgb);
+void SetCairoSourceSystemColor(cairo_t* context, int index);
 
 // The X font cursor of a standard cursor kind (the shapes of the cursor
 // font); 0 without a display. Kept for the connection's life.
