@@ -49,6 +49,7 @@ CLightWidget::CLightWidget() { m_cursor = CCursor::CreateStandard(kCursorNormal)
 
 CLightWidget::~CLightWidget() {
   m_destroying = true;
+  m_objectDestroyed.Notify();
   if (IInputManager* manager = GetInputManager())
     ForgetLightWidgetTree(*manager, *this);
   if (ILightWidget* parent = m_parent) {

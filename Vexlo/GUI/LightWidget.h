@@ -151,6 +151,9 @@ public:
   Core::C2DSize GetSize() const override;
   // Never notified by the base class.
   Core::IEventProvider& GetSizeChangedEvent() const override { return m_sizeChanged; }
+  // Notified as destruction begins, so that objects keeping a pointer to the
+  // widget without owning it (tooltips) can forget it.
+  Core::IEventProvider& GetObjectDestroyedEvent() const { return m_objectDestroyed; }
   // Derived widgets that react to input answer their own handlers, which
   // pass what they leave on to these forwarding targets.
   virtual IKeyboardTarget* GetKeyboardTarget() { return &m_keyboardTarget; }
@@ -279,6 +282,7 @@ private:
   Core::CEventProvider m_invalidated;
   Core::TArgEventProvider<const Core::C2DRectangle&> m_invalidateRect;
   mutable Core::CEventProvider m_sizeChanged;
+  mutable Core::CEventProvider m_objectDestroyed;
   Core::CEventProvider m_mouseOverChanged;
   Core::CEventProvider m_focusChanged;
   Core::CEventProvider m_opacityChanged;

@@ -91,6 +91,8 @@ void CTooltipBase::Detach() {
     m_ownerLightWidget->GetSizeChangedEvent().RemoveListenerAll(&m_areaCommand);
     m_ownerLightWidget->GetAbsolutePositionChangedEvent().RemoveListenerAll(&m_areaCommand);
     m_ownerLightWidget->GetShownChangedEvent().RemoveListenerAll(&m_areaCommand);
+    if (auto* light = dynamic_cast<CLightWidget*>(m_ownerLightWidget))
+      light->GetObjectDestroyedEvent().RemoveListenerAll(&m_ownerGoneCommand);
   }
   m_ownerWidget = nullptr;
   m_ownerLightWidget = nullptr;
@@ -103,6 +105,8 @@ void CTooltipBase::ConnectOwnerEvents() {
     m_ownerLightWidget->GetSizeChangedEvent().AddListener(m_areaCommand);
     m_ownerLightWidget->GetAbsolutePositionChangedEvent().AddListener(m_areaCommand);
     m_ownerLightWidget->GetShownChangedEvent().AddListener(m_areaCommand);
+    if (auto* light = dynamic_cast<CLightWidget*>(m_ownerLightWidget))
+      light->GetObjectDestroyedEvent().AddListener(m_ownerGoneCommand);
   } else if (m_ownerWidget != nullptr) {
     m_ownerWidget->GetSizeChangedEvent().AddListener(m_areaCommand);
     m_ownerWidget->GetAbsolutePositionChangedEvent().AddListener(m_areaCommand);
@@ -114,6 +118,8 @@ void CTooltipBase::ConnectOwnerEvents() {
 void CTooltipBase::OnOwnerGone() {
   Unregister();
   m_ownerWidget = nullptr;
+  // The dying light widget's events go with it: nothing to unlisten.
+  m_ownerLightWidget = nullptr;
 }
 
 bool CTooltipBase::CreateNative(IWidget& parent) {

@@ -178,8 +178,9 @@ TEST(PeakMeterFollowerTest, ChannelsMeasuredTogetherMatchChannelsMeasuredAlone)
             EXPECT_EQ(holdTogether.states[c].level, holdAlone.states[c].level) << channels << " " << c;
             EXPECT_EQ(holdTogether.states[c].holdCounter, holdAlone.states[c].holdCounter) << channels << " " << c;
         }
-        if (channels > 2)
+        if (channels > 2) {
             EXPECT_TRUE(peakTogether.states[2].clipped);
+        }
     }
 }
 

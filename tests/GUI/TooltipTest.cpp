@@ -164,6 +164,16 @@ TEST_F(TooltipFixture, ANewOwnerDropsTheOldAreaAndAWidgetsAreaFollowsItsSize) {
   doomed.reset();
   EXPECT_EQ(tip.GetOwnerWidget(), nullptr);
   EXPECT_EQ(CountToolTipRects(), before);
+
+  // So does a light owner; a rest over its old place and the tooltip's own
+  // end touch nothing of it.
+  ASSERT_TRUE(tip.CreateInLightWidget(*b));
+  EXPECT_EQ(CountToolTipRects(), before + 1);
+  delete b;  // unlinks itself from its parent
+  b = nullptr;
+  EXPECT_EQ(tip.GetOwnerLightWidget(), nullptr);
+  EXPECT_EQ(CountToolTipRects(), before);
+  EXPECT_FALSE(RestAt(180, 80));
 }
 
 }  // namespace

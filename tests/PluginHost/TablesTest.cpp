@@ -7,6 +7,7 @@
 
 #include "Vexlo/Audio/PluginHost/MIDIRoutingTable.h"
 #include "Vexlo/Audio/PluginHost/ParamsMappingTable.h"
+#include "Vexlo/Serialization/MemoryDataObject.h"
 #include "Vexlo/Serialization/XMLDataObject.h"
 
 namespace {
@@ -160,6 +161,43 @@ TEST(ParamsMappingTableTest, StoredFormRoundTripsAndCountsAreBounded)
     EXPECT_EQ(read.GetCount(), 2);
     EXPECT_TRUE(ReadXml(read, "<Value><map mCount=\"0\"/></Value>"));
     EXPECT_EQ(read.GetCount(), 0);
+}
+
+// An incremental stream may leave a table out, but a count out of bounds in
+// it is still a failed read, and the table stays as it was.
+TEST(StoredTablesTest, IncrementalStreamsStillRefuseCountsOutOfBounds)
+{
+    struct Incremental : Vexlo::Serialization::CMemDataObject
+    {
+        bool IsIncremental() const override { return true; }
+    };
+    struct List : Vexlo::Serialization::ISerialize
+    {
+        List(const char* name, int32_t value) : countName(name), count(value) {}
+        const char* countName;
+        int32_t count;
+        bool Serialize(Vexlo::Serialization::IWriteDataStream& stream) const override
+        {
+            return stream.WriteInt(countName, count);
+        }
+    };
+    CParamsMappingTable mapping(2);
+    CMIDIRoutingTable routing;
+    routing.AddConnection({0, 0, 1, 3, 0});
+    for (int32_t count : {-1, 4097}) {
+        Incremental refused;
+        refused.WriteObject("map", List("mCount", count));
+        refused.WriteObject("connections", List("cCount", count));
+        EXPECT_FALSE(mapping.DeSerialize(refused)) << count;
+        EXPECT_EQ(mapping.GetCount(), 2) << count;
+        EXPECT_FALSE(routing.DeSerialize(refused)) << count;
+        EXPECT_EQ(routing.GetCount(), 1) << count;
+    }
+    Incremental without;
+    EXPECT_TRUE(mapping.DeSerialize(without));
+    EXPECT_TRUE(routing.DeSerialize(without));
+    EXPECT_EQ(mapping.GetCount(), 2);
+    EXPECT_EQ(routing.GetCount(), 1);
 }
 
 } // namespace

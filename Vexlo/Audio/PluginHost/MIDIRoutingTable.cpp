@@ -41,7 +41,10 @@ class CConnectionsReader : public Serialization::IDeSerialize {
     const bool incremental = stream.IsIncremental();
     int32_t count = static_cast<int32_t>(connections_.size());
     const bool haveCount = stream.ReadInt(Serialization::CListValueName(kItemName, "Count").Get(), count);
-    if (haveCount && (count < 0 || count > kMaxStoredTableCount)) return false;
+    if (haveCount && (count < 0 || count > kMaxStoredTableCount)) {
+      refused_ = true;
+      return false;
+    }
     if (!haveCount && !incremental) return false;
     bool allRead = true;
     int i = 0;
@@ -56,8 +59,13 @@ class CConnectionsReader : public Serialization::IDeSerialize {
     return haveCount && allRead;
   }
 
+  // A count out of bounds fails the read even where an incremental stream
+  // would excuse a missing list.
+  bool Refused() const { return refused_; }
+
  private:
   std::vector<Connection>& connections_;
+  bool refused_ = false;
 };
 
 Connection& Connection::operator=(const MIDIConnection& other) {
@@ -160,7 +168,7 @@ bool CMIDIRoutingTable::DeSerialize(const Serialization::IReadDataStream& stream
   CConnectionsReader reader(connections_);
   const bool read = stream.ReadObject("connections", reader);
   Sort();
-  return read || stream.IsIncremental();
+  return read || (stream.IsIncremental() && !reader.Refused());
 }
 
 void CMIDIRoutingTable::Sort() { std::stable_sort(connections_.begin(), connections_.end()); }

@@ -35,13 +35,20 @@ class CMappingRowsReader : public Serialization::IDeSerialize {
   bool DeSerialize(const Serialization::IReadDataStream& stream) override {
     int32_t count = 0;
     if (stream.ReadInt(Serialization::CListValueName(kItemName, "Count").Get(), count)) {
-      if (count < 0 || count > kMaxStoredTableCount) return false;
+      if (count < 0 || count > kMaxStoredTableCount) {
+        refused_ = true;
+        return false;
+      }
       table_.SetCount(count);
       return ReadRows(stream);
     }
     if (stream.IsIncremental()) ReadRows(stream);
     return false;
   }
+
+  // A count out of bounds fails the read even where an incremental stream
+  // would excuse a missing list.
+  bool Refused() const { return refused_; }
 
  private:
   bool ReadRows(const Serialization::IReadDataStream& stream) {
@@ -52,6 +59,7 @@ class CMappingRowsReader : public Serialization::IDeSerialize {
   }
 
   CParamsMappingTable& table_;
+  bool refused_ = false;
 };
 
 bool CParamsMappingTable::PluginParamIndex::Serialize(Serialization::IWriteDataStream& stream) const {
@@ -109,7 +117,8 @@ bool CParamsMappingTable::Serialize(Serialization::IWriteDataStream& stream) con
 
 bool CParamsMappingTable::DeSerialize(const Serialization::IReadDataStream& stream) {
   CMappingRowsReader reader(*this);
-  return stream.ReadObject("map", reader) || stream.IsIncremental();
+  const bool read = stream.ReadObject("map", reader);
+  return read || (stream.IsIncremental() && !reader.Refused());
 }
 
 }  // namespace Vexlo::Audio::PluginHost
