@@ -32,6 +32,20 @@ public:
         Core::TDynamicVector<S, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>>;
 
     explicit Folder(const char* name = nullptr) : name_(name) {}
+    Folder(const Folder&) = default;
+    // The source may lie inside this folder's own tree (a sub-folder lifted
+    // to its parent's place), which the assignment overwrites: it is copied
+    // whole before anything of this folder changes.
+    Folder& operator=(const Folder& other)
+    {
+        if (this == &other)
+            return *this;
+        const Folder copy(other);
+        name_ = copy.name_;
+        items_ = copy.items_;
+        subFolders_ = copy.subFolders_;
+        return *this;
+    }
 
     const char* GetName() const override { return name_.GetString(); }
     IVector<T>& GetItems() override { return items_; }

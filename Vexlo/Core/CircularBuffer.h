@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -56,9 +57,11 @@ public:
 
     // n itself when it is a power of two of at least 2, else 2 raised to the
     // number of bits needed to write n (0 gives 1, 1 gives 2, 5 gives 8).
+    // Counts above 2^30 take 2^30, the largest power of two an int holds.
     static int CapacityFor(int count)
     {
-        const auto n = static_cast<uint32_t>(count < 0 ? 0 : count);
+        constexpr uint32_t kLargest = uint32_t{1} << 30;
+        const auto n = std::min(static_cast<uint32_t>(count < 0 ? 0 : count), kLargest);
         if (n >= 2 && std::has_single_bit(n))
             return static_cast<int>(n);
         return static_cast<int>(uint32_t{1} << std::bit_width(n));

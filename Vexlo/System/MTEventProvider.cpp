@@ -35,4 +35,14 @@ void CMTEventProvider::Notify() const {
   CEventProvider::Notify();
 }
 
+void CMTEventProvider::EnableNotifications(bool enable) {
+  CAutoLock lock(m_lock);
+  CEventProvider::EnableNotifications(enable);
+}
+
+int CMTEventProvider::GetSuppressedCount() const {
+  CAutoLock lock(m_lock);
+  return CEventProvider::GetSuppressedCount();
+}
+
 }  // namespace Vexlo::System

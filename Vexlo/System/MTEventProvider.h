@@ -19,6 +19,10 @@ public:
   void RemoveListenerAll(Core::ICommand* listener) override;
   ~CMTEventProvider() override;
   void Notify() const override;
+  // Locked like the rest: a notification on another thread reads and counts
+  // what these change.
+  void EnableNotifications(bool enable);
+  int GetSuppressedCount() const;
 
 private:
   mutable CCriticalSection m_lock;

@@ -47,6 +47,13 @@ INSTANTIATE_TEST_SUITE_P(Capacities, CircularBufferCapacityTest,
                                          CapacityCase{1024, 1024},
                                          CapacityCase{1025, 2048}));
 
+TEST(CircularBufferTest, CapacityStopsAtTheLargestPowerOfTwoOfAnInt)
+{
+    // Sizing itself must not overflow into a negative capacity.
+    for (int count : {(1 << 30) - 1, 1 << 30, (1 << 30) + 1, INT32_MAX})
+        EXPECT_EQ(1 << 30, TCircularBuffer<float>::CapacityFor(count)) << count;
+}
+
 TEST(CircularBufferTest, IndicesWrapThroughTheMask)
 {
     TCircularBuffer<int> ring;

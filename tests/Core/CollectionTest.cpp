@@ -423,6 +423,22 @@ TEST(FolderTest, CopyIsAnIndependentTree)
     }
 }
 
+TEST(FolderTest, ASubFolderCanTakeItsParentsPlace)
+{
+    // The source lives in the tree being overwritten, and has more
+    // sub-folders than its parent: taking them grows the parent's list.
+    CPresetFolder top("Top");
+    CPresetFolder& only = AddSubFolder(top, "Only");
+    AddItems(only, {1, 2});
+    for (const char* name : {"A", "B", "C"})
+        AddSubFolder(only, name);
+    top = top.GetSubFoldersCollection().GetVector()[0];
+    EXPECT_STREQ("Only", top.GetName());
+    EXPECT_EQ(std::vector<int>({1, 2}), Items(top));
+    ASSERT_EQ(3, top.GetSubFolders().GetCount());
+    EXPECT_STREQ("C", top.GetSubFolders().GetItem(2).GetName());
+}
+
 TEST(StdConstValueIteratorTest, EmptyMapIsDoneAtOnce)
 {
     const TextMap empty;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -272,6 +273,31 @@ TEST(MTEventProvider, ListenerTouchesItsProviderWhileOtherThreadsWait) {
   provider.Notify();
   other.join();
   EXPECT_TRUE(sawFinished);
+}
+
+// Muting from one thread while another notifies (ThreadSanitizer checks the
+// switch and the count of muted notifications).
+TEST(MTEventProvider, MutingWhileAnotherThreadNotifies) {
+  CMTEventProvider provider;
+  std::atomic<int> ran{0};
+  FnCommand counter([&] { ++ran; });
+  provider.AddListener(counter);
+  constexpr int kNotifications = 2000;
+  std::thread notifier([&] {
+    for (int i = 0; i < kNotifications; ++i)
+      provider.Notify();
+  });
+  int mutedSeen = 0;
+  for (int i = 0; i < kNotifications; ++i) {
+    provider.EnableNotifications(false);
+    mutedSeen = std::max(mutedSeen, provider.GetSuppressedCount());
+    provider.EnableNotifications(true);
+  }
+  notifier.join();
+  EXPECT_LE(ran + mutedSeen, kNotifications);
+  const int before = ran;
+  provider.Notify();
+  EXPECT_EQ(before + 1, ran);
 }
 
 TEST(EventProviderMux, ForwardsEitherSourceAndLeavesBothWhenDestroyed) {

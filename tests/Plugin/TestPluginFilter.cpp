@@ -48,13 +48,19 @@ void CTestPluginFilter::Describe() {
   };
   inputParamInfos.GetVector().SetSize(layout_.params);
   for (int i = 0; i < layout_.params; ++i) {
-    const std::string name = "P" + std::to_string(i);
+    // Appended, not "P" + ...: g++ 12 at -O3 misreads the temporary's copy
+    // as overlapping (-Wrestrict).
+    std::string name = "P";
+    name += std::to_string(i);
     inputParamInfos.GetVector()[i].SetFrom(
         Objects::CParamInfo(2, name.c_str(), "", "", nullptr, 0.0, 10.0, i + 1.0));
   }
   inputStringInfos.GetVector().SetSize(layout_.strings);
-  for (int i = 0; i < layout_.strings; ++i)
-    inputStringInfos.GetVector()[i].SetDefaultValue(("s" + std::to_string(i)).c_str());
+  for (int i = 0; i < layout_.strings; ++i) {
+    std::string text = "s";
+    text += std::to_string(i);
+    inputStringInfos.GetVector()[i].SetDefaultValue(text.c_str());
+  }
   inputCurveInfos.GetVector().SetSize(layout_.curves);
   for (int i = 0; i < layout_.curves; ++i) inputCurveInfos.GetVector()[i].SetYInfo(axis(i + 1.0));
   inputSurfaceInfos.GetVector().SetSize(layout_.surfaces);
