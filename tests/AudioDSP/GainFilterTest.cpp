@@ -149,6 +149,49 @@ TEST(GainFilterFrameTest, OutputsSharingInputsOfOtherChannelsGetTheSameProducts)
                 1e-4);
 }
 
+TEST(GainFilterFrameTest, RampProductsFollowTheSerialChainForAnyLayout)
+{
+    // Channel counts around the ones scaled beside the ramp, lengths with a
+    // tail and beyond what is prepared at once, every order, apart and in
+    // place: each product is the chain's factor times the sample, exactly.
+    const int kChannelCounts[] = {1, 2, 4, 5};
+    const int kLengths[] = {7, 515};
+    for (int channels : kChannelCounts)
+        for (int samples : kLengths)
+            for (int order = 1; order <= kMaxGainRampOrder; ++order)
+                for (bool inPlace : {false, true}) {
+                    Channels in(channels, samples), out(channels, samples);
+                    for (int c = 0; c < channels; ++c)
+                        for (int s = 0; s < samples; ++s)
+                            in[c][s] = 0.9f - 0.0031f * static_cast<float>((s * 5 + c * 11) % 577);
+                    const float first[3] = {DecibelsToGain(0.01), DecibelsToGain(-0.0001),
+                                            DecibelsToGain(0.000001)};
+                    float steps[3] = {first[0], first[1], first[2]};
+                    float gain = 0.7f;
+                    std::vector<std::vector<float>> expected(channels, std::vector<float>(samples));
+                    float g = gain;
+                    float f[3] = {first[0], first[1], first[2]};
+                    for (int s = 0; s < samples; ++s) {
+                        for (int c = 0; c < channels; ++c)
+                            expected[c][s] = g * in[c][s];
+                        for (int k = order - 1; k > 0; --k)
+                            f[k - 1] *= f[k];
+                        g *= f[0];
+                    }
+                    CSampleFrameBuffers frame(channels, channels);
+                    frame.Bind(in.Streams(), inPlace ? in.Streams() : out.Streams());
+                    ApplyGain(frame, samples, gain, steps, order);
+                    Channels& result = inPlace ? in : out;
+                    for (int c = 0; c < channels; ++c)
+                        EXPECT_EQ(result[c], expected[c])
+                            << channels << " channels, " << samples << " samples, order " << order
+                            << (inPlace ? ", in place" : "") << ", channel " << c;
+                    EXPECT_EQ(gain, g);
+                    for (int k = 0; k < order; ++k)
+                        EXPECT_EQ(steps[k], f[k]) << "factor " << k;
+                }
+}
+
 TEST(GainFilterFrameTest, BlocksDoNotAllocate)
 {
     CSampleFrameBuffers frame(16, 16);

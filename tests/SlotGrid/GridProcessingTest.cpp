@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "SlotGrid/FakePlugin.h"
 #include "SlotGrid/GridRig.h"
 #include "SlotGrid/GridSupport.h"
 #include "TestSupport/AllocationCounter.h"
@@ -92,6 +93,37 @@ TEST(GridLatencyTest, HalfMixOfADelayedBranchStaysAligned)
         for (size_t i = 0; i < output.size(); ++i) {
             const float expected = i >= 64 ? Noise(static_cast<int>(i) - 64) : 0.0f;
             ASSERT_NEAR(output[i], expected, 1e-6f) << wetBlocks << " " << i;
+        }
+    }
+}
+
+// A hosted plug-in whose latency moves while blocks run, with no property
+// changing: the alignment follows from the next block on, exactly, also for
+// lines that delayed nothing before (the bypass of a branch that is off, the
+// dry path of a half mix), and back when the latency returns to 0.
+TEST(GridLatencyTest, LatencyMovingWhileBlocksRunIsAlignedFromTheNextBlock)
+{
+    struct Case
+    {
+        double power, mix;
+    };
+    for (const Case& c : {Case{1.0, 50.0}, Case{0.0, 100.0}, Case{1.0, 100.0}}) {
+        CGridRig rig;
+        auto plugin = std::make_shared<CFakePlugin>();
+        rig.SetProperty(8, CFakePluginValue(plugin));
+        rig.SetParam(P::kPower, c.power);
+        rig.SetParam(P::kMix, c.mix);
+        rig.Apply();
+        // Block: the plug-in's latency for it.
+        const int latencies[] = {0, 0, 0, 64, 64, 64, 0, 0, 300, 300, 300, 300};
+        for (int b = 0; b < 12; ++b) {
+            plugin->latency = latencies[b];
+            const std::vector<float> output = RunNoise(rig, 1, 256, b);
+            EXPECT_EQ(rig.grid->GetLatency(), latencies[b]);
+            for (int i = 0; i < 256; ++i) {
+                const int t = b * 256 + i - latencies[b];
+                ASSERT_NEAR(output[i], Noise(t), 1e-6f) << c.power << " " << c.mix << " " << b << " " << i;
+            }
         }
     }
 }

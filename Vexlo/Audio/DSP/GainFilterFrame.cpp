@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Vexlo::Audio::DSP::Filters {
 
 namespace {
@@ -222,6 +226,131 @@ void RampGains(float* gains, int32_t count, float& gain, float* steps, int32_t s
     }
 }
 
+// The first channels under a ramp. The ramp's products form one serial
+// chain that leaves the arithmetic units mostly idle, so these channels are
+// scaled in the same pass, four samples at a time, in the chain's shadow,
+// instead of after it from a stored table; the table is still written for
+// the channels that follow. The products and their order are those of
+// StepRamp and ScaleChannel.
+template <int32_t Order, int32_t ChannelCount>
+void ScaleUnderRamp(const float* const* x, float* const* y, float* gains, int32_t count,
+                    float& gain, float* steps)
+{
+    float g = gain;
+    float factors[Order];
+    for (int32_t k = 0; k < Order; ++k)
+        factors[k] = steps[k];
+    auto next = [&]() {
+        const float current = g;
+        for (int32_t k = Order - 1; k > 0; --k)
+            factors[k - 1] *= factors[k];
+        g *= factors[0];
+        return current;
+    };
+    int32_t s = 0;
+#if defined(__SSE2__)
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    for (; s + 4 <= count; s += 4) {
+        const float g0 = next();
+        const float g1 = next();
+        const float g2 = next();
+        const float g3 = next();
+        __m128 four = _mm_setr_ps(g0, g1, g2, g3);
+        // Opaque to the optimiser, so that it cannot split the pass into a
+        // loop for the table and one for the channels, each with the chain.
+        __asm__ volatile("" : "+x"(four));
+        if (gains)
+            _mm_storeu_ps(gains + s, four);
+        for (int32_t c = 0; c < ChannelCount; ++c) {
+            const __m128 product = _mm_mul_ps(four, _mm_loadu_ps(x[c] + s));
+            const __m128i tiny = _mm_cmpeq_epi32(
+                _mm_and_si128(_mm_castps_si128(product), exponent), _mm_setzero_si128());
+            _mm_storeu_ps(y[c] + s, _mm_andnot_ps(_mm_castsi128_ps(tiny), product));
+        }
+    }
+#endif
+    for (; s < count; ++s) {
+        const float current = next();
+        if (gains)
+            gains[s] = current;
+        for (int32_t c = 0; c < ChannelCount; ++c)
+            y[c][s] = FlushToZero(current * x[c][s]);
+    }
+    gain = g;
+    for (int32_t k = 0; k < Order; ++k)
+        steps[k] = factors[k];
+}
+
+template <int32_t ChannelCount>
+void ScaleUnderRamp(const float* const* x, float* const* y, float* gains, int32_t count,
+                    float& gain, float* steps, int32_t stepCount)
+{
+    switch (stepCount) {
+    case 1:
+        ScaleUnderRamp<1, ChannelCount>(x, y, gains, count, gain, steps);
+        return;
+    case 2:
+        ScaleUnderRamp<2, ChannelCount>(x, y, gains, count, gain, steps);
+        return;
+    default:
+        ScaleUnderRamp<kMaxGainRampOrder, ChannelCount>(x, y, gains, count, gain, steps);
+        return;
+    }
+}
+
+// Channels scaled in the ramp's shadow at most: four leave the chain its
+// pace on a core that issues four vector operations per cycle.
+constexpr int32_t kChannelsUnderRamp = 4;
+
+// A vector of four samples read before it is written keeps the sample
+// loop's order only when a channel's output is its input or lies apart
+// from it.
+bool ApartOrSame(const float* x, const float* y, int32_t count)
+{
+    return x == y || y + count <= x || x + count <= y;
+}
+
+// The ramp factors of count samples into gains, with the leading channels
+// that allow it (fed, unit strides, apart or in place) scaled on the way;
+// answers how many channels were scaled.
+int32_t RampLeadingChannels(CSampleFrameBuffers& buffers, float* gains, int32_t count,
+                            float& gain, float* steps, int32_t stepCount)
+{
+    const float* x[kChannelsUnderRamp] = {};
+    float* y[kChannelsUnderRamp] = {};
+    const int32_t most = std::min({buffers.outputCount, buffers.inputCount, kChannelsUnderRamp});
+    int32_t scaled = 0;
+    for (; scaled < most; ++scaled) {
+        const int32_t c = scaled;
+        if (buffers.inputStrides[c] != 1 || buffers.outputStrides[c] != 1)
+            break;
+        x[c] = buffers.inputSamples[c] + buffers.inputPositions[c];
+        y[c] = buffers.outputSamples[c] + buffers.outputPositions[c];
+        if (!ApartOrSame(x[c], y[c], count))
+            break;
+    }
+    // The table is only needed by channels that follow.
+    float* table = scaled < buffers.outputCount ? gains : nullptr;
+    switch (scaled) {
+    case 0:
+        RampGains(gains, count, gain, steps, stepCount);
+        break;
+    case 1:
+        ScaleUnderRamp<1>(x, y, table, count, gain, steps, stepCount);
+        break;
+    case 2:
+        ScaleUnderRamp<2>(x, y, table, count, gain, steps, stepCount);
+        break;
+    case 3:
+        ScaleUnderRamp<3>(x, y, table, count, gain, steps, stepCount);
+        break;
+    default:
+        ScaleUnderRamp<4>(x, y, table, count, gain, steps, stepCount);
+        break;
+    }
+    return scaled;
+}
+
 // The same products as the frame loop, channel after channel, so that the
 // compiler can vectorise each channel.
 void ApplyGainByChannel(CSampleFrameBuffers& buffers, int32_t sampleCount, float& gain,
@@ -233,17 +362,18 @@ void ApplyGainByChannel(CSampleFrameBuffers& buffers, int32_t sampleCount, float
     for (int32_t start = 0; start < sampleCount; start += chunk) {
         const int32_t count = std::min(chunk, sampleCount - start);
         const float blockGain = gain;
-        if (stepCount > 0)
-            RampGains(gains, count, gain, steps, stepCount);
+        const int32_t first =
+            stepCount > 0 ? RampLeadingChannels(buffers, gains, count, gain, steps, stepCount) : 0;
         const float* ramp = stepCount > 0 ? gains : nullptr;
-        for (int32_t c = 0; c < buffers.outputCount; ++c) {
+        for (int32_t c = first; c < buffers.outputCount; ++c) {
             const bool fed = c < buffers.inputCount;
             const float* x = fed ? buffers.inputSamples[c] + buffers.inputPositions[c] : &silence;
             const int32_t xStride = fed ? buffers.inputStrides[c] : 0;
             ScaleChannel(x, xStride, buffers.outputSamples[c] + buffers.outputPositions[c],
                          buffers.outputStrides[c], count, blockGain, ramp);
-            buffers.outputPositions[c] += buffers.outputStrides[c] * count;
         }
+        for (int32_t c = 0; c < buffers.outputCount; ++c)
+            buffers.outputPositions[c] += buffers.outputStrides[c] * count;
         // Inputs beyond the outputs are read and dropped.
         for (int32_t c = 0; c < buffers.inputCount; ++c)
             buffers.inputPositions[c] += buffers.inputStrides[c] * count;
