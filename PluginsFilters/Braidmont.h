@@ -184,9 +184,10 @@ private:
     void RunAlignment(int line, const DSP::CProcessContext& context, bool process, bool asInput);
     // The input copied into the outputs through a unity input gain in one
     // pass: false where the streams ask for the general path. asInput: the
-    // gain changed no sample.
+    // gain changed no sample; apart: no input shares memory with an output.
     bool CopyInputThroughUnityGain(const DSP::CProcessContext& context,
-                                   const DSP::IConstFilterPropertiesVariations* variations, int n, bool& asInput);
+                                   const DSP::IConstFilterPropertiesVariations* variations, int n, bool& asInput,
+                                   bool& apart);
     void RetireTableRef(DSP::TCustomPropertyItem*& held, DSP::TCustomPropertyItem* replacement);
 
     int32_t meteredInputs_;

@@ -74,6 +74,18 @@ VEXLO_GRID_VECTOR_CLONES uint32_t ScaleInPlace(float* y, int n, float gain)
 
 // Contiguous, readable for the whole block, and either the same memory or
 // apart.
+// The gain filter's ApplyConstantGain, with the wide loops above for a
+// contiguous stream.
+void ApplyConstantGainInPlace(DSP::IAudioStream& stream, int n, float gain)
+{
+    const float* x = stream.GetData();
+    float* y = stream.BeginWrite();
+    if (n > 0 && x != nullptr && x == y && stream.GetStride() == 1)
+        ScaleInPlace(y, n, gain);
+    else
+        DSP::Filters::ApplyConstantGain(stream, n, gain);
+}
+
 bool FitsFusedCopy(const DSP::IAudioStream& src, const DSP::IAudioStream& dst, int n)
 {
     if (src.IsSilent() || src.GetStride() != 1 || dst.GetStride() != 1 || src.GetSampleCount() < n ||
@@ -215,7 +227,7 @@ void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
         if (context.outputs->GetCount() < gain.GetOutputCount() || context.inputs->GetCount() < gain.GetInputCount())
             return;
         for (int ch = 0; ch < gain.GetOutputCount(); ++ch)
-            DSP::Filters::ApplyConstantGain(context.outputs->GetItem(ch), context.sampleCount, gain.GetLinearGain());
+            ApplyConstantGainInPlace(context.outputs->GetItem(ch), context.sampleCount, gain.GetLinearGain());
         return;
     }
     context.variations = nullptr;
@@ -231,7 +243,7 @@ void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
 
 bool CBraidmont::CopyInputThroughUnityGain(const DSP::CProcessContext& context,
                                            const DSP::IConstFilterPropertiesVariations* variations, int n,
-                                           bool& asInput)
+                                           bool& asInput, bool& apart)
 {
     const int channels = inputCount;
     if (inputGain_ == nullptr || n <= 0 || channels != outputCount || context.inputs->GetCount() != channels ||
@@ -249,9 +261,11 @@ bool CBraidmont::CopyInputThroughUnityGain(const DSP::CProcessContext& context,
             return false;
     const float gain = inputGain_->GetLinearGain();
     uint32_t changed = 0;
+    apart = true;
     for (int ch = 0; ch < channels; ++ch) {
         const float* x = context.inputs->GetItem(ch).GetData();
         float* y = context.outputs->GetItem(ch).BeginWrite();
+        apart = apart && x != y;
         changed |= x == y ? ScaleInPlace(y, n, gain) : ScaleApart(x, y, n, gain);
     }
     asInput = changed == 0;
@@ -340,11 +354,12 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     work.transportInfo = context.transportInfo;
     work.inputs = context.inputs;
     bool gained = false;
-    // Whether the working buffer holds the input as it came.
+    // Whether the working buffer holds the input as it came, apart from it.
     bool asInput = false;
+    bool apart = false;
     if (nIn > nOut) {
         work.outputs = &spareOutput_;
-    } else if (CopyInputThroughUnityGain(context, variations, n, asInput)) {
+    } else if (CopyInputThroughUnityGain(context, variations, n, asInput, apart)) {
         gained = true;
         work.inputs = context.outputs;
         work.outputs = context.outputs;
@@ -369,11 +384,17 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     work.inputs = work.outputs;
     const bool metersInStep = unchanged && metersOn_ && inputMeter_ != nullptr && outputMeter_ != nullptr &&
                               outputMeter_->MeasuresLike(*inputMeter_);
-    if (metersOn_ && inputMeter_ != nullptr) {
-        DSP::CProcessContext metered = work;
-        metered.outputs = &noStreams_;
-        inputMeter_->Process(metered);
-    }
+    // The input meter reads the host's input instead when that holds the
+    // same samples and nothing writes it (it shares no memory with the
+    // outputs): then it can wait for the output meter, and both measure side
+    // by side.
+    DSP::CProcessContext inputMetered = work;
+    inputMetered.outputs = &noStreams_;
+    const bool inputMeteredLater = asInput && apart && metersOn_ && inputMeter_ != nullptr && outputMeter_ != nullptr;
+    if (inputMeteredLater)
+        inputMetered.inputs = context.inputs;
+    else if (metersOn_ && inputMeter_ != nullptr)
+        inputMeter_->Process(inputMetered);
 
     // 9-10: the input column in series, its channels aligned.
     for (int r = 0; r < rows_; ++r) {
@@ -417,12 +438,16 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     // 18-19: MIDI to the host, the output meter.
     FlushMIDI(context);
     if (metersOn_ && outputMeter_ != nullptr) {
+        DSP::CProcessContext metered = aligned;
+        metered.outputs = &noStreams_;
         if (metersInStep && unchanged) {
             // The same samples into a meter in the same state.
+            if (inputMeteredLater)
+                inputMeter_->Process(inputMetered);
             outputMeter_->TakeStatesOf(*inputMeter_);
+        } else if (inputMeteredLater) {
+            Meter::ProcessTogether(*inputMeter_, inputMetered, *outputMeter_, metered);
         } else {
-            DSP::CProcessContext metered = aligned;
-            metered.outputs = &noStreams_;
             outputMeter_->Process(metered);
         }
     }
@@ -448,8 +473,18 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
     StreamSet* x = work.inputs;
     // The sum starts silent once a branch adds to it or a solo leaves it
     // as the result; a block without either never reads it.
-    if (anySolo_ || (columns_ >= 3 && std::any_of(power_.begin(), power_.begin() + rows_, [](bool on) { return on; })))
-        DSP::SilenceStreams(sum_);
+    bool sumSilenced = false;
+    auto addRow = [&] {
+        if (!sumSilenced)
+            DSP::SilenceStreams(sum_);
+        sumSilenced = true;
+        DSP::AddStreamSets(row_, sum_, n);
+    };
+    // A sum of one branch is that branch (0 + x is x but for x = -0, which
+    // a post gain's flush leaves none of): the first branch stays in row_
+    // until another branch needs row_.
+    const bool rowMayStand = nCh == nMax;
+    bool rowHeld = false;
     int processed = 0;
     for (int r = 0; r < rows_; ++r) {
         DSP::CProcessContext branch;
@@ -459,6 +494,10 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         if (!(columns_ >= 3 && power_[r])) {
             RunAlignment(r, branch, false, asInput);
             continue;
+        }
+        if (rowHeld) {
+            addRow();
+            rowHeld = false;
         }
         branch.outputs = &row_;
         if (preGains_[r] != nullptr) {
@@ -483,16 +522,23 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             for (int ch = 0; ch < nCh && ch < row_.GetCount(); ++ch)
                 DSP::ApplyGainToStream(row_.GetItem(ch), n, -1.0f);
         RunAlignment(r, branch, true, false);
-        DSP::AddStreamSets(row_, sum_, n);
+        if (processed == 0 && rowMayStand && postGains_[r] != nullptr && !flip_[r])
+            rowHeld = true;
+        else
+            addRow();
         ++processed;
     }
     if (processed > 0) {
         RunAlignment(kMiddleBypassDelay, work, false, asInput);
         if (average_ && processed > 1)
             DSP::ApplyGainToStreams(sum_, n, 1.0f / static_cast<float>(processed));
-        middle = &sum_;
+        if (rowHeld)
+            middle = &row_;
+        else
+            middle = &sum_;
     } else if (anySolo_) {
         RunAlignment(kMiddleBypassDelay, work, false, asInput);
+        DSP::SilenceStreams(sum_);
         middle = &sum_;
     } else {
         RunAlignment(kMiddleBypassDelay, work, true, asInput);

@@ -260,6 +260,83 @@ TEST(PeakMeterFollowerTest, PairsUnderTheUsualBallisticsMatchChannelsMeasuredAlo
     }
 }
 
+// Two meters processed side by side read as when processed one after the
+// other: two channels each under the usual ballistics, or not (an attack
+// time, one channel, a silent channel at the floor).
+TEST(PeakMeterFollowerTest, MetersProcessedTogetherReadAsProcessedApart)
+{
+    struct Case
+    {
+        const char* name;
+        int secondChannels;
+        double secondAttack;
+        bool secondSilent;
+    };
+    const Case cases[] = {{"both plain", 2, 0.0, false},
+                          {"attack", 2, 5.0, false},
+                          {"one channel", 1, 0.0, false},
+                          {"silent channel", 2, 0.0, true}};
+    constexpr int kBlock = 256;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto meter = [](int channels) {
+            CPeakMeterDescription description;
+            description.channelCount = channels;
+            return std::make_unique<CPeakMeter>(description);
+        };
+        std::unique_ptr<CPeakMeter> together[2] = {meter(2), meter(c.secondChannels)};
+        std::unique_ptr<CPeakMeter> apart[2] = {meter(2), meter(c.secondChannels)};
+        for (int m = 0; m < 2; ++m)
+            for (CPeakMeter* each : {together[m].get(), apart[m].get()}) {
+                CProcessSetup setup;
+                setup.resetToDefaults = true;
+                setup.maxBlockSize = kBlock;
+                setup.inputCount = m == 0 ? 2 : c.secondChannels;
+                setup.outputCount = 0;
+                each->Initialize(setup, kRate);
+                if (m == 1 && c.secondAttack > 0.0) {
+                    CFilterProperties properties;
+                    properties.LoadDefaults(*each);
+                    properties.GetParamsValues().SetValue(kPeakMeterAttack, c.secondAttack);
+                    each->SetInputs(properties);
+                }
+            }
+        AudioDSPTesting::Channels first(2, kBlock), second(c.secondChannels, kBlock);
+        CAudioStreams none(nullptr, 0);
+        for (int block = 0; block < 4; ++block) {
+            for (int s = 0; s < kBlock; ++s) {
+                const int t = block * kBlock + s;
+                for (int ch = 0; ch < 2; ++ch)
+                    first[ch][s] = 0.7f * std::sin(0.03f * static_cast<float>(t * (ch + 2)));
+                for (int ch = 0; ch < c.secondChannels; ++ch)
+                    second[ch][s] = (t / 300) % 2 == 0 ? 1.2f * std::sin(0.02f * static_cast<float>(t + ch)) : 0.0f;
+            }
+            if (c.secondSilent) {
+                for (float& sample : second[1])
+                    sample = 0.0f;
+                second.Streams().GetItem(1).SetSilent(true);
+            }
+            CProcessContext contexts[2];
+            for (int m = 0; m < 2; ++m) {
+                contexts[m].inputs = m == 0 ? &first.Streams() : &second.Streams();
+                contexts[m].outputs = &none;
+                contexts[m].sampleCount = kBlock;
+            }
+            CPeakMeter::ProcessTogether(*together[0], contexts[0], *together[1], contexts[1]);
+            for (int m = 0; m < 2; ++m)
+                apart[m]->Process(contexts[m]);
+            for (int m = 0; m < 2; ++m) {
+                together[m]->UpdateOutputParams();
+                apart[m]->UpdateOutputParams();
+                const auto& a = together[m]->GetOutputParamValues();
+                const auto& b = apart[m]->GetOutputParamValues();
+                for (int i = 0; i < a.GetCount(); ++i)
+                    ASSERT_EQ(a.GetValue(i), b.GetValue(i)) << "block " << block << " meter " << m << " output " << i;
+            }
+        }
+    }
+}
+
 TEST(PeakMeterFollowerTest, MeasuringDoesNotAllocate)
 {
     Meter meter;

@@ -235,21 +235,23 @@ namespace {
 
 using namespace SlotGridTesting;
 
-// The output meter against a meter of its own kind fed what leaves the
-// grid, block after block, while the grid goes from passing its input
-// through unchanged to changing it and back: the readings stay equal.
-TEST(GridMetersTest, OutputMeterReadsExactlyWhatLeavesTheGrid)
+// The meters against meters of their own kind fed what enters and what
+// leaves the grid, block after block, while the grid goes from passing its
+// input through unchanged to changing it and back: the readings stay equal.
+TEST(GridMetersTest, MetersReadExactlyWhatEntersAndLeavesTheGrid)
 {
     CGridRig rig;
     DSP::Filters::CPeakMeterDescription description;
     description.channelCount = 2;
     DSP::Filters::CPeakMeter reference(description);
+    DSP::Filters::CPeakMeter inputReference(description);
     DSP::CProcessSetup setup;
     setup.resetToDefaults = true;
     setup.maxBlockSize = 256;
     setup.inputCount = 2;
     setup.outputCount = 0;
     reference.Initialize(setup, 44100.0);
+    inputReference.Initialize(setup, 44100.0);
     DSP::CAudioStreams none(nullptr, 0);
 
     struct Phase
@@ -274,11 +276,17 @@ TEST(GridMetersTest, OutputMeterReadsExactlyWhatLeavesTheGrid)
             metered.outputs = &none;
             metered.sampleCount = 256;
             reference.Process(metered);
+            metered.inputs = &rig.in.Streams();
+            inputReference.Process(metered);
             rig.grid->UpdateOutputParams();
             reference.UpdateOutputParams();
+            inputReference.UpdateOutputParams();
             const auto& grid = rig.grid->GetPrivateOutputParamValues();
             const auto& expected = reference.GetOutputParamValues();
+            const auto& expectedInput = inputReference.GetOutputParamValues();
             for (int ch = 0; ch < 2; ++ch) {
+                ASSERT_EQ(grid.GetValue(2 * ch), expectedInput.GetValue(4 * ch)) << block << " " << ch;
+                ASSERT_EQ(grid.GetValue(2 * ch + 1), expectedInput.GetValue(4 * ch + 1)) << block << " " << ch;
                 ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch), expected.GetValue(4 * ch)) << block << " " << ch;
                 ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch + 1), expected.GetValue(4 * ch + 1))
                     << block << " " << ch;

@@ -221,68 +221,111 @@ bool FitsPlainPair(const CPeakLevelFollower& peak, const CPeakHoldFollower& hold
     return true;
 }
 
-template <bool HoldMayFall>
-void MeasurePlainPair(const CPlainPair& pair, int32_t sampleCount, double fall, double holdFall, int32_t holdSamples)
+struct CPlainPairSettings
 {
-    CPeakMaxState& p0 = *pair.peaks[0];
-    CPeakMaxState& p1 = *pair.peaks[1];
-    CPeakState& h0 = *pair.holds[0];
-    CPeakState& h1 = *pair.holds[1];
-    __m128d level = _mm_set_pd(p1.level, p0.level);
-    __m128d maximum = _mm_set_pd(p1.maxValue, p0.maxValue);
-    __m128d top = _mm_setzero_pd();
-    __m128d held = _mm_set_pd(h1.level, h0.level);
-    __m128d counter = _mm_set_pd(h1.holdCounter, h0.holdCounter);
-    const __m128d falling = _mm_set1_pd(fall);
-    const __m128d holdFalling = _mm_set1_pd(holdFall);
-    const __m128d one = _mm_set1_pd(1.0);
-    const __m128d limit = _mm_set1_pd(holdSamples);
-    const __m128d sign = _mm_set1_pd(-0.0);
-    const float* a = pair.samples[0];
-    const float* b = pair.samples[1];
-    const ptrdiff_t strideA = pair.strides[0];
-    const ptrdiff_t strideB = pair.strides[1];
-    for (int32_t s = 0; s < sampleCount; ++s) {
-        const __m128 two = _mm_unpacklo_ps(_mm_load_ss(a + s * strideA), _mm_load_ss(b + s * strideB));
+    double fall;
+    double holdFall;
+    int32_t holdSamples;
+    // Whether the hold may run out within the block.
+    bool holdMayFall;
+};
+
+// One pair's chain: its states live in registers for the block.
+template <bool HoldMayFall>
+class CPlainPairChain
+{
+public:
+    CPlainPairChain(const CPlainPair& pair, const CPlainPairSettings& settings)
+        : pair_(pair),
+          level_(_mm_set_pd(pair.peaks[1]->level, pair.peaks[0]->level)),
+          maximum_(_mm_set_pd(pair.peaks[1]->maxValue, pair.peaks[0]->maxValue)),
+          top_(_mm_setzero_pd()),
+          held_(_mm_set_pd(pair.holds[1]->level, pair.holds[0]->level)),
+          counter_(_mm_set_pd(pair.holds[1]->holdCounter, pair.holds[0]->holdCounter)),
+          falling_(_mm_set1_pd(settings.fall)),
+          holdFalling_(_mm_set1_pd(settings.holdFall)),
+          limit_(_mm_set1_pd(settings.holdSamples))
+    {
+    }
+
+    void Step(int32_t s)
+    {
+        const __m128d one = _mm_set1_pd(1.0);
+        const __m128d sign = _mm_set1_pd(-0.0);
+        const __m128 two = _mm_unpacklo_ps(_mm_load_ss(pair_.samples[0] + s * pair_.strides[0]),
+                                           _mm_load_ss(pair_.samples[1] + s * pair_.strides[1]));
         // Widening is exact, so the magnitude is the sample's.
         const __m128d x = _mm_andnot_pd(sign, _mm_cvtps_pd(two));
-        level = _mm_max_pd(x, _mm_add_pd(x, _mm_mul_pd(_mm_sub_pd(level, x), falling)));
-        maximum = _mm_max_pd(level, maximum);
-        top = _mm_max_pd(level, top);
-        const __m128d rise = _mm_cmpgt_pd(level, held);
+        level_ = _mm_max_pd(x, _mm_add_pd(x, _mm_mul_pd(_mm_sub_pd(level_, x), falling_)));
+        maximum_ = _mm_max_pd(level_, maximum_);
+        top_ = _mm_max_pd(level_, top_);
+        const __m128d rise = _mm_cmpgt_pd(level_, held_);
         if constexpr (HoldMayFall) {
-            const __m128d holding = _mm_cmplt_pd(counter, limit);
-            const __m128d fallen = _mm_add_pd(level, _mm_mul_pd(_mm_sub_pd(held, level), holdFalling));
-            held = _mm_max_pd(level, _mm_or_pd(_mm_and_pd(holding, held), _mm_andnot_pd(holding, fallen)));
-            counter = _mm_andnot_pd(rise, _mm_add_pd(counter, _mm_and_pd(holding, one)));
+            const __m128d holding = _mm_cmplt_pd(counter_, limit_);
+            const __m128d fallen = _mm_add_pd(level_, _mm_mul_pd(_mm_sub_pd(held_, level_), holdFalling_));
+            held_ = _mm_max_pd(level_, _mm_or_pd(_mm_and_pd(holding, held_), _mm_andnot_pd(holding, fallen)));
+            counter_ = _mm_andnot_pd(rise, _mm_add_pd(counter_, _mm_and_pd(holding, one)));
         } else {
-            held = _mm_max_pd(level, held);
-            counter = _mm_andnot_pd(rise, _mm_add_pd(counter, one));
+            held_ = _mm_max_pd(level_, held_);
+            counter_ = _mm_andnot_pd(rise, _mm_add_pd(counter_, one));
         }
     }
-    double levels[2], maxima[2], tops[2], holds[2], counters[2];
-    _mm_storeu_pd(levels, level);
-    _mm_storeu_pd(maxima, maximum);
-    _mm_storeu_pd(tops, top);
-    _mm_storeu_pd(holds, held);
-    _mm_storeu_pd(counters, counter);
-    for (int k = 0; k < 2; ++k) {
-        CPeakMaxState& p = *pair.peaks[k];
-        CPeakState& h = *pair.holds[k];
-        p.level = levels[k];
-        p.maxValue = maxima[k];
-        p.clipped = p.clipped || pair.magnitudes[k] > 1.0f;
-        h.level = holds[k];
-        h.holdCounter = static_cast<int32_t>(counters[k]);
-        h.clipped = h.clipped || tops[k] > 1.0;
+
+    void Store() const
+    {
+        double levels[2], maxima[2], tops[2], holds[2], counters[2];
+        _mm_storeu_pd(levels, level_);
+        _mm_storeu_pd(maxima, maximum_);
+        _mm_storeu_pd(tops, top_);
+        _mm_storeu_pd(holds, held_);
+        _mm_storeu_pd(counters, counter_);
+        for (int k = 0; k < 2; ++k) {
+            CPeakMaxState& p = *pair_.peaks[k];
+            CPeakState& h = *pair_.holds[k];
+            p.level = levels[k];
+            p.maxValue = maxima[k];
+            p.clipped = p.clipped || pair_.magnitudes[k] > 1.0f;
+            h.level = holds[k];
+            h.holdCounter = static_cast<int32_t>(counters[k]);
+            h.clipped = h.clipped || tops[k] > 1.0;
+        }
     }
+
+private:
+    const CPlainPair& pair_;
+    __m128d level_, maximum_, top_, held_, counter_;
+    const __m128d falling_, holdFalling_, limit_;
+};
+
+template <bool HoldMayFall>
+void MeasurePlainPair(const CPlainPair& pair, const CPlainPairSettings& settings, int32_t sampleCount)
+{
+    CPlainPairChain<HoldMayFall> chain(pair, settings);
+    for (int32_t s = 0; s < sampleCount; ++s)
+        chain.Step(s);
+    chain.Store();
+}
+
+// Two meters' chains side by side: each waits on its own chain, so the two
+// take the time of one.
+template <bool FirstMayFall, bool SecondMayFall>
+void MeasurePlainPairs(const CPlainPair& first, const CPlainPairSettings& firstSettings, const CPlainPair& second,
+                       const CPlainPairSettings& secondSettings, int32_t sampleCount)
+{
+    CPlainPairChain<FirstMayFall> a(first, firstSettings);
+    CPlainPairChain<SecondMayFall> b(second, secondSettings);
+    for (int32_t s = 0; s < sampleCount; ++s) {
+        a.Step(s);
+        b.Step(s);
+    }
+    a.Store();
+    b.Store();
 }
 
 // False when the pair needs the general steps.
-bool MeasurePairPlainly(CPeakLevelFollower& peak, CPeakHoldFollower& hold, const CMeasuredChannel* channels,
-                        int32_t sampleCount)
+bool PreparePlainPair(CPeakLevelFollower& peak, CPeakHoldFollower& hold, const CMeasuredChannel* channels,
+                      int32_t sampleCount, CPlainPair& pair, CPlainPairSettings& settings)
 {
-    CPlainPair pair{};
     for (int k = 0; k < 2; ++k) {
         pair.peaks[k] = &peak.states[channels[k].channel];
         pair.holds[k] = &hold.states[channels[k].channel];
@@ -293,10 +336,22 @@ bool MeasurePairPlainly(CPeakLevelFollower& peak, CPeakHoldFollower& hold, const
         return false;
     // Holding through the whole block: the counters stay below the hold.
     const int64_t counted = std::max(std::max(pair.holds[0]->holdCounter, pair.holds[1]->holdCounter), 0);
-    if (counted + sampleCount <= hold.holdSamples)
-        MeasurePlainPair<false>(pair, sampleCount, peak.fallCoefficient, hold.fallCoefficient, hold.holdSamples);
+    settings = {peak.fallCoefficient, hold.fallCoefficient, hold.holdSamples,
+                counted + sampleCount > hold.holdSamples};
+    return true;
+}
+
+bool MeasurePairPlainly(CPeakLevelFollower& peak, CPeakHoldFollower& hold, const CMeasuredChannel* channels,
+                        int32_t sampleCount)
+{
+    CPlainPair pair{};
+    CPlainPairSettings settings{};
+    if (!PreparePlainPair(peak, hold, channels, sampleCount, pair, settings))
+        return false;
+    if (settings.holdMayFall)
+        MeasurePlainPair<true>(pair, settings, sampleCount);
     else
-        MeasurePlainPair<true>(pair, sampleCount, peak.fallCoefficient, hold.fallCoefficient, hold.holdSamples);
+        MeasurePlainPair<false>(pair, settings, sampleCount);
     return true;
 }
 
@@ -341,6 +396,55 @@ void MeasureChannels(CPeakLevelFollower& peak, CPeakHoldFollower& hold,
     }
     if (grouped > 0)
         MeasureInLockStep(peak, hold, group, grouped, sampleCount);
+}
+
+namespace {
+
+// The two channels left once those silent at the floor are skipped; false
+// for any other count.
+bool CollectPair(const CPeakLevelFollower& peak, const CPeakHoldFollower& hold,
+                 const Containers::IVector<IAudioStream>& streams, int32_t channelCount, double floor,
+                 CMeasuredChannel* pair)
+{
+    int32_t found = 0;
+    for (int32_t c = 0; c < channelCount; ++c) {
+        const IAudioStream& stream = streams.GetItem(c);
+        if (stream.IsSilent() && peak.states[c].level <= floor && hold.states[c].level <= floor)
+            continue;
+        if (found == 2)
+            return false;
+        pair[found++] = {c, stream.GetData(), stream.GetStride()};
+    }
+    return found == 2;
+}
+
+} // namespace
+
+void MeasureChannelsTogether(CPeakLevelFollower& firstPeak, CPeakHoldFollower& firstHold,
+                             const Containers::IVector<IAudioStream>& firstStreams, int32_t firstChannels,
+                             double firstFloor, CPeakLevelFollower& secondPeak, CPeakHoldFollower& secondHold,
+                             const Containers::IVector<IAudioStream>& secondStreams, int32_t secondChannels,
+                             double secondFloor, int32_t sampleCount)
+{
+    CMeasuredChannel firstGroup[2], secondGroup[2];
+    CPlainPair first{}, second{};
+    CPlainPairSettings firstSettings{}, secondSettings{};
+    if (CollectPair(firstPeak, firstHold, firstStreams, firstChannels, firstFloor, firstGroup) &&
+        CollectPair(secondPeak, secondHold, secondStreams, secondChannels, secondFloor, secondGroup) &&
+        PreparePlainPair(firstPeak, firstHold, firstGroup, sampleCount, first, firstSettings) &&
+        PreparePlainPair(secondPeak, secondHold, secondGroup, sampleCount, second, secondSettings)) {
+        if (firstSettings.holdMayFall && secondSettings.holdMayFall)
+            MeasurePlainPairs<true, true>(first, firstSettings, second, secondSettings, sampleCount);
+        else if (firstSettings.holdMayFall)
+            MeasurePlainPairs<true, false>(first, firstSettings, second, secondSettings, sampleCount);
+        else if (secondSettings.holdMayFall)
+            MeasurePlainPairs<false, true>(first, firstSettings, second, secondSettings, sampleCount);
+        else
+            MeasurePlainPairs<false, false>(first, firstSettings, second, secondSettings, sampleCount);
+        return;
+    }
+    MeasureChannels(firstPeak, firstHold, firstStreams, firstChannels, sampleCount, firstFloor);
+    MeasureChannels(secondPeak, secondHold, secondStreams, secondChannels, sampleCount, secondFloor);
 }
 
 double LevelToDecibels(double level, double minLevel)

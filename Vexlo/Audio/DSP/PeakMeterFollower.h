@@ -117,6 +117,16 @@ void MeasureChannels(CPeakLevelFollower& peak, CPeakHoldFollower& hold,
                      const Containers::IVector<IAudioStream>& streams, int32_t channelCount,
                      int32_t sampleCount, double floor);
 
+// MeasureChannels for two sets of followers over blocks of the same length
+// (a signal metered at two points), with the same values; where each set
+// measures two channels under the usual ballistics, their chains run side
+// by side.
+void MeasureChannelsTogether(CPeakLevelFollower& firstPeak, CPeakHoldFollower& firstHold,
+                             const Containers::IVector<IAudioStream>& firstStreams, int32_t firstChannels,
+                             double firstFloor, CPeakLevelFollower& secondPeak, CPeakHoldFollower& secondHold,
+                             const Containers::IVector<IAudioStream>& secondStreams, int32_t secondChannels,
+                             double secondFloor, int32_t sampleCount);
+
 // dB of a linear level, never below minLevel (a level of 0 reads minLevel).
 double LevelToDecibels(double level, double minLevel);
 
