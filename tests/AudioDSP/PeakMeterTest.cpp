@@ -184,6 +184,82 @@ TEST(PeakMeterFollowerTest, ChannelsMeasuredTogetherMatchChannelsMeasuredAlone)
     }
 }
 
+// Two channels measured together under the usual ballistics (no attack
+// time, no peak hold) end where measuring them one by one ends, to the bit:
+// holding through blocks, a hold that runs out and falls within a block, a
+// fall of 0, clips, levels decaying towards the flushed range, and samples
+// that are infinite or not a number.
+TEST(PeakMeterFollowerTest, PairsUnderTheUsualBallisticsMatchChannelsMeasuredAlone)
+{
+    struct Case
+    {
+        const char* name;
+        double release, meterHold;
+        // Added to the signal of channel 1 at sample 100 of block 2.
+        float odd;
+        // The peak level both channels start from.
+        double startLevel;
+        float amplitude;
+    };
+    const Case cases[] = {
+        {"holding", 400.0, 1500.0, 0.0f, 0.0, 0.8f},
+        {"hold runs out", 50.0, 3.0, 0.0f, 0.0, 0.8f},
+        {"no fall time", 0.0, 3.0, 0.0f, 0.0, 0.8f},
+        {"clip", 400.0, 3.0, 1.5f, 0.0, 0.8f},
+        {"infinite", 400.0, 3.0, INFINITY, 0.0, 0.8f},
+        {"not a number", 400.0, 3.0, NAN, 0.0, 0.8f},
+        {"towards the flush", 0.001, 0.0, 0.0f, 1e-300, 0.0f},
+        {"subnormal samples", 400.0, 3.0, 0.0f, 0.0, 1e-42f},
+    };
+    constexpr int kBlock = 256;
+    for (const Case& c : cases) {
+        CPeakLevelFollower peakTogether(2), peakAlone(2);
+        CPeakHoldFollower holdTogether(2), holdAlone(2);
+        for (CPeakLevelFollower* peak : {&peakTogether, &peakAlone}) {
+            SetPeakBallistics(*peak, 0.0, 0.0, c.release, kRate);
+            peak->states[0].level = peak->states[1].level = c.startLevel;
+        }
+        for (CPeakHoldFollower* hold : {&holdTogether, &holdAlone})
+            SetHoldBallistics(*hold, c.meterHold, 15.0, kRate);
+        std::vector<std::vector<float>> samples(2, std::vector<float>(kBlock));
+        std::vector<CAudioStream> streams(2);
+        for (int ch = 0; ch < 2; ++ch) {
+            streams[ch].SetData(samples[ch].data());
+            streams[ch].SetLength(kBlock);
+        }
+        CAudioStreams set(streams.data(), 2);
+        const double floor = SilenceFloor(-60.0);
+        for (int block = 0; block < 6; ++block) {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int s = 0; s < kBlock; ++s) {
+                    const int t = block * kBlock + s;
+                    // Bursts and gaps of silence, falling between them.
+                    samples[ch][s] = (t / 200) % 3 == 2 ? 0.0f
+                                                        : c.amplitude * std::sin(0.05f * static_cast<float>(t * (ch + 1)));
+                }
+            if (block == 2)
+                samples[1][100] += c.odd;
+            MeasureChannels(peakTogether, holdTogether, set, 2, kBlock, floor);
+            for (int ch = 0; ch < 2; ++ch)
+                MeasureChannel(peakAlone, holdAlone, ch, streams[ch], kBlock, floor);
+            for (int ch = 0; ch < 2; ++ch) {
+                const CPeakMaxState& a = peakTogether.states[ch];
+                const CPeakMaxState& b = peakAlone.states[ch];
+                const CPeakState& ha = holdTogether.states[ch];
+                const CPeakState& hb = holdAlone.states[ch];
+                SCOPED_TRACE(testing::Message() << c.name << " block " << block << " channel " << ch);
+                EXPECT_EQ(std::memcmp(&a.level, &b.level, sizeof a.level), 0) << a.level << " " << b.level;
+                EXPECT_EQ(std::memcmp(&a.maxValue, &b.maxValue, sizeof a.maxValue), 0);
+                EXPECT_EQ(a.holdCounter, b.holdCounter);
+                EXPECT_EQ(a.clipped, b.clipped);
+                EXPECT_EQ(std::memcmp(&ha.level, &hb.level, sizeof ha.level), 0) << ha.level << " " << hb.level;
+                EXPECT_EQ(ha.holdCounter, hb.holdCounter);
+                EXPECT_EQ(ha.clipped, hb.clipped);
+            }
+        }
+    }
+}
+
 TEST(PeakMeterFollowerTest, MeasuringDoesNotAllocate)
 {
     Meter meter;

@@ -1,8 +1,11 @@
 #include "Vexlo/Audio/DSP/PeakMeterFollower.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
+
+#include <emmintrin.h>
 
 namespace Vexlo::Audio::DSP::Filters {
 
@@ -127,9 +130,181 @@ void MeasureInLockStep(CPeakLevelFollower& peak, CPeakHoldFollower& hold,
     }
 }
 
+// Two channels under the usual ballistics (no attack time, no peak hold) as
+// two lanes of one chain, with the same values as StepWith to the bit.
+//
+// The peak follower's step is then x + (L - x) * fall unless x > L, where it
+// is x: since the fall value lies at or above x exactly when x <= L, the
+// step is max(x, fall value), with the compare and select of the branch
+// replaced by one instruction on the chain (sub, mul, add, max). The hold
+// follower's step is max(L, H) while it holds, max(L, fall value) while it
+// falls. Neither can reach the subnormal range the step flushes while every
+// level stays above a bound the block's length gives (checked before), and
+// no sample is infinite or not a number, which the max would treat apart.
+struct CPlainPair
+{
+    CPeakMaxState* peaks[2];
+    CPeakState* holds[2];
+    const float* samples[2];
+    ptrdiff_t strides[2];
+    // The largest rectified sample of each channel.
+    float magnitudes[2];
+};
+
+// The largest |sample| of count samples; false when one is infinite or not
+// a number.
+bool FiniteMagnitude(const float* samples, ptrdiff_t stride, int32_t count, float& largest)
+{
+    __m128 top = _mm_setzero_ps();
+    __m128 bad = _mm_setzero_ps();
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 finite = _mm_set1_ps(FLT_MAX);
+    int32_t s = 0;
+    if (stride == 1) {
+        for (; s + 4 <= count; s += 4) {
+            const __m128 x = _mm_andnot_ps(sign, _mm_loadu_ps(samples + s));
+            bad = _mm_or_ps(bad, _mm_cmpnle_ps(x, finite));
+            top = _mm_max_ps(x, top);
+        }
+    }
+    for (; s < count; ++s) {
+        const __m128 x = _mm_andnot_ps(sign, _mm_load_ss(samples + static_cast<ptrdiff_t>(s) * stride));
+        bad = _mm_or_ps(bad, _mm_cmpnle_ss(x, finite));
+        top = _mm_max_ss(x, top);
+    }
+    top = _mm_max_ps(top, _mm_movehl_ps(top, top));
+    top = _mm_max_ss(top, _mm_shuffle_ps(top, top, 1));
+    largest = _mm_cvtss_f32(top);
+    return _mm_movemask_ps(bad) == 0;
+}
+
+// base^count for 0 <= base <= 1, within a few rounding errors.
+double PowerOf(double base, int32_t count)
+{
+    double result = 1.0;
+    for (; count > 0; count >>= 1, base *= base)
+        if (count & 1)
+            result *= base;
+    return result;
+}
+
+bool IsPlainLevel(double level) { return level >= 0.0 && level <= DBL_MAX && !std::signbit(level); }
+
+// Above this no decay of count samples reaches the flushed range: half of
+// the bound, for the rounding of each step and of the power.
+bool StaysAboveFlush(double lowest, double fall, int32_t count)
+{
+    return fall == 0.0 || lowest * PowerOf(fall, count) * 0.5 >= 0x1p-1020;
+}
+
+bool FitsPlainPair(const CPeakLevelFollower& peak, const CPeakHoldFollower& hold, CPlainPair& pair,
+                   int32_t sampleCount)
+{
+    const double fall = peak.fallCoefficient;
+    const double holdFall = hold.fallCoefficient;
+    if (peak.attackCoefficient != 0.0 || peak.holdSamples != 0 || hold.attackCoefficient != 0.0 ||
+        !(fall >= 0.0 && fall <= 1.0) || !(holdFall >= 0.0 && holdFall <= 1.0))
+        return false;
+    for (int k = 0; k < 2; ++k) {
+        const CPeakMaxState& p = *pair.peaks[k];
+        const CPeakState& h = *pair.holds[k];
+        if (pair.samples[k] == nullptr || p.holdCounter != 0 || !IsPlainLevel(p.level) || !IsPlainLevel(h.level) ||
+            !FiniteMagnitude(pair.samples[k], pair.strides[k], sampleCount, pair.magnitudes[k]))
+            return false;
+        // A positive level is at least the smallest positive float, or the
+        // level the block starts from.
+        const double lowestPeak = std::min(p.level > 0.0 ? p.level : 1.0, 0x1p-149);
+        const double lowestHold = std::min(h.level > 0.0 ? h.level : 1.0, lowestPeak);
+        if (!StaysAboveFlush(lowestPeak, fall, sampleCount) || !StaysAboveFlush(lowestHold, holdFall, sampleCount))
+            return false;
+    }
+    return true;
+}
+
+template <bool HoldMayFall>
+void MeasurePlainPair(const CPlainPair& pair, int32_t sampleCount, double fall, double holdFall, int32_t holdSamples)
+{
+    CPeakMaxState& p0 = *pair.peaks[0];
+    CPeakMaxState& p1 = *pair.peaks[1];
+    CPeakState& h0 = *pair.holds[0];
+    CPeakState& h1 = *pair.holds[1];
+    __m128d level = _mm_set_pd(p1.level, p0.level);
+    __m128d maximum = _mm_set_pd(p1.maxValue, p0.maxValue);
+    __m128d top = _mm_setzero_pd();
+    __m128d held = _mm_set_pd(h1.level, h0.level);
+    __m128d counter = _mm_set_pd(h1.holdCounter, h0.holdCounter);
+    const __m128d falling = _mm_set1_pd(fall);
+    const __m128d holdFalling = _mm_set1_pd(holdFall);
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d limit = _mm_set1_pd(holdSamples);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const float* a = pair.samples[0];
+    const float* b = pair.samples[1];
+    const ptrdiff_t strideA = pair.strides[0];
+    const ptrdiff_t strideB = pair.strides[1];
+    for (int32_t s = 0; s < sampleCount; ++s) {
+        const __m128 two = _mm_unpacklo_ps(_mm_load_ss(a + s * strideA), _mm_load_ss(b + s * strideB));
+        // Widening is exact, so the magnitude is the sample's.
+        const __m128d x = _mm_andnot_pd(sign, _mm_cvtps_pd(two));
+        level = _mm_max_pd(x, _mm_add_pd(x, _mm_mul_pd(_mm_sub_pd(level, x), falling)));
+        maximum = _mm_max_pd(level, maximum);
+        top = _mm_max_pd(level, top);
+        const __m128d rise = _mm_cmpgt_pd(level, held);
+        if constexpr (HoldMayFall) {
+            const __m128d holding = _mm_cmplt_pd(counter, limit);
+            const __m128d fallen = _mm_add_pd(level, _mm_mul_pd(_mm_sub_pd(held, level), holdFalling));
+            held = _mm_max_pd(level, _mm_or_pd(_mm_and_pd(holding, held), _mm_andnot_pd(holding, fallen)));
+            counter = _mm_andnot_pd(rise, _mm_add_pd(counter, _mm_and_pd(holding, one)));
+        } else {
+            held = _mm_max_pd(level, held);
+            counter = _mm_andnot_pd(rise, _mm_add_pd(counter, one));
+        }
+    }
+    double levels[2], maxima[2], tops[2], holds[2], counters[2];
+    _mm_storeu_pd(levels, level);
+    _mm_storeu_pd(maxima, maximum);
+    _mm_storeu_pd(tops, top);
+    _mm_storeu_pd(holds, held);
+    _mm_storeu_pd(counters, counter);
+    for (int k = 0; k < 2; ++k) {
+        CPeakMaxState& p = *pair.peaks[k];
+        CPeakState& h = *pair.holds[k];
+        p.level = levels[k];
+        p.maxValue = maxima[k];
+        p.clipped = p.clipped || pair.magnitudes[k] > 1.0f;
+        h.level = holds[k];
+        h.holdCounter = static_cast<int32_t>(counters[k]);
+        h.clipped = h.clipped || tops[k] > 1.0;
+    }
+}
+
+// False when the pair needs the general steps.
+bool MeasurePairPlainly(CPeakLevelFollower& peak, CPeakHoldFollower& hold, const CMeasuredChannel* channels,
+                        int32_t sampleCount)
+{
+    CPlainPair pair{};
+    for (int k = 0; k < 2; ++k) {
+        pair.peaks[k] = &peak.states[channels[k].channel];
+        pair.holds[k] = &hold.states[channels[k].channel];
+        pair.samples[k] = channels[k].samples;
+        pair.strides[k] = channels[k].stride;
+    }
+    if (sampleCount <= 0 || !FitsPlainPair(peak, hold, pair, sampleCount))
+        return false;
+    // Holding through the whole block: the counters stay below the hold.
+    const int64_t counted = std::max(std::max(pair.holds[0]->holdCounter, pair.holds[1]->holdCounter), 0);
+    if (counted + sampleCount <= hold.holdSamples)
+        MeasurePlainPair<false>(pair, sampleCount, peak.fallCoefficient, hold.fallCoefficient, hold.holdSamples);
+    else
+        MeasurePlainPair<true>(pair, sampleCount, peak.fallCoefficient, hold.fallCoefficient, hold.holdSamples);
+    return true;
+}
+
 void MeasureInLockStep(CPeakLevelFollower& peak, CPeakHoldFollower& hold,
                        const CMeasuredChannel* channels, int32_t count, int32_t sampleCount)
 {
+    if (count == 2 && MeasurePairPlainly(peak, hold, channels, sampleCount))
+        return;
     switch (count) {
     case 1:
         MeasureInLockStep<1>(peak, hold, channels, sampleCount);
