@@ -95,6 +95,23 @@ TEST(PeakMeterFollowerTest, AttackReachesNineTenthsOverItsTime)
     EXPECT_TRUE(meter.Peak().clipped);
 }
 
+TEST(PeakMeterFollowerTest, ASampleThatIsNoNumberReadsAsAClipAndFallsAway)
+{
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        SCOPED_TRACE(bad);
+        Meter meter;
+        meter.Feed({0.25f, bad, 0.25f});
+        EXPECT_TRUE(meter.Peak().clipped);
+        EXPECT_EQ(meter.Peak().maxValue, 1.0);
+        EXPECT_EQ(meter.Hold().level, 1.0);
+        EXPECT_LT(meter.Peak().level, 1.0);
+        // Ten seconds later both displays are back at rest.
+        meter.Feed(std::vector<float>(441000, 0.0f));
+        EXPECT_LT(meter.Peak().level, SilenceFloor(-60.0));
+        EXPECT_LT(meter.Hold().level, SilenceFloor(-60.0));
+    }
+}
+
 TEST(PeakMeterFollowerTest, SilentStreamAtTheFloorLeavesTheStateUntouched)
 {
     Meter meter;

@@ -226,15 +226,23 @@ TEST(VSTProcessorTest, StridedStreamsGoThroughScratchChannels)
     EXPECT_EQ(result, interleaved);
 }
 
-TEST(VSTProcessorTest, BypassDelaysTheInputByTheReportedLatency)
+// The test plug-in delaying by 64 samples, set up for blocks of 256.
+std::unique_ptr<CVSTPluginAdapter> LoadWithLatency64()
 {
     TestPluginConfig config;
     config.latency = 64;
     auto adapter = LoadTestPlugin(config);
+    if (adapter)
+        adapter->GetProcessor().Setup(MakeSetup(256), 44100.0);
+    return adapter;
+}
+
+TEST(VSTProcessorTest, BypassDelaysTheInputByTheReportedLatency)
+{
+    auto adapter = LoadWithLatency64();
     ASSERT_TRUE(adapter);
     TestPluginControl& plugin = ControlOf(*adapter);
     auto& processor = adapter->GetProcessor();
-    processor.Setup(MakeSetup(256), 44100.0);
     EXPECT_EQ(processor.GetLatency(), 64);
 
     // The plug-in delays by 64 too, and the delay line hears every block it
@@ -269,13 +277,10 @@ TEST(VSTProcessorTest, BypassDelaysTheInputByTheReportedLatency)
 // delayed by the new latency soon after.
 TEST(VSTProcessorTest, BypassFollowsALatencyThatGrowsWhileBlocksRun)
 {
-    TestPluginConfig config;
-    config.latency = 64;
-    auto adapter = LoadTestPlugin(config);
+    auto adapter = LoadWithLatency64();
     ASSERT_TRUE(adapter);
     TestPluginControl& plugin = ControlOf(*adapter);
     auto& processor = adapter->GetProcessor();
-    processor.Setup(MakeSetup(256), 44100.0);
     constexpr int n = 256, kGrown = 2000;
     Block block(2, 2, n);
     int64_t written = 0;

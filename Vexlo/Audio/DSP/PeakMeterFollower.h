@@ -4,8 +4,9 @@
 // meter chains two: one follows the samples, one holds that follower's level
 // for the display.
 
-#include <cstdint>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "Vexlo/Audio/DSP/AudioStream.h"
 #include "Vexlo/Core/Array.h"
@@ -56,6 +57,13 @@ public:
     template <class AnyState>
     static void StepWith(AnyState& state, double x, double attack, double fall, int32_t hold)
     {
+        // A sample that is infinite or not a number (a broken plug-in's)
+        // reads as a full-scale clip: taken as it is, it would leave the
+        // level not a number until a reset. The test lies off the chain.
+        if (!(x <= DBL_MAX)) [[unlikely]] {
+            state.clipped = true;
+            x = 1.0;
+        }
         if (x > state.level) {
             state.holdCounter = 0;
             state.level = x + (state.level - x) * attack;
