@@ -177,10 +177,9 @@ private:
     void RefreshDelayPlan();
     void SetPlannedDelays();
     // Processes (in place) or records a line, or skips it while it delays
-    // nothing: such a line gives its input back unchanged, and what it
-    // skipped is recorded once it delays again, from the dry line's history
-    // where asInput held for every skipped block (the line was given the
-    // grid's input as it came), as silence otherwise.
+    // nothing and is given the grid's input as it came (asInput): such a
+    // line gives its input back unchanged, and what it skipped is recorded
+    // from the dry line's history once it delays again.
     void RunAlignment(int line, const DSP::CProcessContext& context, bool process, bool asInput);
     // The input copied into the outputs through a unity input gain in one
     // pass: false where the streams ask for the general path. asInput: the
@@ -229,7 +228,6 @@ private:
     int32_t plannedLatency_ = 0;
     std::array<bool, kDelayLines> lineDelaysNothing_{};
     std::array<int32_t, kDelayLines> lineSkippedSamples_{};
-    std::array<bool, kDelayLines> lineSkippedAsInput_{};
     std::array<SlotRoute, kSlotCount> slotRoutes_{};
 
     // The MIDI routing block.

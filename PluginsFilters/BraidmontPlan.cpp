@@ -72,13 +72,9 @@ void CBraidmont::SetPlannedDelays()
         for (int ch = 0; ch < delay.GetChannelCount() && nothing; ++ch)
             nothing = delay.GetDelay(ch) == 0;
         // A line that recorded nothing for a while catches up before it
-        // delays: the dry line recorded the same samples, or silence stands
-        // for them.
+        // delays: the dry line recorded the same samples.
         if (!nothing && lineSkippedSamples_[line] > 0) {
-            if (lineSkippedAsInput_[line])
-                delays_[line].RecordHistoryOf(delays_[kDryDelay], lineSkippedSamples_[line]);
-            else
-                delays_[line].ClearHistory();
+            delays_[line].RecordHistoryOf(delays_[kDryDelay], lineSkippedSamples_[line]);
             lineSkippedSamples_[line] = 0;
         }
         lineDelaysNothing_[line] = nothing;
@@ -87,10 +83,7 @@ void CBraidmont::SetPlannedDelays()
 
 void CBraidmont::RunAlignment(int line, const DSP::CProcessContext& context, bool process, bool asInput)
 {
-    if (lineDelaysNothing_[line] && (!process || context.inputs == context.outputs)) {
-        if (lineSkippedSamples_[line] == 0)
-            lineSkippedAsInput_[line] = true;
-        lineSkippedAsInput_[line] = lineSkippedAsInput_[line] && asInput;
+    if (lineDelaysNothing_[line] && asInput && (!process || context.inputs == context.outputs)) {
         lineSkippedSamples_[line] = std::min(lineSkippedSamples_[line] + context.sampleCount, DSP::kMaxDelayLineSamples);
         return;
     }

@@ -100,19 +100,27 @@ TEST(GridLatencyTest, HalfMixOfADelayedBranchStaysAligned)
 // A hosted plug-in whose latency moves while blocks run, with no property
 // changing: the alignment follows from the next block on, exactly, also for
 // lines that delayed nothing before (the bypass of a branch that is off, the
-// dry path of a half mix), and back when the latency returns to 0.
+// dry path of a half mix, a phase-flipped branch beside it that cancels it),
+// and back when the latency returns to 0.
 TEST(GridLatencyTest, LatencyMovingWhileBlocksRunIsAlignedFromTheNextBlock)
 {
     struct Case
     {
         double power, mix;
+        bool flippedBeside;
     };
-    for (const Case& c : {Case{1.0, 50.0}, Case{0.0, 100.0}, Case{1.0, 100.0}}) {
+    for (const Case& c : {Case{1.0, 50.0, false}, Case{0.0, 100.0, false}, Case{1.0, 100.0, false},
+                          Case{1.0, 100.0, true}}) {
         CGridRig rig;
         auto plugin = std::make_shared<CFakePlugin>();
         rig.SetProperty(8, CFakePluginValue(plugin));
         rig.SetParam(P::kPower, c.power);
         rig.SetParam(P::kMix, c.mix);
+        if (c.flippedBeside) {
+            rig.SetParam(P::kPower + 1, 1.0);
+            rig.SetParam(P::kFlipPhase + 1, 1.0);
+            rig.SetParam(P::kSumming, 1.0);
+        }
         rig.Apply();
         // Block: the plug-in's latency for it.
         const int latencies[] = {0, 0, 0, 64, 64, 64, 0, 0, 300, 300, 300, 300};
@@ -122,7 +130,8 @@ TEST(GridLatencyTest, LatencyMovingWhileBlocksRunIsAlignedFromTheNextBlock)
             EXPECT_EQ(rig.grid->GetLatency(), latencies[b]);
             for (int i = 0; i < 256; ++i) {
                 const int t = b * 256 + i - latencies[b];
-                ASSERT_NEAR(output[i], Noise(t), 1e-6f) << c.power << " " << c.mix << " " << b << " " << i;
+                const float expected = c.flippedBeside ? 0.0f : Noise(t);
+                ASSERT_NEAR(output[i], expected, 1e-6f) << c.power << " " << c.mix << " " << b << " " << i;
             }
         }
     }

@@ -392,11 +392,4 @@ void CMultiChannelDelay::RecordHistoryOf(const CMultiChannelDelay& source, int s
     }
 }
 
-void CMultiChannelDelay::ClearHistory()
-{
-    TakeHandOver();
-    for (std::unique_ptr<Ring>& ring : rings_)
-        ClearRing(*ring);
-}
-
 } // namespace Vexlo::Audio::DSP

@@ -72,8 +72,6 @@ public:
     // samples of source's channels as if they had been recorded here (as
     // silence beyond what source holds, and for channels it lacks).
     void RecordHistoryOf(const CMultiChannelDelay& source, int samples);
-    // Audio thread. Forgets the stored signal, which reads as silence.
-    void ClearHistory();
 
     // The audio thread's view (or the set-up side's while no block runs).
     int GetChannelCount() const { return static_cast<int>(rings_.size()); }
