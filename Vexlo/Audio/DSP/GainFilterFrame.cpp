@@ -166,17 +166,22 @@ void ApplyGainByFrame(CSampleFrameBuffers& buffers, int32_t sampleCount, float& 
     }
 }
 
-// gains null: the constant gain for every sample.
+// gains null: the constant gain for every sample. The unit-stride loops are
+// unrolled: a plain vector loop runs one vector per cycle, held back by its
+// own branch, while the core could load and store faster.
 inline void ScaleChannel(const float* x, int32_t xStride, float* y, int32_t yStride, int32_t count,
                          float gain, const float* gains)
 {
     if (xStride == 1 && yStride == 1) {
-        if (gains)
+        if (gains) {
+#pragma GCC unroll 4
             for (int32_t s = 0; s < count; ++s)
                 y[s] = FlushToZero(gains[s] * x[s]);
-        else
+        } else {
+#pragma GCC unroll 4
             for (int32_t s = 0; s < count; ++s)
                 y[s] = FlushToZero(gain * x[s]);
+        }
         return;
     }
     for (int32_t s = 0; s < count; ++s) {
