@@ -44,7 +44,7 @@ int NextPowerOfTwo(int value)
 
 CBraidmont::CBraidmont(int meteredInputs, int meteredOutputs)
     : meteredInputs_(meteredInputs), meteredOutputs_(meteredOutputs),
-      privateOutputCount_(2 * meteredInputs + 2 * meteredOutputs + 1), delays_(12, DSP::CMultiChannelDelay(1)),
+      privateOutputCount_(2 * meteredInputs + 2 * meteredOutputs + 1), delays_(kDelayLines, DSP::CMultiChannelDelay(1)),
       privateValues_(privateOutputCount_)
 {
     InitMIDIRouting(kMIDIBusCount);
@@ -148,6 +148,9 @@ void CBraidmont::Prepare(const DSP::CProcessSetup& setup)
         gainDrive_.SetSize(*inputGain_);
     PrepareDelays();
     PrepareMeter(outputMeter_, nOut, blockSize_);
+    // The lines start cleared and the slots' channels may have moved.
+    lineSkippedSamples_.fill(0);
+    planDirty_ = true;
 
     for (CPluginSlot& slot : slots_)
         if (auto* processor = slot.GetProcessor())
@@ -350,6 +353,7 @@ void CBraidmont::UpdateOutputParams()
 void CBraidmont::InitMIDIRouting(int busCount)
 {
     routing_ = nullptr;
+    busesMayHoldEvents_ = false;
     buses_.clear();
     for (int b = 0; b < busCount; ++b)
         buses_.push_back(std::make_unique<MIDIBuffer>(kMIDIBusCapacity));

@@ -126,6 +126,17 @@ private:
     using MIDIBuffer = Vexlo::Audio::MIDI::CBufferMIDITarget;
 
     enum EDelayLine { kMiddleBypassDelay = 8, kDryDelay = 9, kInputColumnDelay = 10, kOutputColumnDelay = 11 };
+    static constexpr int kDelayLines = 12;
+
+    // How a slot's MIDI input is built: from nothing, straight from one
+    // source's events (one connection, every channel), or by walking the
+    // routing table (merges, channel filters, outputs to buses).
+    struct SlotRoute
+    {
+        enum EKind : int8_t { kNone, kDirect, kWalk };
+        EKind kind = kNone;
+        int8_t source = 0;
+    };
 
     void DescribeGrid();
     void PrepareGain(std::unique_ptr<Gain>& gain, const DSP::CProcessSetup& setup, int channels);
@@ -152,11 +163,31 @@ private:
     // Channels from a gain's count up to count - 1, from inputs to outputs.
     static void CopyRest(const DSP::CProcessContext& context, int from, int count, int n);
 
-    void ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle);
+    // asInput: work holds the grid's input as it came.
+    void ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle,
+                       bool asInput);
     // flushedUnchanged: the column's input is the input gain's flushed
     // output, unchanged, and the column leaves it so.
     void ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context, bool flushedUnchanged);
     void FlushMIDI(const DSP::CProcessContext& context);
+    void PlanMIDIRoutes();
+
+    // The alignment lines' delays follow the slots' latencies: they are
+    // set again only when a latency, a slot or the layout changed.
+    void RefreshDelayPlan();
+    void SetPlannedDelays();
+    // Processes (in place) or records a line, or skips it while it delays
+    // nothing: such a line gives its input back unchanged, and what it
+    // skipped is recorded once it delays again, from the dry line's history
+    // where asInput held for every skipped block (the line was given the
+    // grid's input as it came), as silence otherwise.
+    void RunAlignment(int line, const DSP::CProcessContext& context, bool process, bool asInput);
+    // The input copied into the outputs through a unity input gain in one
+    // pass: false where the streams ask for the general path. asInput: the
+    // gain changed no sample; apart: no input shares memory with an output.
+    bool CopyInputThroughUnityGain(const DSP::CProcessContext& context,
+                                   const DSP::IConstFilterPropertiesVariations* variations, int n, bool& asInput,
+                                   bool& apart);
     void RetireTableRef(DSP::TCustomPropertyItem*& held, DSP::TCustomPropertyItem* replacement);
 
     int32_t meteredInputs_;
@@ -188,11 +219,25 @@ private:
     // GetLatency refreshes the slots' stored latencies.
     mutable std::array<CPluginSlot, kSlotCount> slots_;
 
+    // The delay plan: the latencies it was made for, the loaded slots whose
+    // latencies count, the grid's latency, which lines delay nothing, and
+    // what the lines skipped recording since they last recorded.
+    bool planDirty_ = true;
+    std::array<int32_t, kSlotCount> plannedLatencies_{};
+    std::array<int8_t, kSlotCount> countedSlots_{};
+    int32_t countedSlotCount_ = 0;
+    int32_t plannedLatency_ = 0;
+    std::array<bool, kDelayLines> lineDelaysNothing_{};
+    std::array<int32_t, kDelayLines> lineSkippedSamples_{};
+    std::array<bool, kDelayLines> lineSkippedAsInput_{};
+    std::array<SlotRoute, kSlotCount> slotRoutes_{};
+
     // The MIDI routing block.
     const Vexlo::Audio::PluginHost::CMIDIRoutingTable* routing_ = nullptr;
     std::vector<std::unique_ptr<MIDIBuffer>> buses_;
     Vexlo::Audio::MIDI::CMIDITargetMux multiplexer_;
     std::unique_ptr<MIDIBuffer> merge_;
+    bool busesMayHoldEvents_ = false;
     int32_t blockSamples_ = 0;
 
     DSP::CParamsValues privateValues_;

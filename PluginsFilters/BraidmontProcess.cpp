@@ -1,5 +1,9 @@
 // One block of the slot grid, and how it takes over its inputs.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "PluginsFilters/Braidmont.h"
 #include "Vexlo/Audio/DSP/AutomaticIOMapping.h"
@@ -26,6 +30,72 @@ bool IsOn(const DSP::IConstFilterProperties& properties, int param)
 
 int ToCount(double value) { return static_cast<int>(value + 0.5); }
 
+// What a constant gain gives a sample: the product, with results whose
+// exponent field is 0 (subnormals, -0) flushed to +0. Written as a compare
+// of the magnitude, which the compiler turns into vector selects.
+inline float FlushedProduct(float gain, float x)
+{
+    const float value = gain * x;
+    return std::fabs(value) < std::numeric_limits<float>::min() ? 0.0f : value;
+}
+
+uint32_t Bits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Nonzero when some sample changed. Wider vectors where the processor has
+// them: the same products and compares, lane by lane.
+#define VEXLO_GRID_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
+VEXLO_GRID_VECTOR_CLONES uint32_t ScaleApart(const float* __restrict x, float* __restrict y, int n, float gain)
+{
+    uint32_t changed = 0;
+    for (int i = 0; i < n; ++i) {
+        const float value = FlushedProduct(gain, x[i]);
+        changed |= Bits(value) ^ Bits(x[i]);
+        y[i] = value;
+    }
+    return changed;
+}
+
+VEXLO_GRID_VECTOR_CLONES uint32_t ScaleInPlace(float* y, int n, float gain)
+{
+    uint32_t changed = 0;
+    for (int i = 0; i < n; ++i) {
+        const float value = FlushedProduct(gain, y[i]);
+        changed |= Bits(value) ^ Bits(y[i]);
+        y[i] = value;
+    }
+    return changed;
+}
+
+// Contiguous, readable for the whole block, and either the same memory or
+// apart.
+// The gain filter's ApplyConstantGain, with the wide loops above for a
+// contiguous stream.
+void ApplyConstantGainInPlace(DSP::IAudioStream& stream, int n, float gain)
+{
+    const float* x = stream.GetData();
+    float* y = stream.BeginWrite();
+    if (n > 0 && x != nullptr && x == y && stream.GetStride() == 1)
+        ScaleInPlace(y, n, gain);
+    else
+        DSP::Filters::ApplyConstantGain(stream, n, gain);
+}
+
+bool FitsFusedCopy(const DSP::IAudioStream& src, const DSP::IAudioStream& dst, int n)
+{
+    if (src.IsSilent() || src.GetStride() != 1 || dst.GetStride() != 1 || src.GetSampleCount() < n ||
+        dst.GetSampleCount() < n)
+        return false;
+    const float* a = src.GetData();
+    const float* b = dst.GetData();
+    return a != nullptr && b != nullptr && (a == b || a + n <= b || b + n <= a);
+}
+
 } // namespace
 
 void CBraidmont::UpdateSlots(const DSP::IConstFilterProperties& properties)
@@ -42,6 +112,7 @@ void CBraidmont::UpdateSlots(const DSP::IConstFilterProperties& properties)
         if (!changed.GetItem(s).IsDirty())
             continue;
         CPluginSlot& slot = slots_[s];
+        planDirty_ = true;
         slot.Assign(values.GetValue(s), &retired_);
         if (auto* processor = slot.GetProcessor()) {
             const DSP::CAutoAudioIOMapper mapper(0, 0);
@@ -56,14 +127,18 @@ void CBraidmont::UpdateSlots(const DSP::IConstFilterProperties& properties)
     if (kRoutingTableProperty < available && changed.GetItem(kRoutingTableProperty).IsDirty()) {
         RetireTableRef(routingTable_, &values.GetValue(kRoutingTableProperty));
         routing_ = static_cast<const CMIDIRoutingTable*>(routingTable_->Get().GetMember(CMIDIRoutingTable::kClassId));
+        PlanMIDIRoutes();
     }
 
     const auto& params = properties.GetParamsValues();
     if (params.GetCount() < P::kCount)
         return;
-    columns_ = ToCount(params.GetValue(P::kColumns));
-    rows_ = std::clamp(ToCount(params.GetValue(P::kRows)), 0, kGridRows);
-    columns_ = std::clamp(columns_, 0, kGridColumns);
+    const int32_t columns = std::clamp(ToCount(params.GetValue(P::kColumns)), 0, kGridColumns);
+    const int32_t rows = std::clamp(ToCount(params.GetValue(P::kRows)), 0, kGridRows);
+    if (columns != columns_ || rows != rows_)
+        planDirty_ = true;
+    columns_ = columns;
+    rows_ = rows;
     anySolo_ = false;
     for (int r = 0; r < rows_ && !anySolo_; ++r)
         anySolo_ = IsOn(properties, P::kSolo + r);
@@ -152,7 +227,7 @@ void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
         if (context.outputs->GetCount() < gain.GetOutputCount() || context.inputs->GetCount() < gain.GetInputCount())
             return;
         for (int ch = 0; ch < gain.GetOutputCount(); ++ch)
-            DSP::Filters::ApplyConstantGain(context.outputs->GetItem(ch), context.sampleCount, gain.GetLinearGain());
+            ApplyConstantGainInPlace(context.outputs->GetItem(ch), context.sampleCount, gain.GetLinearGain());
         return;
     }
     context.variations = nullptr;
@@ -164,6 +239,37 @@ void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
     }
     gain.Process(context);
     context.variations = nullptr;
+}
+
+bool CBraidmont::CopyInputThroughUnityGain(const DSP::CProcessContext& context,
+                                           const DSP::IConstFilterPropertiesVariations* variations, int n,
+                                           bool& asInput, bool& apart)
+{
+    const int channels = inputCount;
+    if (inputGain_ == nullptr || n <= 0 || channels != outputCount || context.inputs->GetCount() != channels ||
+        context.outputs->GetCount() != channels || inputGain_->GetInputCount() != channels ||
+        inputGain_->GetOutputCount() != channels ||
+        inputGain_->GetCurrentIOConfiguration().GetOutputs().GetCount() != channels)
+        return false;
+    // The unity gain in place, as the copy leaves the samples for it.
+    DSP::CProcessContext inPlace = context;
+    inPlace.inputs = context.outputs;
+    if (!IsUnityInPlace(*inputGain_, inPlace, variations))
+        return false;
+    for (int ch = 0; ch < channels; ++ch)
+        if (!FitsFusedCopy(context.inputs->GetItem(ch), context.outputs->GetItem(ch), n))
+            return false;
+    const float gain = inputGain_->GetLinearGain();
+    uint32_t changed = 0;
+    apart = true;
+    for (int ch = 0; ch < channels; ++ch) {
+        const float* x = context.inputs->GetItem(ch).GetData();
+        float* y = context.outputs->GetItem(ch).BeginWrite();
+        apart = apart && x != y;
+        changed |= x == y ? ScaleInPlace(y, n, gain) : ScaleApart(x, y, n, gain);
+    }
+    asInput = changed == 0;
+    return true;
 }
 
 void CBraidmont::CopyRest(const DSP::CProcessContext& context, int from, int count, int n)
@@ -218,17 +324,19 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     blockSamples_ = n;
 
     // 4-5: the dry path, delayed by the whole grid.
-    const int32_t latency = GetLatency();
+    RefreshDelayPlan();
+    const int32_t latency = plannedLatency_;
     // Whether the samples the input meter reads reach the output meter as
     // they are: no slot, branch, delay, gain or mix between changes them.
     bool unchanged = nIn == nOut && latency == 0 && inputGain_ != nullptr;
-    delays_[kDryDelay].SetAllDelays(latency);
     // A block that leaves the mix at the wet signal never reads the dry
     // path: its line only records, as it would while delaying.
     DSP::CProcessContext dry;
     dry.inputs = context.inputs;
     dry.outputs = &dry_;
     dry.sampleCount = n;
+    // The dry line always records: it also holds the input for the lines
+    // that skip recording while they delay nothing.
     if (mix_ == 1.0f && mixStep_ == 0.0f) {
         delays_[kDryDelay].Write(dry);
     } else {
@@ -245,8 +353,16 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     work.sampleCount = n;
     work.transportInfo = context.transportInfo;
     work.inputs = context.inputs;
+    bool gained = false;
+    // Whether the working buffer holds the input as it came, apart from it.
+    bool asInput = false;
+    bool apart = false;
     if (nIn > nOut) {
         work.outputs = &spareOutput_;
+    } else if (CopyInputThroughUnityGain(context, variations, n, asInput, apart)) {
+        gained = true;
+        work.inputs = context.outputs;
+        work.outputs = context.outputs;
     } else {
         if (nIn == 1 && nOut == 2)
             DSP::CopyStreamSets(*context.inputs, *context.outputs, n);
@@ -257,7 +373,9 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     }
 
     // 7-8: input gain and meter.
-    if (inputGain_ != nullptr) {
+    if (gained) {
+        // The copy gave the gain's samples.
+    } else if (inputGain_ != nullptr) {
         ProcessGain(*inputGain_, work, variations, P::kInGain);
         CopyRest(work, inputGain_->GetCurrentIOConfiguration().GetOutputs().GetCount(), nMax, n);
     } else {
@@ -266,33 +384,35 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     work.inputs = work.outputs;
     const bool metersInStep = unchanged && metersOn_ && inputMeter_ != nullptr && outputMeter_ != nullptr &&
                               outputMeter_->MeasuresLike(*inputMeter_);
-    if (metersOn_ && inputMeter_ != nullptr) {
-        DSP::CProcessContext metered = work;
-        metered.outputs = &noStreams_;
-        inputMeter_->Process(metered);
-    }
+    // The input meter reads the host's input instead when that holds the
+    // same samples and nothing writes it (it shares no memory with the
+    // outputs): then it can wait for the output meter, and both measure side
+    // by side.
+    DSP::CProcessContext inputMetered = work;
+    inputMetered.outputs = &noStreams_;
+    const bool inputMeteredLater = asInput && apart && metersOn_ && inputMeter_ != nullptr && outputMeter_ != nullptr;
+    if (inputMeteredLater)
+        inputMetered.inputs = context.inputs;
+    else if (metersOn_ && inputMeter_ != nullptr)
+        inputMeter_->Process(inputMetered);
 
     // 9-10: the input column in series, its channels aligned.
     for (int r = 0; r < rows_; ++r) {
         if (!slots_[r].IsLoaded())
             continue;
         unchanged = false;
+        asInput = false;
         BuildSlotMIDIInput(r, context.midiInput, work);
         slots_[r].Process(work, mapScratch_);
     }
     work.midiInput = nullptr;
     work.midiOutput = nullptr;
-    const int32_t inputLatency = SumLatency(0, 1, rows_);
-    for (int ch = 0; ch < nMax; ++ch)
-        delays_[kInputColumnDelay].SetDelay(ch, inputLatency - SumChannelLatency(0, 1, rows_, ch));
-    if (columns_ >= 2)
-        delays_[kInputColumnDelay].Process(work);
-    else
-        delays_[kInputColumnDelay].Write(work);
+    RunAlignment(kInputColumnDelay, work, columns_ >= 2, asInput);
+    asInput = asInput && lineDelaysNothing_[kInputColumnDelay];
 
     // 11: the branches.
     StreamSet* middle = work.outputs;
-    ProcessMiddle(work, context, middle);
+    ProcessMiddle(work, context, middle, asInput);
     unchanged = unchanged && middle == work.outputs && work.outputs == context.outputs;
 
     // 12-15: the output column and the output gain.
@@ -309,28 +429,25 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     }
 
     // 17: the output column's channels aligned.
-    const int32_t outputLatency = SumLatency(56, 1, rows_);
-    delays_[kOutputColumnDelay].SetAllDelays(outputLatency);
-    for (int ch = 0; ch < nMax; ++ch)
-        delays_[kOutputColumnDelay].SetDelay(ch, outputLatency - SumChannelLatency(56, 1, rows_, ch));
     DSP::CProcessContext aligned;
     aligned.inputs = context.outputs;
     aligned.outputs = context.outputs;
     aligned.sampleCount = n;
-    if (columns_ >= 2)
-        delays_[kOutputColumnDelay].Process(aligned);
-    else
-        delays_[kOutputColumnDelay].Write(aligned);
+    RunAlignment(kOutputColumnDelay, aligned, columns_ >= 2, unchanged && asInput);
 
     // 18-19: MIDI to the host, the output meter.
     FlushMIDI(context);
     if (metersOn_ && outputMeter_ != nullptr) {
+        DSP::CProcessContext metered = aligned;
+        metered.outputs = &noStreams_;
         if (metersInStep && unchanged) {
             // The same samples into a meter in the same state.
+            if (inputMeteredLater)
+                inputMeter_->Process(inputMetered);
             outputMeter_->TakeStatesOf(*inputMeter_);
+        } else if (inputMeteredLater) {
+            Meter::ProcessTogether(*inputMeter_, inputMetered, *outputMeter_, metered);
         } else {
-            DSP::CProcessContext metered = aligned;
-            metered.outputs = &noStreams_;
             outputMeter_->Process(metered);
         }
     }
@@ -342,7 +459,8 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     }
 }
 
-void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle)
+void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle,
+                               bool asInput)
 {
     const int n = work.sampleCount;
     const int nIn = inputCount;
@@ -351,27 +469,35 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
     const int nCh = nIn == 1 && nOut == 2 ? 2 : std::min(nIn, nOut);
     const DSP::IConstFilterPropertiesVariations* variations = context.variations;
     const int middleColumns = MiddleColumns();
-    const int32_t middleLatency = MiddleLatency();
-    delays_[kMiddleBypassDelay].SetAllDelays(middleLatency);
 
     StreamSet* x = work.inputs;
     // The sum starts silent once a branch adds to it or a solo leaves it
     // as the result; a block without either never reads it.
-    if (anySolo_ || (columns_ >= 3 && std::any_of(power_.begin(), power_.begin() + rows_, [](bool on) { return on; })))
-        DSP::SilenceStreams(sum_);
+    bool sumSilenced = false;
+    auto addRow = [&] {
+        if (!sumSilenced)
+            DSP::SilenceStreams(sum_);
+        sumSilenced = true;
+        DSP::AddStreamSets(row_, sum_, n);
+    };
+    // A sum of one branch is that branch (0 + x is x but for x = -0, which
+    // a post gain's flush leaves none of): the first branch stays in row_
+    // until another branch needs row_.
+    const bool rowMayStand = nCh == nMax;
+    bool rowHeld = false;
     int processed = 0;
     for (int r = 0; r < rows_; ++r) {
-        DSP::CMultiChannelDelay& align = delays_[r];
-        align.SetAllDelays(middleLatency - RowLatency(r));
-        for (int ch = 0; ch < nMax; ++ch)
-            align.SetDelay(ch, middleLatency - SumChannelLatency(8 + r, 8, middleColumns, ch));
         DSP::CProcessContext branch;
         branch.sampleCount = n;
         branch.transportInfo = work.transportInfo;
         branch.inputs = x;
         if (!(columns_ >= 3 && power_[r])) {
-            align.Write(branch);
+            RunAlignment(r, branch, false, asInput);
             continue;
+        }
+        if (rowHeld) {
+            addRow();
+            rowHeld = false;
         }
         branch.outputs = &row_;
         if (preGains_[r] != nullptr) {
@@ -395,20 +521,27 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         if (flip_[r])
             for (int ch = 0; ch < nCh && ch < row_.GetCount(); ++ch)
                 DSP::ApplyGainToStream(row_.GetItem(ch), n, -1.0f);
-        align.Process(branch);
-        DSP::AddStreamSets(row_, sum_, n);
+        RunAlignment(r, branch, true, false);
+        if (processed == 0 && rowMayStand && postGains_[r] != nullptr && !flip_[r])
+            rowHeld = true;
+        else
+            addRow();
         ++processed;
     }
     if (processed > 0) {
-        delays_[kMiddleBypassDelay].Write(work);
+        RunAlignment(kMiddleBypassDelay, work, false, asInput);
         if (average_ && processed > 1)
             DSP::ApplyGainToStreams(sum_, n, 1.0f / static_cast<float>(processed));
-        middle = &sum_;
+        if (rowHeld)
+            middle = &row_;
+        else
+            middle = &sum_;
     } else if (anySolo_) {
-        delays_[kMiddleBypassDelay].Write(work);
+        RunAlignment(kMiddleBypassDelay, work, false, asInput);
+        DSP::SilenceStreams(sum_);
         middle = &sum_;
     } else {
-        delays_[kMiddleBypassDelay].Process(work);
+        RunAlignment(kMiddleBypassDelay, work, true, asInput);
         middle = work.outputs;
     }
 }
@@ -467,6 +600,17 @@ void CBraidmont::BuildSlotMIDIInput(int slot, const MIDIEvents* host, DSP::CProc
     if (routing_ == nullptr || buses_.size() != static_cast<size_t>(kMIDIBusCount))
         return;
     const double end = static_cast<double>(blockSamples_);
+    const SlotRoute route = slotRoutes_[slot];
+    if (route.kind == SlotRoute::kNone)
+        return;
+    if (route.kind == SlotRoute::kDirect) {
+        context.midiInput = host;
+        if (route.source > 0) {
+            buses_[route.source]->SetViewTime(end);
+            context.midiInput = &buses_[route.source]->GetEvents();
+        }
+        return;
+    }
     int inputs = 0;
     bool direct = false;
     for (const CMIDIRoutingTable::MIDIConnection& connection : routing_->GetConnections()) {
@@ -506,6 +650,7 @@ void CBraidmont::BuildSlotMIDIInput(int slot, const MIDIEvents* host, DSP::CProc
             if (targets.GetSize() < kMIDIBusCount) {
                 targets.SetSize(targets.GetSize() + 1);
                 targets[targets.GetSize() - 1] = buses_[connection.destinationIndex].get();
+                busesMayHoldEvents_ = true;
             }
         }
     }
@@ -515,7 +660,9 @@ void CBraidmont::BuildSlotMIDIInput(int slot, const MIDIEvents* host, DSP::CProc
 
 void CBraidmont::FlushMIDI(const DSP::CProcessContext& context)
 {
-    if (buses_.size() != static_cast<size_t>(kMIDIBusCount))
+    // Only slots' outputs fill buses: while none did since every bus was
+    // found empty, there is nothing to pass on or move.
+    if (buses_.size() != static_cast<size_t>(kMIDIBusCount) || !busesMayHoldEvents_)
         return;
     const double end = static_cast<double>(context.sampleCount);
     if (context.midiOutput != nullptr) {
@@ -525,6 +672,7 @@ void CBraidmont::FlushMIDI(const DSP::CProcessContext& context)
         if (buses_[0]->GetEvents().GetCount() > 0)
             context.midiOutput->AddEvents(buses_[0]->GetEvents());
     }
+    busesMayHoldEvents_ = false;
     for (auto& bus : buses_) {
         // An empty bus has nothing to move on, and whatever view it was
         // given shows every event (none).
@@ -532,6 +680,7 @@ void CBraidmont::FlushMIDI(const DSP::CProcessContext& context)
             continue;
         bus->AdvanceTime(end);
         bus->SetViewTime(-1.0);
+        busesMayHoldEvents_ = busesMayHoldEvents_ || bus->events.GetSize() > 0;
     }
 }
 

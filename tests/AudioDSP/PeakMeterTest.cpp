@@ -95,6 +95,23 @@ TEST(PeakMeterFollowerTest, AttackReachesNineTenthsOverItsTime)
     EXPECT_TRUE(meter.Peak().clipped);
 }
 
+TEST(PeakMeterFollowerTest, ASampleThatIsNoNumberReadsAsAClipAndFallsAway)
+{
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        SCOPED_TRACE(bad);
+        Meter meter;
+        meter.Feed({0.25f, bad, 0.25f});
+        EXPECT_TRUE(meter.Peak().clipped);
+        EXPECT_EQ(meter.Peak().maxValue, 1.0);
+        EXPECT_EQ(meter.Hold().level, 1.0);
+        EXPECT_LT(meter.Peak().level, 1.0);
+        // Ten seconds later both displays are back at rest.
+        meter.Feed(std::vector<float>(441000, 0.0f));
+        EXPECT_LT(meter.Peak().level, SilenceFloor(-60.0));
+        EXPECT_LT(meter.Hold().level, SilenceFloor(-60.0));
+    }
+}
+
 TEST(PeakMeterFollowerTest, SilentStreamAtTheFloorLeavesTheStateUntouched)
 {
     Meter meter;
@@ -180,6 +197,159 @@ TEST(PeakMeterFollowerTest, ChannelsMeasuredTogetherMatchChannelsMeasuredAlone)
         }
         if (channels > 2) {
             EXPECT_TRUE(peakTogether.states[2].clipped);
+        }
+    }
+}
+
+// Two channels measured together under the usual ballistics (no attack
+// time, no peak hold) end where measuring them one by one ends, to the bit:
+// holding through blocks, a hold that runs out and falls within a block, a
+// fall of 0, clips, levels decaying towards the flushed range, and samples
+// that are infinite or not a number.
+TEST(PeakMeterFollowerTest, PairsUnderTheUsualBallisticsMatchChannelsMeasuredAlone)
+{
+    struct Case
+    {
+        const char* name;
+        double release, meterHold;
+        // Added to the signal of channel 1 at sample 100 of block 2.
+        float odd;
+        // The peak level both channels start from.
+        double startLevel;
+        float amplitude;
+    };
+    const Case cases[] = {
+        {"holding", 400.0, 1500.0, 0.0f, 0.0, 0.8f},
+        {"hold runs out", 50.0, 3.0, 0.0f, 0.0, 0.8f},
+        {"no fall time", 0.0, 3.0, 0.0f, 0.0, 0.8f},
+        {"clip", 400.0, 3.0, 1.5f, 0.0, 0.8f},
+        {"infinite", 400.0, 3.0, INFINITY, 0.0, 0.8f},
+        {"not a number", 400.0, 3.0, NAN, 0.0, 0.8f},
+        {"towards the flush", 0.001, 0.0, 0.0f, 1e-300, 0.0f},
+        {"subnormal samples", 400.0, 3.0, 0.0f, 0.0, 1e-42f},
+    };
+    constexpr int kBlock = 256;
+    for (const Case& c : cases) {
+        CPeakLevelFollower peakTogether(2), peakAlone(2);
+        CPeakHoldFollower holdTogether(2), holdAlone(2);
+        for (CPeakLevelFollower* peak : {&peakTogether, &peakAlone}) {
+            SetPeakBallistics(*peak, 0.0, 0.0, c.release, kRate);
+            peak->states[0].level = peak->states[1].level = c.startLevel;
+        }
+        for (CPeakHoldFollower* hold : {&holdTogether, &holdAlone})
+            SetHoldBallistics(*hold, c.meterHold, 15.0, kRate);
+        std::vector<std::vector<float>> samples(2, std::vector<float>(kBlock));
+        std::vector<CAudioStream> streams(2);
+        for (int ch = 0; ch < 2; ++ch) {
+            streams[ch].SetData(samples[ch].data());
+            streams[ch].SetLength(kBlock);
+        }
+        CAudioStreams set(streams.data(), 2);
+        const double floor = SilenceFloor(-60.0);
+        for (int block = 0; block < 6; ++block) {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int s = 0; s < kBlock; ++s) {
+                    const int t = block * kBlock + s;
+                    // Bursts and gaps of silence, falling between them.
+                    samples[ch][s] = (t / 200) % 3 == 2 ? 0.0f
+                                                        : c.amplitude * std::sin(0.05f * static_cast<float>(t * (ch + 1)));
+                }
+            if (block == 2)
+                samples[1][100] += c.odd;
+            MeasureChannels(peakTogether, holdTogether, set, 2, kBlock, floor);
+            for (int ch = 0; ch < 2; ++ch)
+                MeasureChannel(peakAlone, holdAlone, ch, streams[ch], kBlock, floor);
+            for (int ch = 0; ch < 2; ++ch) {
+                const CPeakMaxState& a = peakTogether.states[ch];
+                const CPeakMaxState& b = peakAlone.states[ch];
+                const CPeakState& ha = holdTogether.states[ch];
+                const CPeakState& hb = holdAlone.states[ch];
+                SCOPED_TRACE(testing::Message() << c.name << " block " << block << " channel " << ch);
+                EXPECT_EQ(std::memcmp(&a.level, &b.level, sizeof a.level), 0) << a.level << " " << b.level;
+                EXPECT_EQ(std::memcmp(&a.maxValue, &b.maxValue, sizeof a.maxValue), 0);
+                EXPECT_EQ(a.holdCounter, b.holdCounter);
+                EXPECT_EQ(a.clipped, b.clipped);
+                EXPECT_EQ(std::memcmp(&ha.level, &hb.level, sizeof ha.level), 0) << ha.level << " " << hb.level;
+                EXPECT_EQ(ha.holdCounter, hb.holdCounter);
+                EXPECT_EQ(ha.clipped, hb.clipped);
+            }
+        }
+    }
+}
+
+// Two meters processed side by side read as when processed one after the
+// other: two channels each under the usual ballistics, or not (an attack
+// time, one channel, a silent channel at the floor).
+TEST(PeakMeterFollowerTest, MetersProcessedTogetherReadAsProcessedApart)
+{
+    struct Case
+    {
+        const char* name;
+        int secondChannels;
+        double secondAttack;
+        bool secondSilent;
+    };
+    const Case cases[] = {{"both plain", 2, 0.0, false},
+                          {"attack", 2, 5.0, false},
+                          {"one channel", 1, 0.0, false},
+                          {"silent channel", 2, 0.0, true}};
+    constexpr int kBlock = 256;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto meter = [](int channels) {
+            CPeakMeterDescription description;
+            description.channelCount = channels;
+            return std::make_unique<CPeakMeter>(description);
+        };
+        std::unique_ptr<CPeakMeter> together[2] = {meter(2), meter(c.secondChannels)};
+        std::unique_ptr<CPeakMeter> apart[2] = {meter(2), meter(c.secondChannels)};
+        for (int m = 0; m < 2; ++m)
+            for (CPeakMeter* each : {together[m].get(), apart[m].get()}) {
+                CProcessSetup setup;
+                setup.resetToDefaults = true;
+                setup.maxBlockSize = kBlock;
+                setup.inputCount = m == 0 ? 2 : c.secondChannels;
+                setup.outputCount = 0;
+                each->Initialize(setup, kRate);
+                if (m == 1 && c.secondAttack > 0.0) {
+                    CFilterProperties properties;
+                    properties.LoadDefaults(*each);
+                    properties.GetParamsValues().SetValue(kPeakMeterAttack, c.secondAttack);
+                    each->SetInputs(properties);
+                }
+            }
+        AudioDSPTesting::Channels first(2, kBlock), second(c.secondChannels, kBlock);
+        CAudioStreams none(nullptr, 0);
+        for (int block = 0; block < 4; ++block) {
+            for (int s = 0; s < kBlock; ++s) {
+                const int t = block * kBlock + s;
+                for (int ch = 0; ch < 2; ++ch)
+                    first[ch][s] = 0.7f * std::sin(0.03f * static_cast<float>(t * (ch + 2)));
+                for (int ch = 0; ch < c.secondChannels; ++ch)
+                    second[ch][s] = (t / 300) % 2 == 0 ? 1.2f * std::sin(0.02f * static_cast<float>(t + ch)) : 0.0f;
+            }
+            if (c.secondSilent) {
+                for (float& sample : second[1])
+                    sample = 0.0f;
+                second.Streams().GetItem(1).SetSilent(true);
+            }
+            CProcessContext contexts[2];
+            for (int m = 0; m < 2; ++m) {
+                contexts[m].inputs = m == 0 ? &first.Streams() : &second.Streams();
+                contexts[m].outputs = &none;
+                contexts[m].sampleCount = kBlock;
+            }
+            CPeakMeter::ProcessTogether(*together[0], contexts[0], *together[1], contexts[1]);
+            for (int m = 0; m < 2; ++m)
+                apart[m]->Process(contexts[m]);
+            for (int m = 0; m < 2; ++m) {
+                together[m]->UpdateOutputParams();
+                apart[m]->UpdateOutputParams();
+                const auto& a = together[m]->GetOutputParamValues();
+                const auto& b = apart[m]->GetOutputParamValues();
+                for (int i = 0; i < a.GetCount(); ++i)
+                    ASSERT_EQ(a.GetValue(i), b.GetValue(i)) << "block " << block << " meter " << m << " output " << i;
+            }
         }
     }
 }

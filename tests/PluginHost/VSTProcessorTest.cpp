@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
+#include "TestSupport/AllocationCounter.h"
 #include "VSTTestSupport.h"
 #include "Vexlo/Audio/DSP/IFilter.h"
 #include "Vexlo/Audio/MIDI/BufferMIDITarget.h"
@@ -224,15 +226,23 @@ TEST(VSTProcessorTest, StridedStreamsGoThroughScratchChannels)
     EXPECT_EQ(result, interleaved);
 }
 
-TEST(VSTProcessorTest, BypassDelaysTheInputByTheReportedLatency)
+// The test plug-in delaying by 64 samples, set up for blocks of 256.
+std::unique_ptr<CVSTPluginAdapter> LoadWithLatency64()
 {
     TestPluginConfig config;
     config.latency = 64;
     auto adapter = LoadTestPlugin(config);
+    if (adapter)
+        adapter->GetProcessor().Setup(MakeSetup(256), 44100.0);
+    return adapter;
+}
+
+TEST(VSTProcessorTest, BypassDelaysTheInputByTheReportedLatency)
+{
+    auto adapter = LoadWithLatency64();
     ASSERT_TRUE(adapter);
     TestPluginControl& plugin = ControlOf(*adapter);
     auto& processor = adapter->GetProcessor();
-    processor.Setup(MakeSetup(256), 44100.0);
     EXPECT_EQ(processor.GetLatency(), 64);
 
     // The plug-in delays by 64 too, and the delay line hears every block it
@@ -260,6 +270,51 @@ TEST(VSTProcessorTest, BypassDelaysTheInputByTheReportedLatency)
     EXPECT_EQ(CallFrames(plugin).size(), 3u);
     EXPECT_EQ(plugin.CountDispatch(effSetBypass), 0);
     EXPECT_TRUE(processor.IsBypassed());
+}
+
+// The plug-in's latency grows from 64 to 2000 while bypassed blocks run:
+// the audio thread allocates nothing, and the bypassed output is the input
+// delayed by the new latency soon after.
+TEST(VSTProcessorTest, BypassFollowsALatencyThatGrowsWhileBlocksRun)
+{
+    auto adapter = LoadWithLatency64();
+    ASSERT_TRUE(adapter);
+    TestPluginControl& plugin = ControlOf(*adapter);
+    auto& processor = adapter->GetProcessor();
+    constexpr int n = 256, kGrown = 2000;
+    Block block(2, 2, n);
+    int64_t written = 0;
+    auto run = [&] {
+        for (int k = 0; k < n; ++k)
+            block.in[0][k] = block.in[1][k] = static_cast<float>(written + k + 1);
+        AllocationCounter audio;
+        audio.Begin();
+        processor.Process(block.context);
+        audio.End();
+        written += n;
+        EXPECT_EQ(audio.Allocations() + audio.Deallocations(), 0);
+    };
+    run();
+    plugin.latency = kGrown;
+    run();  // the plug-in reports its new latency from this block on
+    ASSERT_EQ(processor.GetLatency(), kGrown);
+    processor.SetBypass(true);
+    auto aligned = [&] {
+        for (int k = 0; k < n; ++k) {
+            const int64_t source = written - n + k + 1 - kGrown;
+            if (block.out[0][k] != (source > 0 ? static_cast<float>(source) : 0.0f) || block.out[1][k] != block.out[0][k])
+                return false;
+        }
+        return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    bool isAligned = false;
+    while (!isAligned && std::chrono::steady_clock::now() < deadline) {
+        run();
+        isAligned = aligned();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(isAligned);
 }
 
 TEST(VSTProcessorTest, APluginThatBypassesItselfIsToldAndKeepsProcessing)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "SlotGrid/FakePlugin.h"
 #include "SlotGrid/GridRig.h"
 #include "SlotGrid/GridSupport.h"
 #include "TestSupport/AllocationCounter.h"
@@ -92,6 +93,37 @@ TEST(GridLatencyTest, HalfMixOfADelayedBranchStaysAligned)
         for (size_t i = 0; i < output.size(); ++i) {
             const float expected = i >= 64 ? Noise(static_cast<int>(i) - 64) : 0.0f;
             ASSERT_NEAR(output[i], expected, 1e-6f) << wetBlocks << " " << i;
+        }
+    }
+}
+
+// A hosted plug-in whose latency moves while blocks run, with no property
+// changing: the alignment follows from the next block on, exactly, also for
+// lines that delayed nothing before (the bypass of a branch that is off, the
+// dry path of a half mix), and back when the latency returns to 0.
+TEST(GridLatencyTest, LatencyMovingWhileBlocksRunIsAlignedFromTheNextBlock)
+{
+    struct Case
+    {
+        double power, mix;
+    };
+    for (const Case& c : {Case{1.0, 50.0}, Case{0.0, 100.0}, Case{1.0, 100.0}}) {
+        CGridRig rig;
+        auto plugin = std::make_shared<CFakePlugin>();
+        rig.SetProperty(8, CFakePluginValue(plugin));
+        rig.SetParam(P::kPower, c.power);
+        rig.SetParam(P::kMix, c.mix);
+        rig.Apply();
+        // Block: the plug-in's latency for it.
+        const int latencies[] = {0, 0, 0, 64, 64, 64, 0, 0, 300, 300, 300, 300};
+        for (int b = 0; b < 12; ++b) {
+            plugin->latency = latencies[b];
+            const std::vector<float> output = RunNoise(rig, 1, 256, b);
+            EXPECT_EQ(rig.grid->GetLatency(), latencies[b]);
+            for (int i = 0; i < 256; ++i) {
+                const int t = b * 256 + i - latencies[b];
+                ASSERT_NEAR(output[i], Noise(t), 1e-6f) << c.power << " " << c.mix << " " << b << " " << i;
+            }
         }
     }
 }
@@ -203,21 +235,23 @@ namespace {
 
 using namespace SlotGridTesting;
 
-// The output meter against a meter of its own kind fed what leaves the
-// grid, block after block, while the grid goes from passing its input
-// through unchanged to changing it and back: the readings stay equal.
-TEST(GridMetersTest, OutputMeterReadsExactlyWhatLeavesTheGrid)
+// The meters against meters of their own kind fed what enters and what
+// leaves the grid, block after block, while the grid goes from passing its
+// input through unchanged to changing it and back: the readings stay equal.
+TEST(GridMetersTest, MetersReadExactlyWhatEntersAndLeavesTheGrid)
 {
     CGridRig rig;
     DSP::Filters::CPeakMeterDescription description;
     description.channelCount = 2;
     DSP::Filters::CPeakMeter reference(description);
+    DSP::Filters::CPeakMeter inputReference(description);
     DSP::CProcessSetup setup;
     setup.resetToDefaults = true;
     setup.maxBlockSize = 256;
     setup.inputCount = 2;
     setup.outputCount = 0;
     reference.Initialize(setup, 44100.0);
+    inputReference.Initialize(setup, 44100.0);
     DSP::CAudioStreams none(nullptr, 0);
 
     struct Phase
@@ -242,11 +276,17 @@ TEST(GridMetersTest, OutputMeterReadsExactlyWhatLeavesTheGrid)
             metered.outputs = &none;
             metered.sampleCount = 256;
             reference.Process(metered);
+            metered.inputs = &rig.in.Streams();
+            inputReference.Process(metered);
             rig.grid->UpdateOutputParams();
             reference.UpdateOutputParams();
+            inputReference.UpdateOutputParams();
             const auto& grid = rig.grid->GetPrivateOutputParamValues();
             const auto& expected = reference.GetOutputParamValues();
+            const auto& expectedInput = inputReference.GetOutputParamValues();
             for (int ch = 0; ch < 2; ++ch) {
+                ASSERT_EQ(grid.GetValue(2 * ch), expectedInput.GetValue(4 * ch)) << block << " " << ch;
+                ASSERT_EQ(grid.GetValue(2 * ch + 1), expectedInput.GetValue(4 * ch + 1)) << block << " " << ch;
                 ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch), expected.GetValue(4 * ch)) << block << " " << ch;
                 ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch + 1), expected.GetValue(4 * ch + 1))
                     << block << " " << ch;

@@ -374,4 +374,29 @@ void CMultiChannelDelay::Write(const CProcessContext& context)
     }
 }
 
+void CMultiChannelDelay::RecordHistoryOf(const CMultiChannelDelay& source, int samples)
+{
+    TakeHandOver();
+    for (int c = 0; c < GetChannelCount(); ++c) {
+        Ring& ring = *rings_[c];
+        const int wanted = std::clamp(samples, 0, ring.GetCount());
+        const Ring* from = c < source.GetChannelCount() ? source.rings_[c].get() : nullptr;
+        const int available = from != nullptr ? std::min(wanted, from->GetCount()) : 0;
+        RecordRun(ring, nullptr, wanted - available);
+        if (available == 0)
+            continue;
+        const int start = (from->GetPosition() + 1 - available) & from->GetMask();
+        const int first = std::min(available, from->GetCount() - start);
+        RecordRun(ring, from->GetData() + start, first);
+        RecordRun(ring, from->GetData(), available - first);
+    }
+}
+
+void CMultiChannelDelay::ClearHistory()
+{
+    TakeHandOver();
+    for (std::unique_ptr<Ring>& ring : rings_)
+        ClearRing(*ring);
+}
+
 } // namespace Vexlo::Audio::DSP

@@ -67,6 +67,13 @@ public:
     // Audio thread. Records the inputs without producing output, so that
     // switching to Process later continues the signal without a gap.
     void Write(const CProcessContext& context);
+    // Audio thread. For an owner that records nothing while a line delays
+    // nothing and takes it up again once the line delays: stores the newest
+    // samples of source's channels as if they had been recorded here (as
+    // silence beyond what source holds, and for channels it lacks).
+    void RecordHistoryOf(const CMultiChannelDelay& source, int samples);
+    // Audio thread. Forgets the stored signal, which reads as silence.
+    void ClearHistory();
 
     // The audio thread's view (or the set-up side's while no block runs).
     int GetChannelCount() const { return static_cast<int>(rings_.size()); }

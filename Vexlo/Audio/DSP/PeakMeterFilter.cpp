@@ -1,6 +1,7 @@
 #include "Vexlo/Audio/DSP/PeakMeterFilter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
 #include "Vexlo/Audio/DSP/FilterPropertiesVariationsInterface.h"
@@ -86,6 +87,35 @@ void CPeakMeter::DoProcess(const CProcessContext& context)
 
     if (context.variations)
         SetInputs(context.variations->GetEndValues());
+}
+
+int32_t CPeakMeter::PlainChannels(const CProcessContext& context) const
+{
+    if (!context.inputs || !context.outputs || context.inputs->GetCount() < inputCount || context.variations)
+        return -1;
+    return std::min(inputCount, peakFollower.states.GetSize());
+}
+
+void CPeakMeter::ProcessTogether(CPeakMeter& first, const CProcessContext& firstContext, CPeakMeter& second,
+                                 const CProcessContext& secondContext)
+{
+    const int32_t firstChannels = first.PlainChannels(firstContext);
+    const int32_t secondChannels = second.PlainChannels(secondContext);
+    if (&first == &second || firstChannels < 0 || secondChannels < 0 ||
+        firstContext.sampleCount != secondContext.sampleCount) {
+        first.Process(firstContext);
+        second.Process(secondContext);
+        return;
+    }
+    // What Process does before DoProcess.
+    for (auto [meter, context] : {std::pair{&first, &firstContext}, std::pair{&second, &secondContext}}) {
+        meter->silentSampleCount = 0;
+        meter->PreProcess(context->inputs, context->outputs, context->sampleCount, context->variations);
+    }
+    MeasureChannelsTogether(first.peakFollower, first.holdFollower, *firstContext.inputs, firstChannels,
+                            SilenceFloor(first.minLevel), second.peakFollower, second.holdFollower,
+                            *secondContext.inputs, secondChannels, SilenceFloor(second.minLevel),
+                            firstContext.sampleCount);
 }
 
 void CPeakMeter::UpdateOutputParams()

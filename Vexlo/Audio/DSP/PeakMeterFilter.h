@@ -51,6 +51,11 @@ public:
     bool MeasuresLike(const CPeakMeter& other) const;
     void TakeStatesOf(const CPeakMeter& other);
 
+    // first.Process(firstContext) and second.Process(secondContext), blocks
+    // of the same length without input changes measured side by side.
+    static void ProcessTogether(CPeakMeter& first, const CProcessContext& firstContext, CPeakMeter& second,
+                                const CProcessContext& secondContext);
+
 protected:
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     // Levels to rest; clip flags and maxima survive, only their resets clear
@@ -59,6 +64,10 @@ protected:
     void DoProcess(const CProcessContext& context) override;
 
 private:
+    // What DoProcess measures without input changes: the channel count, or
+    // -1 when the block measures nothing or brings changes.
+    int32_t PlainChannels(const CProcessContext& context) const;
+
     CProcessInfo processInfo;
     CPeakLevelFollower peakFollower;
     CPeakHoldFollower holdFollower;

@@ -4,8 +4,9 @@
 // meter chains two: one follows the samples, one holds that follower's level
 // for the display.
 
-#include <cstdint>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "Vexlo/Audio/DSP/AudioStream.h"
 #include "Vexlo/Core/Array.h"
@@ -56,6 +57,13 @@ public:
     template <class AnyState>
     static void StepWith(AnyState& state, double x, double attack, double fall, int32_t hold)
     {
+        // A sample that is infinite or not a number (a broken plug-in's)
+        // reads as a full-scale clip: taken as it is, it would leave the
+        // level not a number until a reset. The test lies off the chain.
+        if (!(x <= DBL_MAX)) [[unlikely]] {
+            state.clipped = true;
+            x = 1.0;
+        }
         if (x > state.level) {
             state.holdCounter = 0;
             state.level = x + (state.level - x) * attack;
@@ -116,6 +124,16 @@ void MeasureChannel(CPeakLevelFollower& peak, CPeakHoldFollower& hold, int32_t c
 void MeasureChannels(CPeakLevelFollower& peak, CPeakHoldFollower& hold,
                      const Containers::IVector<IAudioStream>& streams, int32_t channelCount,
                      int32_t sampleCount, double floor);
+
+// MeasureChannels for two sets of followers over blocks of the same length
+// (a signal metered at two points), with the same values; where each set
+// measures two channels under the usual ballistics, their chains run side
+// by side.
+void MeasureChannelsTogether(CPeakLevelFollower& firstPeak, CPeakHoldFollower& firstHold,
+                             const Containers::IVector<IAudioStream>& firstStreams, int32_t firstChannels,
+                             double firstFloor, CPeakLevelFollower& secondPeak, CPeakHoldFollower& secondHold,
+                             const Containers::IVector<IAudioStream>& secondStreams, int32_t secondChannels,
+                             double secondFloor, int32_t sampleCount);
 
 // dB of a linear level, never below minLevel (a level of 0 reads minLevel).
 double LevelToDecibels(double level, double minLevel);

@@ -6,6 +6,7 @@
 
 #include "Vexlo/Audio/VSTHost/VSTDispatch.h"
 #include "Vexlo/Audio/VSTHost/VSTTimeInfo.h"
+#include "Vexlo/Core/AutoLock.h"
 
 namespace Vexlo::Audio::VSTHost {
 
@@ -58,6 +59,22 @@ CVSTAudioProcessor::CVSTAudioProcessor(AEffect* effect, HostCallbackFunction hos
     Resize();
     ownBypass_ = Dispatch(effect_, effCanDo, 0, 0, const_cast<char*>("bypass")) == 1;
     wantsTimeInfo_ = Dispatch(effect_, effCanDo, 0, 0, const_cast<char*>("receiveTimeInfo")) == 1;
+    growthCommand_ = std::make_unique<Core::TCommand<CVSTAudioProcessor>>(this, &CVSTAudioProcessor::OnGrowthTimer);
+    loop_.Acquire()->AddTimer(kGrowthPeriodMs, growthCommand_.get());
+}
+
+CVSTAudioProcessor::~CVSTAudioProcessor()
+{
+    // Waits for a tick in progress; no tick starts afterwards.
+    loop_.Acquire()->RemoveTimer(growthCommand_.get(), false);
+}
+
+void CVSTAudioProcessor::OnGrowthTimer()
+{
+    // A line asked to grow while blocks ran gets its ring here; nothing
+    // happens when none was asked for.
+    Core::CAutoLock growth(growthLock_);
+    bypassDelay_.PrepareGrowth();
 }
 
 void CVSTAudioProcessor::BuildProcessInfo()
@@ -181,6 +198,7 @@ void CVSTAudioProcessor::Resize()
         channel.assign(blockSize_, 0.0f);
     for (auto& channel : outputScratch_)
         channel.assign(blockSize_, 0.0f);
+    Core::CAutoLock growth(growthLock_);
     bypassDelay_.SetMaxDelay(GetLatency(), std::min(inputs, outputs));
 }
 

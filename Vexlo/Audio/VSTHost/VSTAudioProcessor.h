@@ -8,9 +8,12 @@
 // event list, the MIDI output buffer, the bypass delay line) is sized by
 // construction and Setup; Process allocates nothing. Channel counts the
 // plug-in grows later take effect at the next Setup; until then its blocks
-// are silent.
+// are silent. A latency that grows while blocks run is met by the bypass
+// delay's hand-over: a timer on the process-wide message loop prepares the
+// longer line off the audio thread.
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "Platform/VST2/VSTEffect.h"
@@ -20,6 +23,9 @@
 #include "Vexlo/Audio/VSTHost/VSTEventList.h"
 #include "Vexlo/Audio/VSTHost/VSTHostParam.h"
 #include "Vexlo/Audio/VSTHost/VSTMIDIOutput.h"
+#include "Vexlo/Core/Command.h"
+#include "Vexlo/System/CriticalSection.h"
+#include "Vexlo/System/MessageLoopThread.h"
 
 namespace Vexlo::Audio::VSTHost {
 
@@ -29,11 +35,13 @@ public:
     // The block size a plug-in is told when the set-up gives no maximum; a
     // longer block reaches it in calls of at most this many samples.
     static constexpr int kDefaultBlockSize = 1024;
+    // How often the bypass delay's growth is looked after.
+    static constexpr int kGrowthPeriodMs = 100;
 
     CVSTAudioProcessor(AEffect* effect, HostCallbackFunction host);
     CVSTAudioProcessor(const CVSTAudioProcessor&) = delete;
     CVSTAudioProcessor& operator=(const CVSTAudioProcessor&) = delete;
-    ~CVSTAudioProcessor() override = default;
+    ~CVSTAudioProcessor() override;
 
     const DSP::CProcessInfo& GetProcessInfo() const override { return processInfo_; }
     const DSP::CIOConfiguration& GetIOConfiguration() const override { return ioConfiguration_; }
@@ -70,6 +78,7 @@ private:
     void PrepareInputs(const DSP::CProcessContext& context, int start, int frames);
     void PrepareOutputs(const DSP::CProcessContext& context, int start, int frames);
     void CopyBackOutputs(const DSP::CProcessContext& context, int start, int frames);
+    void OnGrowthTimer();
 
     CVSTHostParamsAdapter params_;
     AEffect* effect_;
@@ -94,6 +103,12 @@ private:
     bool ownBypass_ = false;
     std::atomic<bool> wantsTimeInfo_{false};
     Platform::VST2::VstTimeInfo timeInfo_{};
+
+    System::CMessageLoopThreadInstance loop_;
+    std::unique_ptr<Core::TCommand<CVSTAudioProcessor>> growthCommand_;
+    // Sizing the delay line (Setup) and growing it (the timer) are both the
+    // set-up side: one at a time.
+    System::CCriticalSection growthLock_;
 };
 
 } // namespace Vexlo::Audio::VSTHost

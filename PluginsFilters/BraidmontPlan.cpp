@@ -1,0 +1,127 @@
+// What the slot grid decides once for many blocks: the alignment lines'
+// delays (again only when a latency, a slot or the layout changes) and how
+// each slot's MIDI input is built (again only when the routing table
+// changes).
+#include <algorithm>
+
+#include "PluginsFilters/Braidmont.h"
+#include "Vexlo/Audio/PluginHost/MIDIRoutingTable.h"
+
+namespace PluginsFilters {
+
+using Vexlo::Audio::PluginHost::CMIDIRoutingTable;
+
+void CBraidmont::RefreshDelayPlan()
+{
+    // The latencies are compared with those the plan was made for, not with
+    // the slots' stored ones: GetLatency, which the host may call between
+    // blocks, refreshes those.
+    bool changed = planDirty_;
+    for (int k = 0; k < countedSlotCount_ && !changed; ++k) {
+        const int s = countedSlots_[k];
+        slots_[s].UpdateLatency();
+        changed = slots_[s].GetLatency() != plannedLatencies_[s];
+    }
+    if (!changed)
+        return;
+    planDirty_ = false;
+    UpdateLatencies();
+    countedSlotCount_ = 0;
+    auto count = [this](int s) {
+        plannedLatencies_[s] = slots_[s].GetLatency();
+        if (slots_[s].IsLoaded())
+            countedSlots_[countedSlotCount_++] = static_cast<int8_t>(s);
+    };
+    for (int r = 0; r < rows_; ++r) {
+        count(r);
+        count(56 + r);
+        for (int c = 1; c <= MiddleColumns(); ++c)
+            count(8 * c + r);
+    }
+    plannedLatency_ = SumLatency(0, 1, rows_) + MiddleLatency() + SumLatency(56, 1, rows_);
+    SetPlannedDelays();
+}
+
+void CBraidmont::SetPlannedDelays()
+{
+    const int nMax = std::max(inputCount, outputCount);
+    delays_[kDryDelay].SetAllDelays(plannedLatency_);
+
+    const int32_t inputLatency = SumLatency(0, 1, rows_);
+    for (int ch = 0; ch < nMax; ++ch)
+        delays_[kInputColumnDelay].SetDelay(ch, inputLatency - SumChannelLatency(0, 1, rows_, ch));
+
+    const int middleColumns = MiddleColumns();
+    const int32_t middleLatency = MiddleLatency();
+    delays_[kMiddleBypassDelay].SetAllDelays(middleLatency);
+    for (int r = 0; r < rows_; ++r) {
+        DSP::CMultiChannelDelay& align = delays_[r];
+        align.SetAllDelays(middleLatency - RowLatency(r));
+        for (int ch = 0; ch < nMax; ++ch)
+            align.SetDelay(ch, middleLatency - SumChannelLatency(8 + r, 8, middleColumns, ch));
+    }
+
+    const int32_t outputLatency = SumLatency(56, 1, rows_);
+    delays_[kOutputColumnDelay].SetAllDelays(outputLatency);
+    for (int ch = 0; ch < nMax; ++ch)
+        delays_[kOutputColumnDelay].SetDelay(ch, outputLatency - SumChannelLatency(56, 1, rows_, ch));
+
+    for (int line = 0; line < kDelayLines; ++line) {
+        const DSP::CMultiChannelDelay& delay = delays_[line];
+        bool nothing = true;
+        for (int ch = 0; ch < delay.GetChannelCount() && nothing; ++ch)
+            nothing = delay.GetDelay(ch) == 0;
+        // A line that recorded nothing for a while catches up before it
+        // delays: the dry line recorded the same samples, or silence stands
+        // for them.
+        if (!nothing && lineSkippedSamples_[line] > 0) {
+            if (lineSkippedAsInput_[line])
+                delays_[line].RecordHistoryOf(delays_[kDryDelay], lineSkippedSamples_[line]);
+            else
+                delays_[line].ClearHistory();
+            lineSkippedSamples_[line] = 0;
+        }
+        lineDelaysNothing_[line] = nothing;
+    }
+}
+
+void CBraidmont::RunAlignment(int line, const DSP::CProcessContext& context, bool process, bool asInput)
+{
+    if (lineDelaysNothing_[line] && (!process || context.inputs == context.outputs)) {
+        if (lineSkippedSamples_[line] == 0)
+            lineSkippedAsInput_[line] = true;
+        lineSkippedAsInput_[line] = lineSkippedAsInput_[line] && asInput;
+        lineSkippedSamples_[line] = std::min(lineSkippedSamples_[line] + context.sampleCount, DSP::kMaxDelayLineSamples);
+        return;
+    }
+    if (process)
+        delays_[line].Process(context);
+    else
+        delays_[line].Write(context);
+}
+
+void CBraidmont::PlanMIDIRoutes()
+{
+    slotRoutes_.fill(SlotRoute{});
+    if (routing_ == nullptr)
+        return;
+    for (const CMIDIRoutingTable::MIDIConnection& connection : routing_->GetConnections()) {
+        if (connection.sourceType == 0 && connection.destinationType == 1 && connection.destinationIndex >= 0 &&
+            connection.destinationIndex < kSlotCount && connection.sourceIndex >= 0 &&
+            connection.sourceIndex < kMIDIBusCount) {
+            SlotRoute& route = slotRoutes_[connection.destinationIndex];
+            if (route.kind == SlotRoute::kNone && connection.channel == 0) {
+                route.kind = SlotRoute::kDirect;
+                route.source = static_cast<int8_t>(connection.sourceIndex);
+            } else {
+                route.kind = SlotRoute::kWalk;
+            }
+        } else if (connection.sourceType == 1 && connection.sourceIndex >= 0 && connection.sourceIndex < kSlotCount &&
+                   connection.destinationType == 0 && connection.destinationIndex >= 0 &&
+                   connection.destinationIndex < kMIDIBusCount) {
+            slotRoutes_[connection.sourceIndex].kind = SlotRoute::kWalk;
+        }
+    }
+}
+
+} // namespace PluginsFilters
