@@ -72,16 +72,19 @@ void CPluginSlot::ProcessAutomatic(IAudioProcessor& processor, const DSP::CProce
         a = std::min(a, context.inputs->GetCount());
     if (context.outputs != nullptr)
         b = std::min(b, context.outputs->GetCount());
+    // Sets the processor takes whole go to it as they are, without views.
+    const bool wholeInputs = context.inputs == nullptr || a == context.inputs->GetCount();
+    const bool wholeOutputs = context.outputs == nullptr || b == context.outputs->GetCount();
     DSP::CProcessContext narrowed = context;
-    if (context.inputs != nullptr) {
+    if (!wholeInputs) {
         inputsView_ = StreamsView(context.inputs, 0, a);
         narrowed.inputs = &inputsView_;
     }
-    if (context.outputs != nullptr) {
+    if (!wholeOutputs) {
         outputsView_ = StreamsView(context.outputs, 0, b);
         narrowed.outputs = &outputsView_;
     }
-    processor.Process(narrowed);
+    processor.Process(wholeInputs && wholeOutputs ? context : narrowed);
     if (context.outputs == nullptr)
         return;
     const int n = context.sampleCount;

@@ -227,6 +227,9 @@ TEST(PeakMeterFollowerTest, PairsUnderTheUsualBallisticsMatchChannelsMeasuredAlo
         {"not a number", 400.0, 3.0, NAN, 0.0, 0.8f},
         {"towards the flush", 0.001, 0.0, 0.0f, 1e-300, 0.0f},
         {"subnormal samples", 400.0, 3.0, 0.0f, 0.0, 1e-42f},
+        {"silence after a level", 400.0, 1500.0, 0.0f, 0.5, 0.0f},
+        {"silence at rest", 400.0, 1500.0, 0.0f, 0.0, 0.0f},
+        {"silence as the hold runs out", 400.0, 20.0, 0.0f, 0.5, 0.0f},
     };
     constexpr int kBlock = 256;
     for (const Case& c : cases) {

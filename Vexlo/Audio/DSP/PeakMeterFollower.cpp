@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
 
 #include <emmintrin.h>
 
@@ -341,6 +342,39 @@ bool PreparePlainPair(CPeakLevelFollower& peak, CPeakHoldFollower& hold, const C
     return true;
 }
 
+// A block of zeros while both holds stay held and at or above their levels:
+// no sample rises, so each step of the peak follower is 0 + (L - 0) * fall
+// with max(0, that), which is L * fall (never below +0), and the hold
+// follower only counts. A level at rest stays there without a step.
+bool IsHeldSilence(const CPlainPair& pair, const CPlainPairSettings& settings)
+{
+    return !settings.holdMayFall && pair.magnitudes[0] == 0.0f && pair.magnitudes[1] == 0.0f &&
+           pair.holds[0]->level >= pair.peaks[0]->level && pair.holds[1]->level >= pair.peaks[1]->level;
+}
+
+void MeasureHeldSilence(const CPlainPair& pair, const CPlainPairSettings& settings, int32_t sampleCount)
+{
+    double levels[2];
+    for (int k = 0; k < 2; ++k) {
+        CPeakMaxState& p = *pair.peaks[k];
+        // The block's highest level is its first.
+        levels[k] = p.level * settings.fall;
+        if (levels[k] > p.maxValue)
+            p.maxValue = levels[k];
+        if (levels[k] > 1.0)
+            pair.holds[k]->clipped = true;
+        pair.holds[k]->holdCounter += sampleCount;
+    }
+    // Two independent chains of products, one step each per sample.
+    if (levels[0] != 0.0 || levels[1] != 0.0)
+        for (int32_t s = 1; s < sampleCount; ++s) {
+            levels[0] *= settings.fall;
+            levels[1] *= settings.fall;
+        }
+    pair.peaks[0]->level = levels[0];
+    pair.peaks[1]->level = levels[1];
+}
+
 bool MeasurePairPlainly(CPeakLevelFollower& peak, CPeakHoldFollower& hold, const CMeasuredChannel* channels,
                         int32_t sampleCount)
 {
@@ -348,7 +382,9 @@ bool MeasurePairPlainly(CPeakLevelFollower& peak, CPeakHoldFollower& hold, const
     CPlainPairSettings settings{};
     if (!PreparePlainPair(peak, hold, channels, sampleCount, pair, settings))
         return false;
-    if (settings.holdMayFall)
+    if (IsHeldSilence(pair, settings))
+        MeasureHeldSilence(pair, settings, sampleCount);
+    else if (settings.holdMayFall)
         MeasurePlainPair<true>(pair, settings, sampleCount);
     else
         MeasurePlainPair<false>(pair, settings, sampleCount);
@@ -433,6 +469,20 @@ void MeasureChannelsTogether(CPeakLevelFollower& firstPeak, CPeakHoldFollower& f
         CollectPair(secondPeak, secondHold, secondStreams, secondChannels, secondFloor, secondGroup) &&
         PreparePlainPair(firstPeak, firstHold, firstGroup, sampleCount, first, firstSettings) &&
         PreparePlainPair(secondPeak, secondHold, secondGroup, sampleCount, second, secondSettings)) {
+        const bool firstSilent = IsHeldSilence(first, firstSettings);
+        const bool secondSilent = IsHeldSilence(second, secondSettings);
+        if (firstSilent || secondSilent) {
+            for (auto [pair, settings, silent] : {std::tuple{&first, &firstSettings, firstSilent},
+                                                  std::tuple{&second, &secondSettings, secondSilent}}) {
+                if (silent)
+                    MeasureHeldSilence(*pair, *settings, sampleCount);
+                else if (settings->holdMayFall)
+                    MeasurePlainPair<true>(*pair, *settings, sampleCount);
+                else
+                    MeasurePlainPair<false>(*pair, *settings, sampleCount);
+            }
+            return;
+        }
         if (firstSettings.holdMayFall && secondSettings.holdMayFall)
             MeasurePlainPairs<true, true>(first, firstSettings, second, secondSettings, sampleCount);
         else if (firstSettings.holdMayFall)
