@@ -303,9 +303,11 @@ void ScaleUnderRamp(const float* const* x, float* const* y, float* gains, int32_
     }
 }
 
-// Channels scaled in the ramp's shadow at most: four leave the chain its
-// pace on a core that issues four vector operations per cycle.
-constexpr int32_t kChannelsUnderRamp = 4;
+// Channels scaled in the ramp's shadow at most. The chain leaves about
+// twelve cycles per four samples; measured, eight channels' vector work fits
+// in them on a wide core without slowing the chain much, and more would run
+// out of registers for the channels' pointers.
+constexpr int32_t kChannelsUnderRamp = 8;
 
 // A vector of four samples read before it is written keeps the sample
 // loop's order only when a channel's output is its input or lies apart
@@ -349,8 +351,20 @@ int32_t RampLeadingChannels(CSampleFrameBuffers& buffers, float* gains, int32_t 
     case 3:
         ScaleUnderRamp<3>(x, y, table, count, gain, steps, stepCount);
         break;
-    default:
+    case 4:
         ScaleUnderRamp<4>(x, y, table, count, gain, steps, stepCount);
+        break;
+    case 5:
+        ScaleUnderRamp<5>(x, y, table, count, gain, steps, stepCount);
+        break;
+    case 6:
+        ScaleUnderRamp<6>(x, y, table, count, gain, steps, stepCount);
+        break;
+    case 7:
+        ScaleUnderRamp<7>(x, y, table, count, gain, steps, stepCount);
+        break;
+    default:
+        ScaleUnderRamp<kChannelsUnderRamp>(x, y, table, count, gain, steps, stepCount);
         break;
     }
     return scaled;
