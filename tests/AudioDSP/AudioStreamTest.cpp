@@ -214,6 +214,38 @@ TEST(AudioStreamTest, GainFlushesOnlyBelowUnity) {
   EXPECT_EQ(swallow.GetData()[0], 6.0f);
 }
 
+TEST(AudioStreamTest, AddAndGainWriteExactlyTheBlockForEveryLength) {
+  // Lengths around the loops' vector and unrolled widths, within longer
+  // streams: every sample of the block gets its exact sum or product (the
+  // flush included), none beyond it is touched.
+  constexpr int kLength = 48;
+  for (int n = 0; n <= 37; ++n) {
+    Channels src(2, kLength, 0.25f), dst(2, kLength, -7.5f);
+    Channels cut(1, kLength, 0.0f), boost(1, kLength, 0.0f);
+    for (int k = 0; k < kLength; ++k) {
+      cut[0].BeginWrite()[k] = k % 3 == 0 ? 1e-38f : 0.01f * static_cast<float>(k);
+      boost[0].BeginWrite()[k] = 0.01f * static_cast<float>(k);
+    }
+    AddStreamSets(src.streams, dst.streams, n);
+    ApplyGainToStreams(cut.streams, n, 0.5f);
+    ApplyGainToStreams(boost.streams, n, 3.0f);
+    for (int k = 0; k < kLength; ++k) {
+      const bool inBlock = k < n;
+      for (int c = 0; c < 2; ++c) {
+        const float a = 0.25f + static_cast<float>(c * 100 + k);
+        const float b = -7.5f + static_cast<float>(c * 100 + k);
+        EXPECT_EQ(dst[c].GetData()[k], inBlock ? a + b : b)
+            << n << " samples, channel " << c << ", " << k;
+      }
+      const float tiny = k % 3 == 0 ? 1e-38f : 0.01f * static_cast<float>(k);
+      const float halved = k % 3 == 0 ? 0.0f : tiny * 0.5f;
+      EXPECT_EQ(cut[0].GetData()[k], inBlock ? halved : tiny) << n << " samples, " << k;
+      const float plain = 0.01f * static_cast<float>(k);
+      EXPECT_EQ(boost[0].GetData()[k], inBlock ? plain * 3.0f : plain) << n << " samples, " << k;
+    }
+  }
+}
+
 TEST(AudioStreamTest, SilencingFlagsBlocksAndZeroesPartialBlocks) {
   Channels s(2, 8, 1.0f);
   SilenceStreamBlock(s[0], 8);

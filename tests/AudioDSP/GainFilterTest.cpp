@@ -154,7 +154,7 @@ TEST(GainFilterFrameTest, RampProductsFollowTheSerialChainForAnyLayout)
     // Channel counts around the ones scaled beside the ramp, lengths with a
     // tail and beyond what is prepared at once, every order, apart and in
     // place: each product is the chain's factor times the sample, exactly.
-    const int kChannelCounts[] = {1, 2, 4, 5};
+    const int kChannelCounts[] = {1, 2, 5, 8, 9};
     const int kLengths[] = {7, 515};
     for (int channels : kChannelCounts)
         for (int samples : kLengths)

@@ -166,17 +166,22 @@ void ApplyGainByFrame(CSampleFrameBuffers& buffers, int32_t sampleCount, float& 
     }
 }
 
-// gains null: the constant gain for every sample.
+// gains null: the constant gain for every sample. The unit-stride loops are
+// unrolled: a plain vector loop runs one vector per cycle, held back by its
+// own branch, while the core could load and store faster.
 inline void ScaleChannel(const float* x, int32_t xStride, float* y, int32_t yStride, int32_t count,
                          float gain, const float* gains)
 {
     if (xStride == 1 && yStride == 1) {
-        if (gains)
+        if (gains) {
+#pragma GCC unroll 4
             for (int32_t s = 0; s < count; ++s)
                 y[s] = FlushToZero(gains[s] * x[s]);
-        else
+        } else {
+#pragma GCC unroll 4
             for (int32_t s = 0; s < count; ++s)
                 y[s] = FlushToZero(gain * x[s]);
+        }
         return;
     }
     for (int32_t s = 0; s < count; ++s) {
@@ -298,9 +303,11 @@ void ScaleUnderRamp(const float* const* x, float* const* y, float* gains, int32_
     }
 }
 
-// Channels scaled in the ramp's shadow at most: four leave the chain its
-// pace on a core that issues four vector operations per cycle.
-constexpr int32_t kChannelsUnderRamp = 4;
+// Channels scaled in the ramp's shadow at most. The chain leaves about
+// twelve cycles per four samples; measured, eight channels' vector work fits
+// in them on a wide core without slowing the chain much, and more would run
+// out of registers for the channels' pointers.
+constexpr int32_t kChannelsUnderRamp = 8;
 
 // A vector of four samples read before it is written keeps the sample
 // loop's order only when a channel's output is its input or lies apart
@@ -344,8 +351,20 @@ int32_t RampLeadingChannels(CSampleFrameBuffers& buffers, float* gains, int32_t 
     case 3:
         ScaleUnderRamp<3>(x, y, table, count, gain, steps, stepCount);
         break;
-    default:
+    case 4:
         ScaleUnderRamp<4>(x, y, table, count, gain, steps, stepCount);
+        break;
+    case 5:
+        ScaleUnderRamp<5>(x, y, table, count, gain, steps, stepCount);
+        break;
+    case 6:
+        ScaleUnderRamp<6>(x, y, table, count, gain, steps, stepCount);
+        break;
+    case 7:
+        ScaleUnderRamp<7>(x, y, table, count, gain, steps, stepCount);
+        break;
+    default:
+        ScaleUnderRamp<kChannelsUnderRamp>(x, y, table, count, gain, steps, stepCount);
         break;
     }
     return scaled;

@@ -53,9 +53,14 @@ inline float FlushToZero(float y) {
   return (std::bit_cast<std::uint32_t>(y) & 0x7F800000u) != 0 ? y : 0.0f;
 }
 
+// The unit-stride loops are unrolled: a plain vector loop runs one vector
+// per cycle, held back by its own branch, while the core could load, store
+// and multiply faster; at a few channels per call that pays for the calls
+// that read the streams' properties.
 void Gain(float* p, std::ptrdiff_t stride, int count, float gain) {
   if (gain >= 1.0f) {
     if (stride == 1) {
+#pragma GCC unroll 4
       for (int k = 0; k < count; ++k) p[k] *= gain;
     } else {
       for (int k = 0; k < count; ++k) p[k * stride] *= gain;
@@ -63,6 +68,7 @@ void Gain(float* p, std::ptrdiff_t stride, int count, float gain) {
     return;
   }
   if (stride == 1) {
+#pragma GCC unroll 4
     for (int k = 0; k < count; ++k) p[k] = FlushToZero(p[k] * gain);
   } else {
     for (int k = 0; k < count; ++k) p[k * stride] = FlushToZero(p[k * stride] * gain);
@@ -82,6 +88,7 @@ void Copy(const Reader& src, float* d, std::ptrdiff_t dstStride, int count) {
 
 void Add(const Reader& src, float* d, std::ptrdiff_t dstStride, int count) {
   if (src.stride == 1 && dstStride == 1) {
+#pragma GCC unroll 4
     for (int k = 0; k < count; ++k) d[k] = src.data[k] + d[k];
     return;
   }
@@ -134,7 +141,8 @@ void ApplyGainToStream(IAudioStream& stream, int n, float gain) {
 }
 
 void ApplyGainToStreams(AudioStreams& streams, int n, float gain) {
-  for (int i = 0; i < streams.GetCount(); ++i) ApplyGainToStream(streams.GetItem(i), n, gain);
+  const int count = streams.GetCount();
+  for (int i = 0; i < count; ++i) ApplyGainToStream(streams.GetItem(i), n, gain);
 }
 
 void AddStreamSets(const ConstAudioStreams& src, AudioStreams& dst, int n) {
