@@ -5,6 +5,9 @@
 // input into the output buffers and the others in place there, as the grid
 // runs them.
 //
+// The level meters' ballistics are a serial chain per sample (see the peak
+// meter follower), so ReverbsSideBySideMetersOff shows the rest apart.
+//
 // The reverbs take far longer than the grid's own work, and on a shared
 // machine their speed drifts from run to run: ReverbsSideBySide times a
 // direct block and a grid block in turn within each iteration (thread CPU
@@ -206,7 +209,7 @@ BENCHMARK(ReverbsInGrid);
 
 // Two chains of their own, a direct block and a grid block in turn; the
 // counters are CPU nanoseconds per block and the grid's over the direct's.
-void ReverbsSideBySide(benchmark::State& state)
+void RunReverbsSideBySide(benchmark::State& state, bool meters)
 {
     Reverbs direct = EightReverbs();
     Reverbs hosted = EightReverbs();
@@ -215,6 +218,7 @@ void ReverbsSideBySide(benchmark::State& state)
         return;
     }
     Grid grid;
+    grid.SetParam(P::kLevelMeters, meters ? 1.0 : 0.0);
     LoadGrid(grid, hosted);
     Signal in, directOut, gridOut;
     double directSeconds = 0.0;
@@ -234,7 +238,14 @@ void ReverbsSideBySide(benchmark::State& state)
     state.counters["grid_ns"] = 1e9 * gridSeconds / blocks;
     state.counters["grid_over_direct"] = directSeconds > 0.0 ? gridSeconds / directSeconds : 0.0;
 }
+
+void ReverbsSideBySide(benchmark::State& state) { RunReverbsSideBySide(state, true); }
 BENCHMARK(ReverbsSideBySide);
+
+// The same without the level meters: the grid's routing, gains and
+// alignment alone.
+void ReverbsSideBySideMetersOff(benchmark::State& state) { RunReverbsSideBySide(state, false); }
+BENCHMARK(ReverbsSideBySideMetersOff);
 
 } // namespace
 
