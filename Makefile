@@ -52,6 +52,7 @@ test: asan
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(ASAN_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
+# An executable that cannot even list its tests counts as a failure here too.
 # The threads, message loops and timers under ThreadSanitizer, optimised
 # (races show at -O1 as in a release) with line tables only, which every
 # report needs and which cost a fraction of full debug info to build.
@@ -61,7 +62,7 @@ tsan: bootstrap
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core test_captureproxies test_testsupport test_pluginhost test_audiodsp test_appengine test_plugin test_gui test_vstplugin test_slotgrid
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) \
-	      --no-tests=error -R '\.(MessageLoop|MessageLoopThread|Timer|TimerSerializer|TimerCommandAdapter|ThreadInvokerSerializer|TimerWithThreadSynchronization|ThreadedTimer|TimerProxies|MultiThreadProxy|ThreadSafeFactories|AllocationCounter|VSTMIDIOutputThreads|VST3ParameterTimer|AUEventThreads|LatencyGrowth|VariationsRealTime|SkinParserThreads|ModelSharingThreads|PluginThreads|PluginIdle|PluginModel|PluginModelFiles|PluginsPath|MIDICCProcessing|X11RunLoop|X11ThreadInvoker|X11Clipboard|Clipboard|VSTPluginThreads|VSTProcessor|GridThreads)Test$$|\.MTEventProvider$$'
+	      --no-tests=error -R '\.(MessageLoop|MessageLoopThread|Timer|TimerSerializer|TimerCommandAdapter|ThreadInvokerSerializer|TimerWithThreadSynchronization|ThreadedTimer|TimerProxies|MultiThreadProxy|ThreadSafeFactories|AllocationCounter|VSTMIDIOutputThreads|VST3ParameterTimer|AUEventThreads|LatencyGrowth|VariationsRealTime|SkinParserThreads|ModelSharingThreads|PluginThreads|PluginIdle|PluginModel|PluginModelFiles|PluginsPath|MIDICCProcessing|X11RunLoop|X11ThreadInvoker|X11Clipboard|Clipboard|VSTPluginThreads|VSTProcessor|GridThreads)Test$$|\.MTEventProvider$$|\.LISTING_FAILED$$'
 
 clean:
 	rm -rf build

@@ -47,8 +47,14 @@ uint32_t Bits(float value)
 }
 
 // Nonzero when some sample changed. Wider vectors where the processor has
-// them: the same products and compares, lane by lane.
+// them: the same products and compares, lane by lane. ThreadSanitizer
+// instruments the clones' resolver, which the loader runs before the
+// sanitizer is set up: its builds take the baseline loop only.
+#if defined(__SANITIZE_THREAD__)
+#define VEXLO_GRID_VECTOR_CLONES
+#else
 #define VEXLO_GRID_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
 
 VEXLO_GRID_VECTOR_CLONES uint32_t ScaleApart(const float* __restrict x, float* __restrict y, int n, float gain)
 {
