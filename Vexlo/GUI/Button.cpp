@@ -137,8 +137,7 @@ void CPushControl::Draw(const CX11NativeEvent& message) {
 
 void CPushControl::DrawCaption(cairo_t* context, double x, double width, double height) {
   const char* text = m_caption.GetString();
-  cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(context, 12);
+  SelectCairoControlFont(context, 12);
   SetSource(context, IsEnabled() ? GetSystemColorValue(kSystemColorText) : kDisabledText);
   cairo_text_extents_t extents{};
   cairo_text_extents(context, text, &extents);

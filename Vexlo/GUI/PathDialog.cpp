@@ -38,8 +38,7 @@ void CPathDialog::CPrompt::Draw(const CX11NativeEvent& message) {
   SetCairoSourceSystemColor(context, kSystemColorWindowBackground);
   cairo_paint(context);
   SetCairoSourceSystemColor(context, kSystemColorText);
-  cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(context, 12);
+  SelectCairoControlFont(context, 12);
   cairo_move_to(context, kMargin, 24);
   cairo_show_text(context, text.GetString());
   cairo_restore(context);

@@ -23,8 +23,7 @@ constexpr uint32_t kIdleTab = 0xD4D4D4;
 constexpr uint32_t kFocusRing = 0x2078D0;
 
 void SelectFont(cairo_t* context) {
-  cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(context, kFontSize);
+  SelectCairoControlFont(context, kFontSize);
 }
 
 int LabelWidth(const char* label) {

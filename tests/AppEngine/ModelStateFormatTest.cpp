@@ -7,6 +7,7 @@
 
 #include "SkinModelTestSupport.h"
 #include "TestSupport/FnSerializable.h"
+#include "TestSupport/PrintedXml.h"
 #include "Vexlo/AppEngine/AppEngineFactories.h"
 #include "Vexlo/AppEngine/DynamicObjectsDictionary.h"
 #include "Vexlo/AppEngine/ModelState.h"
@@ -27,13 +28,7 @@ using Vexlo::DataModel::Objects::CCaptureParam;
 using Vexlo::DataModel::Objects::CCaptureString;
 using Vexlo::Serialization::CXmlDataObject;
 
-std::string Print(const CXmlDataObject& document) {
-  char* text = nullptr;
-  EXPECT_TRUE(document.Print(text));
-  std::string result(text ? text : "");
-  delete[] text;
-  return result;
-}
+std::string Print(const CXmlDataObject& document) { return TestSupport::PrintedXml(document); }
 
 // A model with one object of each stored kind, a collection and a group.
 class ModelStateFormat : public ::testing::Test {

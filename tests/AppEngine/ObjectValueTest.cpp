@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SkinModelTestSupport.h"
+#include "TestSupport/PrintedXml.h"
 #include "Vexlo/AppEngine/ObjectValue.h"
 #include "Vexlo/AppEngine/ObjectsGroup.h"
 #include "Vexlo/AppEngine/SkinModel.h"
@@ -22,13 +23,7 @@ using Vexlo::DataModel::Objects::CCaptureParam;
 using Vexlo::DataModel::Objects::CCaptureString;
 using Vexlo::Serialization::CXmlDataObject;
 
-std::string Print(const CXmlDataObject& document) {
-  char* text = nullptr;
-  EXPECT_TRUE(document.Print(text));
-  std::string result(text ? text : "");
-  delete[] text;
-  return result;
-}
+std::string Print(const CXmlDataObject& document) { return TestSupport::PrintedXml(document); }
 
 // A parameter, a string, a curve and an action, and a group "outer" holding
 // the first three under aliases and a group "inner" holding the parameter.

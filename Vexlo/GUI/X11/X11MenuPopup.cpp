@@ -91,8 +91,7 @@ public:
   bool Open(Core::C2DPoint topLeft) {
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* context = cairo_create(scratch);
-    cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(context, kFontSize);
+    SelectCairoControlFont(context, kFontSize);
     CTitleWidths widths(context);
     int width = kMinWidth, height = 2 * kPadding;
     rowTops.reserve(model.items.size());
@@ -167,8 +166,7 @@ public:
     cairo_save(context);
     SetCairoSourceSystemColor(context, kSystemColorControlBackground);
     cairo_paint(context);
-    cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(context, kFontSize);
+    SelectCairoControlFont(context, kFontSize);
     const int width = frame.size.width;
     for (size_t i = 0; i < model.items.size(); ++i) {
       const CMenuItemModel& item = model.items[i];

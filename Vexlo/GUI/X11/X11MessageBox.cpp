@@ -56,12 +56,11 @@ public:
     cairo_save(context);
     SetSource(context, GetSystemColorValue(kSystemColorWindowBackground));
     cairo_paint(context);
-    cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(context, 13);
+    SelectCairoControlFont(context, 13, true);
     SetSource(context, GetSystemColorValue(kSystemColorText));
     cairo_move_to(context, kMargin, kMargin + 13);
     cairo_show_text(context, m_description.title != nullptr ? m_description.title : "");
-    cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    SelectCairoControlFont(context, 13);
     cairo_move_to(context, kMargin, kMargin + 40);
     cairo_show_text(context, m_description.message != nullptr ? m_description.message : "");
     for (int i = 0; i < m_buttonCount; ++i) {

@@ -31,8 +31,7 @@ constexpr uint32_t kTipFrame = 0x707070;
 constexpr uint32_t kTipText = 0x000000;
 
 void SelectFont(cairo_t* context) {
-  cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(context, kFontSize);
+  SelectCairoControlFont(context, kFontSize);
 }
 
 // The pop-up's content: the text on a pale ground with a frame.

@@ -23,6 +23,12 @@ void SetCairoSourceRgb(cairo_t* context, uint32_t rgb) {
   cairo_set_source_rgb(context, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
 }
 
+void SelectCairoControlFont(cairo_t* context, double size, bool bold) {
+  cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(context, size);
+}
+
 void SetCairoSourceSystemColor(cairo_t* context, int index) {
   const uint32_t packed = GetSystemColorValue(index);  // 0xBBGGRR
   cairo_set_source_rgb(context, (packed & 0xff) / 255.0, ((packed >> 8) & 0xff) / 255.0,

@@ -27,6 +27,8 @@ uint32_t GetSystemColorValue(int index);
 // a system colour.
 void SetCairoSourceRgb(cairo_t* context, uint32_t rgb);
 void SetCairoSourceSystemColor(cairo_t* context, int index);
+// The self-drawn controls' face: the desktop's sans-serif at a size.
+void SelectCairoControlFont(cairo_t* context, double size, bool bold = false);
 
 // The X font cursor of a standard cursor kind (the shapes of the cursor
 // font); 0 without a display. Kept for the connection's life.
