@@ -1,6 +1,7 @@
 #include "Vexlo/DataModel/Controls/ParamControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace Vexlo::DataModel::Controls {
@@ -33,7 +34,8 @@ void CParamControl::EndCapture() {
 }
 
 void CParamControl::SetPosition(double position) {
-  if (!IsEnabled()) return;
+  // A NaN position has no value to give the parameter.
+  if (!IsEnabled() || std::isnan(position)) return;
   position = std::max(std::min(position, 1.0), 0.0);
   m_writableParam->SetValue(PositionToValue(position));
 }
