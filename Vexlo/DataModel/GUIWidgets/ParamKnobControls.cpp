@@ -136,30 +136,10 @@ CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::ILightWidget& widget, 
 CParamKnobKeyboardControl::~CParamKnobKeyboardControl() = default;
 
 bool CParamKnobKeyboardControl::IsOwnKey(const GUI::IKeyEvent& event) const {
-  switch (event.GetKeyCode()) {
-    case GUI::kKeyShift:
-    case GUI::kKeyUp:
-    case GUI::kKeyDown:
-    case GUI::kKeyLeft:
-    case GUI::kKeyRight:
-    case GUI::kKeyPageUp:
-    case GUI::kKeyPageDown:
-      return true;
-    case GUI::kKeyCharacter:
-      switch (event.GetCharacter()) {
-        case '+':
-        case '-':
-        case 'd':
-        case 'D':
-        case 'e':
-        case 'E':
-          return true;
-        default:
-          return false;
-      }
-    default:
-      return false;
-  }
+  if (IsStepKey(event) || event.GetKeyCode() == GUI::kKeyShift) return true;
+  if (event.GetKeyCode() != GUI::kKeyCharacter) return false;
+  const int c = event.GetCharacter();
+  return c == 'd' || c == 'D' || c == 'e' || c == 'E';
 }
 
 bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event) {
