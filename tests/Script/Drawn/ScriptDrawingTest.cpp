@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GUI/GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 #include "GUI/OpenGLTestSupport.h"
 #include "Script/ScriptTestSupport.h"
 #include "Vexlo/GUI/OpenGL/OpenGLWidgetBase.h"
