@@ -1,10 +1,9 @@
 // A script that draws a lit quad into an OpenGL view on Mesa's software
 // renderer, and an array form given too short an array, which must leave
 // the GL state as it was. VEXLO_SCREENSHOT_DIR, when set, receives a
-// screenshot of the view.
+// screenshot of the window.
 
 #include <GL/gl.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <memory>
@@ -13,6 +12,8 @@
 
 #include "TestSupport/GUITestSupport.h"
 #include "GUI/OpenGLTestSupport.h"
+// After GoogleTest: Xlib defines None.
+#include "Controls/ScreenshotPNG.h"
 #include "Script/ScriptTestSupport.h"
 #include "Vexlo/GUI/OpenGL/OpenGLWidgetBase.h"
 
@@ -65,37 +66,6 @@ class CScriptedView : public Vexlo::GUI::OpenGL::COpenGLWidgetBase {
   int frames = 0;
 };
 
-bool SaveViewPNG(Display* display, Window window, const std::string& path) {
-  XImage* image = XGetImage(display, window, GUITest::kViewX, GUITest::kViewY, GUITest::kViewWidth,
-                            GUITest::kViewHeight, AllPlanes, ZPixmap);
-  if (!image) return false;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  png_structp png = file ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const bool made = info && !setjmp(png_jmpbuf(png));
-  if (made) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, GUITest::kViewWidth, GUITest::kViewHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(GUITest::kViewWidth * 3);
-    for (int y = 0; y < GUITest::kViewHeight; ++y) {
-      for (int x = 0; x < GUITest::kViewWidth; ++x) {
-        const unsigned long pixel = XGetPixel(image, x, y);
-        row[x * 3] = static_cast<png_byte>(pixel >> 16);
-        row[x * 3 + 1] = static_cast<png_byte>(pixel >> 8);
-        row[x * 3 + 2] = static_cast<png_byte>(pixel);
-      }
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-  }
-  if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-  if (file) std::fclose(file);
-  XDestroyImage(image);
-  return made;
-}
-
 class ScriptDrawingFixture : public GUITest::TOpenGLFixtureBase<CScriptedView> {
  protected:
   void SetUp() override {
@@ -130,7 +100,7 @@ TEST_F(ScriptDrawingFixture, AScriptDrawsALitQuadAndAShortArrayChangesNothing) {
   Draw();
   ASSERT_TRUE(view.ranAll) << ::testing::PrintToString(ScriptTest::Messages(log));
   if (const char* folder = std::getenv("VEXLO_SCREENSHOT_DIR")) {
-    EXPECT_TRUE(SaveViewPNG(host.GetDisplay(), host.GetWindow(), std::string(folder) + "/script-lit-quad.png"));
+    EXPECT_TRUE(ControlsTest::SaveWindowPNG(host.GetDisplay(), host.GetWindow(), folder, "script-lit-quad.png"));
   }
 
   // Default material: 0.8 of the light's diffuse colour, plus 0.04 of the
