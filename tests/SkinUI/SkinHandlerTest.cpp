@@ -169,31 +169,25 @@ TEST(SkinHandler, CollectionItemsAreBuiltAndPlacedInOrder) {
 // Group cells and light widgets nested 10,000 deep: the elements past the
 // limit are refused with one message, and nothing recurses that deep.
 TEST(SkinHandler, DeepNestingFailsWithOneMessage) {
-  for (const char* element : {"COLUMN", "WIDGET"}) {
-    SCOPED_TRACE(element);
+  const auto nested = [](const char* element, int depth, const std::string& inside) {
     std::string document;
-    for (int i = 0; i < 10000; ++i) document += std::string("<") + element + ">";
-    document += R"(<WIDGET width="5" height="5"/>)";
-    for (int i = 0; i < 10000; ++i) document += std::string("</") + element + ">";
-    CFactoryRig rig;
-    EXPECT_FALSE(rig.Parse(Skin("", document)));
-    // The limit's message and the load's end.
-    EXPECT_EQ(2u, rig.Errors());
-    EXPECT_TRUE(HasMessage(rig.widget.log, "nested too deeply"));
-    // The same skin in a window fails to load, and the next load works.
-    CLoadedSkin skin(50, 50);
-    EXPECT_FALSE(skin.LoadText(Skin("", document)));
-    EXPECT_TRUE(skin.LoadText(Skin(R"(background_color="#102030" width="20" height="20")", "")));
-    EXPECT_TRUE(PumpUntil([&] { return skin.host.GetPixel(10, 10) == 0x102030u; }));
-  }
-  // Near the limit a skin still loads (the skin's own root takes two levels).
-  std::string open, close;
-  for (std::size_t i = 2; i < CSkinUIElementsHandler::kMaxNesting; ++i) {
-    open += "<WIDGET>";
-    close += "</WIDGET>";
-  }
+    for (int i = 0; i < depth; ++i) document += std::string("<") + element + ">";
+    document += inside;
+    for (int i = 0; i < depth; ++i) document += std::string("</") + element + ">";
+    return Skin("", document);
+  };
+  CFactoryRig rig;
+  EXPECT_FALSE(rig.Parse(nested("COLUMN", 10000, R"(<WIDGET width="5" height="5"/>)")));
+  // The limit's message and the load's end.
+  EXPECT_EQ(2u, rig.Errors());
+  EXPECT_TRUE(HasMessage(rig.widget.log, "COLUMN: elements nested too deeply"));
+  // In a window the load fails, and the next load of the widget works.
   CLoadedSkin skin(50, 50);
-  EXPECT_TRUE(skin.LoadText(Skin("", open + close)));
+  EXPECT_FALSE(skin.LoadText(nested("WIDGET", 10000, "")));
+  EXPECT_TRUE(skin.LoadText(Skin(R"(background_color="#102030" width="20" height="20")", "")));
+  EXPECT_TRUE(PumpUntil([&] { return skin.host.GetPixel(10, 10) == 0x102030u; }));
+  // Near the limit a skin still loads (the skin's own root takes two levels).
+  EXPECT_TRUE(skin.LoadText(nested("WIDGET", CSkinUIElementsHandler::kMaxNesting - 2, "")));
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "Vexlo/AppEngine/GUISkinData.h"
 #include "Vexlo/AppEngine/GUISkinWidget.h"
 #include "Vexlo/AppEngine/ISkinUI.h"
+#include "Vexlo/AppEngine/SkinModelKinds.h"
 #include "Vexlo/AppEngine/SkinParser.h"
 #include "Vexlo/AppEngine/SkinUIFactory.h"
 #include "Vexlo/CoreUtilities/MemMessageLog.h"
 #include "Vexlo/GUI/ResourcesManager.h"
 #include "Vexlo/GUI/ViewFunctions.h"
+#include "Vexlo/Runtime/TypeInfo.h"
 
 namespace SkinUITest {
 
@@ -57,6 +59,13 @@ class CCountCommand : public Core::ICommand {
   void Execute() override { ++count; }
   int count = 0;
 };
+
+// A writable parameter of a loaded skin's model, or null.
+inline ParamKind::W* FindParam(CGUISkinWidget& widget, const char* id) {
+  Runtime::IDynamicObject* object = widget.GetSkinUI().GetSkinModel().GetObjectsDictionary().GetObject(id);
+  return object ? static_cast<ParamKind::W*>(object->GetMember(Runtime::TTypeInfo<ParamKind::W>::kTypeId))
+                : nullptr;
+}
 
 // The messages of a log, in order.
 inline std::vector<std::string> MessagesOf(const CoreUtilities::CMemMessageLog& log) {
