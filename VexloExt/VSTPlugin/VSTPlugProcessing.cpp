@@ -112,8 +112,10 @@ void CVSTPlug::RunBlock(float** inputs, float** outputs, int32_t sampleFrames, i
   bypassManager.SetBypass(bypass_.load(std::memory_order_relaxed));
 
   const DSP::IIOConfiguration& configuration = filter->GetCurrentIOConfiguration();
-  // The host hands over as many buffers as the record declares.
-  const int n = std::min({configuration.GetInputs().GetCount(), getAeffect()->numInputs,
+  // The host hands over as many buffers as the record declares, but only
+  // the inputs it negotiated carry its signal: the others are not read, not
+  // even by the bypassed path or the silence scan.
+  const int n = std::min({configuration.GetInputs().GetCount(), getAeffect()->numInputs, inputCount_,
                           static_cast<int>(inputStreams_.size())});
   const int m = std::min({configuration.GetOutputs().GetCount(), getAeffect()->numOutputs,
                           static_cast<int>(outputStreams_.size())});
