@@ -17,7 +17,8 @@ constexpr const char* kVSTValueContent =
 
 }  // namespace
 
-std::string MakeChunkWithPlugin(Platform::VST2::AEffect* effect, const char* pluginPath) {
+std::string MakeChunkWithPlugins(Platform::VST2::AEffect* effect,
+                                 const std::vector<std::pair<int, std::string>>& slotPlugins) {
   void* data = nullptr;
   const intptr_t size =
       effect->dispatcher(effect, Platform::VST2::effGetChunk, 0, 0, &data, 0.0f);
@@ -29,24 +30,32 @@ std::string MakeChunkWithPlugin(Platform::VST2::AEffect* effect, const char* plu
   tinyxml2::XMLElement* root = document.RootElement();
   tinyxml2::XMLElement* slots = root != nullptr ? root->FirstChildElement("inputCustomProperties")
                                                 : nullptr;
-  tinyxml2::XMLElement* slot = slots != nullptr ? slots->FirstChildElement("obj0") : nullptr;
-  if (slot == nullptr) return std::string();
-  slot->SetAttribute("isNull", 0);
-  slot->SetAttribute("type", kVSTValueClass);
-  slot->DeleteChildren();
-  // No saved state: the plug-in starts with its own defaults.
-  tinyxml2::XMLElement* value = slot->InsertNewChildElement(kVSTValueContent);
-  value->SetAttribute("type", "vst");
-  // Stored paths leave out the file extension.
-  std::string stored(pluginPath);
-  if (stored.size() > 3 && stored.compare(stored.size() - 3, 3, ".so") == 0)
-    stored.resize(stored.size() - 3);
-  value->SetAttribute("path", stored.c_str());
-  value->SetAttribute("pluginID", 0);
-  value->SetAttribute("savedState", 0);
+  if (slots == nullptr) return std::string();
+  for (const auto& [index, pluginPath] : slotPlugins) {
+    const std::string name = "obj" + std::to_string(index);
+    tinyxml2::XMLElement* slot = slots->FirstChildElement(name.c_str());
+    if (slot == nullptr) return std::string();
+    slot->SetAttribute("isNull", 0);
+    slot->SetAttribute("type", kVSTValueClass);
+    slot->DeleteChildren();
+    // No saved state: the plug-in starts with its own defaults.
+    tinyxml2::XMLElement* value = slot->InsertNewChildElement(kVSTValueContent);
+    value->SetAttribute("type", "vst");
+    // Stored paths leave out the file extension.
+    std::string stored(pluginPath);
+    if (stored.size() > 3 && stored.compare(stored.size() - 3, 3, ".so") == 0)
+      stored.resize(stored.size() - 3);
+    value->SetAttribute("path", stored.c_str());
+    value->SetAttribute("pluginID", 0);
+    value->SetAttribute("savedState", 0);
+  }
   tinyxml2::XMLPrinter printer(nullptr, true);
   document.Print(&printer);
   return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize()));
+}
+
+std::string MakeChunkWithPlugin(Platform::VST2::AEffect* effect, const char* pluginPath) {
+  return MakeChunkWithPlugins(effect, {{0, pluginPath}});
 }
 
 }  // namespace VSTRender
