@@ -1,9 +1,12 @@
 # Two entry points for a fresh Debian machine:
-#   make run   - install what the build needs, build everything in Release
+#   make run   - install what the build needs, build the two plug-ins and
+#                the render tool in Release, render through the instrument
 #   make test  - install, build with ASan+UBSan, run every test
-#   make install - build in Release, copy the two plug-ins to ~/.vst
+#   make install - build the plug-ins in Release, copy them to ~/.vst
+#   make bench - build every benchmark in Release, run the plug-ins' host
+#                benchmark
 #   make tsan  - the threads, message loops and timers under ThreadSanitizer
-.PHONY: run install test bootstrap release asan tsan clean
+.PHONY: run install test bootstrap release release-configure bench asan tsan clean
 
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
@@ -13,9 +16,20 @@ TSAN_DIR := build/tsan
 bootstrap:
 	bash scripts/bootstrap
 
-release: bootstrap
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
+# Both sanitizer builds and the release build compile in unity batches
+# (cmake/UnityBuild.cmake): a cold build spends most of its time parsing the
+# same headers again.
+UNITY := -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
+
+# The release build makes only what `make run` and `make install` use: the
+# two plug-ins and the render tool. Tests stay with `make test`, benchmarks
+# with `make bench`.
+RELEASE_TARGETS := QXBraidmontSynthVST QXBraidmontVST vexlo_render
+release-configure: bootstrap
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(UNITY)
+
+release: release-configure
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target $(RELEASE_TARGETS)
 
 # The main job: a host loads the instrument, a state chunk puts MaFreeverb in
 # slot 0, two seconds of a sine pass through it into a WAV file under build/.
@@ -28,19 +42,23 @@ run: release
 	@echo "  $(SYNTH_PLUGIN)"
 	@echo "  $(EFFECT_PLUGIN)"
 
+# Every benchmark (each runs its kernel beside a plain reference and prints
+# the ratios), then the host benchmark of the built plug-ins: the grid
+# through the instrument's VST 2 entry against the same plug-ins chained
+# directly.
+bench: release-configure
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target vexlo_benchmarks $(RELEASE_TARGETS)
+	$(RELEASE_DIR)/benchmarks/PluginHostBenchmark "$(SYNTH_PLUGIN)"
+
 # Linux hosts look for VST 2 plug-ins in ~/.vst.
 install: release
 	mkdir -p "$(HOME)/.vst"
 	cp "$(SYNTH_PLUGIN)" "$(EFFECT_PLUGIN)" "$(HOME)/.vst/"
 
-# Both sanitizer builds compile in unity batches (cmake/UnityBuild.cmake): a
-# cold build spends most of its time parsing the same headers again.
-UNITY := -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
-
 # The sanitizer build is built cold on every CI run, and most of its time
 # goes to optimising and describing test code: it runs unoptimised, keeps
 # line tables only (-g1: every report still names file and line) and leaves
-# the benchmarks to `make run`. ThreadSanitizer stays at -O1 (below).
+# the benchmarks to `make bench`. ThreadSanitizer stays at -O1 (below).
 asan: bootstrap
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	      -DVEXLO_SANITIZE=ON -DVEXLO_BUILD_BENCHMARKS=OFF $(UNITY) \

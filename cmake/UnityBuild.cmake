@@ -1,6 +1,6 @@
-# The sanitizer builds (make test, make tsan) compile sources in unity batches:
-# most of a cold build goes to parsing the same heavy headers again for every
-# file. Release builds, which ship, compile file by file.
+# The sanitizer builds (make test, make tsan) and the release build (make run,
+# make bench) compile sources in unity batches: most of a cold build goes to
+# parsing the same heavy headers again for every file.
 #
 # A file whose file-local names or macros clash with another file of its
 # target compiles on its own: list it in cmake/UnityExcluded.txt (path from

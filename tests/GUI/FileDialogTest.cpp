@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 #include "TestSupport/FunctionCommand.h"
 #include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/TempFolder.h"

@@ -1,9 +1,10 @@
 // Input through the X server: XTest presses, moves and types as a person
 // would, and the widget's targets see the calls of the toolkit's routing.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include "TestWidgets.h"
 #include "Vexlo/GUI/ViewFunctions.h"
 #include "Vexlo/GUI/X11/X11InputDispatch.h"
@@ -102,6 +103,21 @@ TEST_F(InputFixture, KeysMapToTheKeyTableAndCharactersTruncateToSignedBytes) {
   GUITest::Settle();
   host.Type(XK_eacute);
   EXPECT_EQ(Expect(1), (Calls{"Key 0 -23"}));
+}
+
+TEST_F(InputFixture, AHeldKeyRepeatsItsPressWithOneReleaseAtTheEnd) {
+  host.KeyDown(XK_a);
+  const auto presses = [&] {
+    const Calls input = Input();
+    return std::count(input.begin(), input.end(), "Key 0 97");
+  };
+  // The server's repeat starts after its delay (under a second).
+  EXPECT_TRUE(PumpUntil([&] { return presses() >= 3; }, 3000)) << ::testing::PrintToString(Input());
+  EXPECT_EQ(0, root.keyUps);
+  host.KeyUp(XK_a);
+  EXPECT_TRUE(PumpUntil([&] { return root.keyUps > 0; }));
+  GUITest::Settle();
+  EXPECT_EQ(1, root.keyUps);
 }
 
 TEST_F(InputFixture, ModifierPressesGiveFlagsEventsOptionBeforeShift) {

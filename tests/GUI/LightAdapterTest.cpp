@@ -2,7 +2,7 @@
 // presses, drags and moves as a person would, and the light widgets' own
 // handlers record what the routing gave them, in their own coordinates.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <algorithm>
 #include <memory>

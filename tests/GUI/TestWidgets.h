@@ -60,6 +60,8 @@ class CColorWidget : public Vexlo::GUI::CIsolationWidget,
   CRecordingFill fill;
   // "LeftDown 1", "Key 0 97" and the like, in order.
   std::vector<std::string> calls;
+  // Every key release, modifiers or not.
+  int keyUps = 0;
 
  private:
   void Record(const std::string& call) { calls.push_back(call); }
@@ -90,6 +92,7 @@ class CColorWidget : public Vexlo::GUI::CIsolationWidget,
     Record("Key " + std::to_string(e.GetKeyCode()) + " " + std::to_string(e.GetCharacter()));
   }
   void OnKeyUp(const Vexlo::GUI::IKeyEvent& e) override {
+    ++keyUps;
     if (e.GetKeyCode() == Vexlo::GUI::kKeyShift || e.GetKeyCode() == Vexlo::GUI::kKeyOption)
       Record("ModifierUp " + std::to_string(e.GetKeyCode()));
   }

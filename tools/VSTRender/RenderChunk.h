@@ -1,19 +1,33 @@
 #pragma once
-// The state chunk that puts hosted VST 2 plug-ins into slots: the instance's
-// own chunk, with those slots' values replaced.
+// State chunks that put hosted VST 2 plug-ins into slots: the instance's own
+// chunk, with the chosen slots' values and grid parameters replaced.
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Platform/VST2/VSTEffect.h"
 
 namespace VSTRender {
 
-// Empty when the instance gives no chunk or lacks one of the slots.
-std::string MakeChunkWithPlugins(Platform::VST2::AEffect* effect,
-                                 const std::vector<std::pair<int, std::string>>& slotPlugins);
-// One plug-in in slot 0.
+struct SlotPlugin
+{
+    int slot;
+    std::string path;
+};
+
+// A grid parameter (index among the DSP object's parameters) and its value.
+struct GridParam
+{
+    int index;
+    double value;
+};
+
+// Empty when the instance gives no chunk or it lacks a named slot or
+// parameter.
+std::string MakeChunk(Platform::VST2::AEffect* effect, const std::vector<SlotPlugin>& plugins,
+                      const std::vector<GridParam>& params = {});
+
+// The plug-in in slot 0.
 std::string MakeChunkWithPlugin(Platform::VST2::AEffect* effect, const char* pluginPath);
 
 }  // namespace VSTRender

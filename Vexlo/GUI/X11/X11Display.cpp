@@ -1,5 +1,6 @@
 #include "Vexlo/GUI/X11/X11Display.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
@@ -93,6 +94,12 @@ void CX11Display::Open() {
   m_visual = DefaultVisual(m_display, m_screen);
   m_depth = DefaultDepth(m_display, m_screen);
   m_colormap = DefaultColormap(m_display, m_screen);
+  // A held key must stay one gesture: without this the server sends a
+  // release before every repeated press, and a knob would end and begin an
+  // edit at each repeat. With it only the last release comes. A server
+  // without the extension keeps the plain behaviour.
+  Bool detectable = False;
+  XkbSetDetectableAutoRepeat(m_display, True, &detectable);
 
   int major = 0, minor = 0;
   Bool pixmaps = False;
