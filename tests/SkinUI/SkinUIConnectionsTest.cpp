@@ -377,12 +377,13 @@ TEST_F(SkinConnections, TheKnobElementSetsItsStripAndControls) {
 // The whole path on screen: the element, the link step and the film strip.
 TEST(SkinKnob, ShowsTheFrameOfItsLinkedParameter) {
   CLoadedSkin skin(100, 100);
-  const std::string strip = WriteStrip(skin.folder, 3, 20, 20, true, {0xff0000, 0x00ff00, 0x0000ff});
+  // Only the middle frame is light.
+  const std::string strip = WriteStrip(skin.folder, 3, 20, 20, true, {0x000000, 0xffffff, 0x000000});
   ASSERT_TRUE(skin.LoadText(Skin("width=\"40\" height=\"40\"",
                                  "<MODEL><PARAM id=\"p\" min=\"0\" max=\"1\" default=\"0.5\"/></MODEL>"
                                  "<IMAGE_PARAM_KNOB param_id=\"p\" images_count=\"3\" image=\"" +
                                      strip + "\"/>")));
-  ASSERT_TRUE(GUITest::PumpUntil([&] { return skin.host.GetPixel(10, 10) == 0x00ff00u; }))
+  ASSERT_TRUE(GUITest::PumpUntil([&] { return skin.host.GetPixel(10, 10) == 0xffffffu; }))
       << std::hex << skin.host.GetPixel(10, 10);
   skin.Shot("skin-knob-middle-frame");
 }
