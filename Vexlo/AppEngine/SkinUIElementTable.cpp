@@ -130,6 +130,7 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     CSkinUIElementTable made;
     RegisterSkinUIPreParseRequests(made);
     RegisterSkinUILayoutElements(made);
+    RegisterSkinUIKnobElement(made);
     return made;
   }();
   return table;

@@ -126,5 +126,6 @@ class CSkinUIElementTable {
 // The element families' registration functions (one per family file).
 void RegisterSkinUIPreParseRequests(CSkinUIElementTable& table);
 void RegisterSkinUILayoutElements(CSkinUIElementTable& table);
+void RegisterSkinUIKnobElement(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine
