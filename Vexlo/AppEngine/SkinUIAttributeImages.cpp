@@ -8,7 +8,6 @@
 #include "Vexlo/AppEngine/SkinParser.h"
 #include "Vexlo/AppEngine/SkinUIAttributeReaders.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
-#include "Vexlo/DataModel/GUIWidgets/PushableImageWidgetGraphics.h"
 #include "Vexlo/DataModel/GUIWidgets/WidgetStates.h"
 #include "Vexlo/Containers/NamedAttributesReaders.h"
 #include "Vexlo/Graphics/GraphicResourcesManager.h"
@@ -84,8 +83,7 @@ bool CSkinUIElementsHandler::ReadImageAndMasks(const Attributes& attributes, con
   return hasAlpha;
 }
 
-bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes,
-                                             DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics) {
+void CSkinUIElementsHandler::ForEachStateImage(const Attributes& attributes, const StateImageFunction& function) {
   namespace State = DataModel::GUIWidgets::PushableWidget;
   const struct {
     const char* suffix;
@@ -105,15 +103,9 @@ bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes,
     // The graphics take shares of their own.
     const std::unique_ptr<Graphics::ISharedImage> imageShare(image);
     const std::unique_ptr<Graphics::ISharedBitmap> maskShare(mask);
-    if (image) {
-      if (alpha)
-        graphics.SetStateAlphaImage(step.state, *image, mask, 255);
-      else
-        graphics.SetStateImage(step.state, *image, mask);
-    }
+    if (image)
+      function(step.state, *image, mask, alpha);
   }
-  graphics.FitSizeToImages();
-  return true;
 }
 
 bool CSkinUIElementsHandler::PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state,

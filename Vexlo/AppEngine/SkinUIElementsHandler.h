@@ -14,6 +14,7 @@
 // which runs them when the model links (BuildWidgets).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,7 +61,6 @@ class ILayoutCell;
 class ILayoutOptions;
 }  // namespace Vexlo::Layout
 namespace Vexlo::DataModel::GUIWidgets {
-class CPushableImageWidgetGraphics;
 class CPushableWidgetState;
 }  // namespace Vexlo::DataModel::GUIWidgets
 
@@ -296,7 +296,25 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // shares (or null) that the caller deletes.
   bool ReadImageAndMasks(const Attributes& attributes, const std::vector<const char*>& nameParts,
                          Graphics::ISharedImage*& image, Graphics::ISharedBitmap*& mouseMask);
-  bool ReadStateImages(const Attributes& attributes, DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics);
+  // "image" and its state variants (image_disabled or b_disabled.png, ...),
+  // each with its masks, for each widget state that has one.
+  using StateImageFunction =
+      std::function<void(int state, Graphics::ISharedImage& image, Graphics::ISharedBitmap* mask, bool alpha)>;
+  void ForEachStateImage(const Attributes& attributes, const StateImageFunction& function);
+  // Those images into graphics that keep one per widget state (as an alpha
+  // image at full opacity when it has alpha), sized to the largest.
+  template <class StateGraphics>
+  bool ReadStateImages(const Attributes& attributes, StateGraphics& graphics) {
+    ForEachStateImage(attributes, [&](int state, Graphics::ISharedImage& image, Graphics::ISharedBitmap* mask,
+                                      bool alpha) {
+      if (alpha)
+        graphics.SetStateAlphaImage(state, image, mask, 255);
+      else
+        graphics.SetStateImage(state, image, mask);
+    });
+    graphics.FitSizeToImages();
+    return true;
+  }
   bool ReadGroupCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
   bool ReadCellAttributes(Layout::ILayoutCell& cell, const Attributes& attributes);
   bool ReadCellPlacement(Layout::ILayoutOptions* options, const Attributes& attributes);
@@ -335,6 +353,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   void ApplyWidgetSizes(Layout::IGroupLayoutCell& cell, const Core::C2DSize& initialSize, bool freeWidth,
                         bool freeHeight, bool sizeApplied);
   bool FinishWidgetLayoutCell(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
+  // A widget's own cell of the class (SkinUIElementsHandlerAttach.cpp).
+  template <class Cell, class Widget>
+  Cell* CreateOwnLayoutCell(Widget& widget, const Attributes& attributes, const Core::C2DSize& initialSize,
+                            bool freeWidth, bool freeHeight, bool sizeApplied);
   bool ReadCommonWidgetAttributes(GUI::IWidgetBase& widget, const Attributes& attributes, bool native);
   // False, with the error once per load, when an element would nest
   // deeper than kMaxNesting.

@@ -1,8 +1,5 @@
 // The image parameter knob of the user-interface part of a skin.
 
-#include <memory>
-#include <vector>
-
 #include "Vexlo/AppEngine/SkinUIConnections.h"
 #include "Vexlo/AppEngine/SkinUIElementTable.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
@@ -21,33 +18,7 @@ using Attributes = Containers::IConstNamedAttributes;
 // the largest frame.
 void ReadKnobImages(CSkinUIElementsHandler& handler, const Attributes& attributes,
                     DataModel::GUIWidgets::CParamKnobGraphics& graphics) {
-  namespace State = DataModel::GUIWidgets::PushableWidget;
-  const struct {
-    const char* suffix;
-    int state;
-  } steps[] = {{nullptr, State::kNormal},
-               {"_disabled", State::kDisabled},
-               {"_hover", State::kHover},
-               {"_focus", State::kFocus},
-               {"_pushed", State::kPushed}};
-  for (const auto& step : steps) {
-    std::vector<const char*> parts{"image"};
-    if (step.suffix)
-      parts.push_back(step.suffix);
-    Graphics::ISharedImage* image = nullptr;
-    Graphics::ISharedBitmap* mask = nullptr;
-    const bool alpha = handler.ReadImageAndMasks(attributes, parts, image, mask);
-    // The graphics take shares of their own.
-    const std::unique_ptr<Graphics::ISharedImage> imageShare(image);
-    const std::unique_ptr<Graphics::ISharedBitmap> maskShare(mask);
-    if (!image)
-      continue;
-    if (alpha)
-      graphics.SetStateAlphaImage(step.state, *image, mask, 255);
-    else
-      graphics.SetStateImage(step.state, *image, mask);
-  }
-  graphics.FitSizeToImages();
+  handler.ReadStateImages(attributes, graphics);
 }
 
 bool StartImageParamKnob(CSkinUIElementsHandler& handler, const Attributes& attributes) {
