@@ -61,7 +61,7 @@ TEST_F(SkinScriptBadInput, NamesTheEngineWouldRefuse) {
                        "print",       "2nd",     "a-b",    "a.b c",    "x.default.y", "glBegin",  "GL_TRUE",
                        "Vx",          "c[99999].x", "c[4096].x", "c[4095].x", "c[x].x", "c[-1].x", "c[+1].x"};
   for (const char* id : ids) AddParam(id);
-  AddCollection("c", 4096);
+  AddCollection("c");
   ASSERT_TRUE(Bind()) << ::testing::PrintToString(ScriptTest::Messages(log));
   EXPECT_EQ(GlobalType("int"), "");
   EXPECT_EQ(GlobalType("string"), "");

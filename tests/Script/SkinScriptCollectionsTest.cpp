@@ -10,7 +10,7 @@
 namespace {
 
 using SkinScriptTest::SkinEngine;
-using SkinScriptTest::SteppedCollection;
+using SkinModelTest::FakeCollection;
 
 class SkinScriptCollections : public SkinEngine {
  protected:
@@ -30,7 +30,7 @@ class SkinScriptCollections : public SkinEngine {
 };
 
 TEST_F(SkinScriptCollections, ElementsTakeTheFirstItemsClass) {
-  AddCollection("c", 2);
+  AddCollection("c");
   AddParam("c[0].x");
   AddParam("c[1].x");
   ASSERT_TRUE(Bind()) << ::testing::PrintToString(ScriptTest::Messages(log));
@@ -48,11 +48,11 @@ TEST_F(SkinScriptCollections, ElementsTakeTheFirstItemsClass) {
 }
 
 TEST_F(SkinScriptCollections, GapsStayUnbound) {
-  AddCollection("c", 6);
+  AddCollection("c");
   AddParam("c[0]");
   AddParam("c[5]");
   // Items that are plain objects index to Object proxies.
-  AddCollection("g", 1);
+  AddCollection("g");
   Publish<Vexlo::DataModel::IConstObjectsGroup>("g[0]", new SkinModelTest::FakeGroup());
   ASSERT_TRUE(Bind());
   EXPECT_EQ(ElementType("c"), "Param");
@@ -67,7 +67,7 @@ TEST_F(SkinScriptCollections, GapsStayUnbound) {
 }
 
 TEST_F(SkinScriptCollections, ShrinkDisconnectsBeforeTheItemsGo) {
-  SteppedCollection* c = AddCollection("c", 5);
+  FakeCollection* c = AddCollection("c");
   const char* ids[] = {"c[0].x", "c[1].x", "c[2].x", "c[3].x", "c[4].x"};
   for (const char* id : ids) AddParam(id);
   ASSERT_TRUE(engine.AddScriptSection("kept", "Vx::Param@ kept;", &log));
@@ -89,8 +89,8 @@ TEST_F(SkinScriptCollections, ShrinkDisconnectsBeforeTheItemsGo) {
 }
 
 TEST_F(SkinScriptCollections, ItemsAddedWhileChangesArePendingBindAtTheLast) {
-  SteppedCollection* c = AddCollection("c", 1);
-  SteppedCollection* d = AddCollection("d", 1);
+  FakeCollection* c = AddCollection("c");
+  FakeCollection* d = AddCollection("d");
   AddParam("c[0].x");
   AddParam("d[0].y");
   ASSERT_TRUE(Bind());
@@ -113,7 +113,7 @@ TEST_F(SkinScriptCollections, ItemsAddedWhileChangesArePendingBindAtTheLast) {
 class SkinScriptThreadsTest : public SkinScriptCollections {};
 
 TEST_F(SkinScriptThreadsTest, ChangesOffTheSkinsThreadRebindOnIt) {
-  SteppedCollection* c = AddCollection("c", 1);
+  FakeCollection* c = AddCollection("c");
   AddParam("c[0].x");
   ASSERT_TRUE(Bind());
   AddParam("c[1].x");

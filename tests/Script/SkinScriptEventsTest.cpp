@@ -104,7 +104,7 @@ class SkinScriptEngineLifetime : public SkinEngine {};
 
 TEST_F(SkinScriptEngineLifetime, ReleasedWithLiveHandles) {
   AddParam("a.b", 1.0);
-  AddCollection("c", 1);
+  AddCollection("c");
   AddParam("c[0].x");
   ASSERT_TRUE(engine.AddScriptSection("kept", "Vx::Object@ keptMember; Vx::Param@ keptItem;", &log));
   ASSERT_TRUE(Bind());

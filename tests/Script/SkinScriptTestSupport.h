@@ -18,7 +18,6 @@
 #include "ScriptTestSupport.h"
 #include "Vexlo/AppEngine/DynamicObjectsDictionary.h"
 #include "Vexlo/AppEngine/SkinModelKinds.h"
-#include "Vexlo/Core/ArgEventProvider.h"
 #include "Vexlo/Runtime/DynamicObject.h"
 #include "Vexlo/AppEngineAngelScript/ASAppScriptEngine.h"
 #include "Vexlo/CoreUtilities/MemMessageLog.h"
@@ -32,31 +31,6 @@ class SwitchableInvoker : public SkinModelFactoryTest::ManualInvoker {
  public:
   bool IsInvokerThread() override { return onInvokerThread; }
   bool onInvokerThread = true;
-};
-
-// A collection whose two count notifications the test sends one by one.
-class SteppedCollection : public Vexlo::DataModel::ICollection {
- public:
-  explicit SteppedCollection(int count = 0) : m_count(count) {}
-  int GetCount() const override { return m_count; }
-  void SetCount(int count) override {
-    BeginChange(count);
-    EndChange(count);
-  }
-  void BeginChange(int count) { m_changing.Notify(count); }
-  void EndChange(int count) {
-    m_count = count;
-    m_changed.Notify();
-  }
-  Vexlo::Core::TIArgEventProvider<int>& GetCountChangingEvent() const override { return m_changing; }
-  Vexlo::Core::IEventProvider& GetCountChangedEvent() const override { return m_changed; }
-  bool PreCompile() override { return true; }
-  void Disconnect() override {}
-
- private:
-  int m_count;
-  mutable Vexlo::Core::TArgEventProvider<int> m_changing;
-  mutable Vexlo::Core::CEventProvider m_changed;
 };
 
 class SkinEngine : public ::testing::Test {
@@ -103,9 +77,9 @@ class SkinEngine : public ::testing::Test {
     param->SetValue(value);
     return Publish<Vexlo::AppEngine::ParamKind::R>(id, param);
   }
-  SteppedCollection* AddCollection(const char* id, int count = 0) {
-    auto* collection = new SteppedCollection(count);
-    return Publish<Vexlo::DataModel::IConstCollection, Vexlo::DataModel::ICollection>(id, collection);
+  SkinModelTest::FakeCollection* AddCollection(const char* id) {
+    return Publish<Vexlo::DataModel::IConstCollection, Vexlo::DataModel::ICollection>(
+        id, new SkinModelTest::FakeCollection());
   }
 
   // Declares and binds the model's dictionary, then builds; the build's
