@@ -298,7 +298,25 @@ void CBraidmont::GrowStreams(int samples)
                 streams->GetVector()[i].SetSampleCount(samples);
 }
 
-void CBraidmont::DoProcess(const DSP::CProcessContext& context) { ProcessGrid(context); }
+void CBraidmont::DoProcess(const DSP::CProcessContext& context)
+{
+    if (context.inputs == nullptr || context.outputs == nullptr)
+        return;
+    // The host's sets follow the I/O configuration, which may be wider than
+    // what the host negotiated: a pin it did not negotiate holds whatever
+    // the host left there, and an output it did not negotiate is not ours
+    // to fill. The grid sees the negotiated channels only; the further
+    // outputs are silenced.
+    const int n = context.sampleCount;
+    for (int ch = std::max(outputCount, 0); ch < context.outputs->GetCount(); ++ch)
+        DSP::SilenceStreamBlock(context.outputs->GetItem(ch), n);
+    DSP::CLeadingStreams inputs(*context.inputs, inputCount);
+    DSP::CLeadingStreams outputs(*context.outputs, outputCount);
+    DSP::CProcessContext negotiated = context;
+    negotiated.inputs = &inputs;
+    negotiated.outputs = &outputs;
+    ProcessGrid(negotiated);
+}
 
 void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
 {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchmarkX11.h"
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/GUI/ViewFunctions.h"
 #include "Vexlo/GUI/Widget.h"
@@ -69,14 +70,7 @@ struct CUserInterface {
       children.back()->SetSize(ChildFrame(i).size);
       children.back()->Create(static_cast<IWidget&>(root));
     }
-    Settle();
-  }
-  void Settle() {
-    auto loop = CX11RunLoop::GetCurrent();
-    for (int i = 0; i < 20 && loop->RunOnce(0); ++i) {
-    }
-    loop->RunOnce(0);
-    XSync(CX11Display::Get().GetDisplay(), False);
+    SettleX11();
   }
   // First: the widgets below open the connection as they are made.
   bool serverUp = CXvfbServer::Shared() != nullptr;

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "BenchmarkRatio.h"
+#include "BenchmarkX11.h"
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/DataModel/GUIWidgets/ImageParamKnob.h"
 #include "Vexlo/DataModel/Objects/CaptureParam.h"
@@ -105,16 +106,9 @@ struct CKnobScene {
     adapter->SetPosition(C2DPoint(kLeft, kTop));
     adapter->SetSize(C2DSize(kFrame, kFrame));
     adapter->Create(static_cast<IWidget&>(root));
-    Settle();
+    SettleX11();
     knob->GetMouseTarget()->OnLeftButtonDown(CPointer(100));
-    Settle();
-  }
-  void Settle() {
-    auto loop = CX11RunLoop::GetCurrent();
-    for (int i = 0; i < 20 && loop->RunOnce(0); ++i) {
-    }
-    loop->RunOnce(0);
-    XSync(CX11Display::Get().GetDisplay(), False);
+    SettleX11();
   }
   // First: the widgets below open the connection as they are made.
   bool serverUp = CXvfbServer::Shared() != nullptr;

@@ -31,6 +31,7 @@ void CSkinModelExposure::AddEntry(std::string entry) {
 
 bool CSkinModelExposure::IsExposed(const char* name) const {
   if (!name) return false;
+  if (!m_excluded.empty() && m_excluded.count(name) != 0) return false;
   if (m_exact.find(std::string(name)) != m_exact.end()) return true;
   for (const std::string& pattern : m_patterns)
     if (Core::WildcardMatch(name, pattern.c_str(), true, '\0')) return true;
@@ -60,9 +61,14 @@ void CSkinModelExposure::ExportEntry(const std::string& entry, ISkinModelExposur
   target.Add(renamed.c_str());
 }
 
+void CSkinModelExposure::Exclude(const char* name) {
+  if (name) m_excluded.insert(name);
+}
+
 void CSkinModelExposure::Clear() {
   m_exact.clear();
   m_patterns.clear();
+  m_excluded.clear();
 }
 
 }  // namespace Vexlo::AppEngine

@@ -35,6 +35,9 @@ class CSkinModelExposure : public ISkinModelExposure {
   bool IsExposed(const char* name) const override;
   void Export(ISkinModelExposure& target, const char* prefix, const char* replacement) const override;
 
+  // The name is never exposed from now on, whatever was or is added,
+  // until Clear.
+  void Exclude(const char* name);
   void Clear();
   bool IsEmpty() const { return m_exact.empty() && m_patterns.empty(); }
 
@@ -49,6 +52,7 @@ class CSkinModelExposure : public ISkinModelExposure {
 
   boost::unordered_set<std::string, CHash> m_exact;
   std::set<std::string> m_patterns;
+  std::set<std::string> m_excluded;
 };
 
 }  // namespace Vexlo::AppEngine

@@ -222,6 +222,7 @@ bool CSkinModelFactory::Build() {
 
   LogInformation("Cleaning...");
   Clear();
+  if (m_modelState && !m_collectionMode) m_defaultModel->LoadState(*m_modelState, false);
   if (!m_collectionMode) m_defaultModel->Enable(true);
   return result;
 }

@@ -117,6 +117,21 @@ class CSkinModelFactory {
   // handler and by collection items).
   bool BeginModel(const Attributes& attributes, bool collectionMode);
   bool Build();
+  // Loaded into the default model by Build after its "Cleaning..." step,
+  // before the model is enabled (a skin's saved values); not owned, null
+  // for none.
+  void SetModelState(const CModelState* state) { m_modelState = state; }
+
+  // A skin reads its SKIN root as a MODEL root in the pre-pass; its UI
+  // handler starts COLLECTION and FOREACH as the model section does and
+  // ends them with item factories of its own.
+  bool PreParseRoot(const Attributes& attributes) { return OnModelPrePass(attributes); }
+  bool StartCollection(const Attributes& attributes) { return OnCollection(attributes); }
+  bool StartForEach(const Attributes& attributes) { return OnForEach(attributes); }
+  bool HasPendingCollection() const { return m_pendingCollection != nullptr; }
+  bool HasPendingForEach() const { return m_pendingForEach != nullptr; }
+  // The document's budget, made on first use.
+  std::shared_ptr<CCollectionItemBudget> GetCollectionItemBudget();
   // Forgets the persistent set, the pre-pass and the queued commands.
   void Clear();
 
@@ -316,6 +331,7 @@ class CSkinModelFactory {
   std::map<std::string, int> m_scriptSections;
   boost::unordered_map<std::string, std::unique_ptr<CCustomActionEntry>> m_customActions;
   ITriggerMonitor* m_triggerMonitor = nullptr;
+  const CModelState* m_modelState = nullptr;
   bool m_collectionMode = false;
 };
 

@@ -53,6 +53,12 @@ void CSkinModelFactory::SetCollectionItemBudget(std::shared_ptr<CCollectionItemB
   m_itemBudget = std::move(budget);
 }
 
+std::shared_ptr<CCollectionItemBudget> CSkinModelFactory::GetCollectionItemBudget() {
+  if (!m_itemBudget)
+    m_itemBudget = std::make_shared<CCollectionItemBudget>();
+  return m_itemBudget;
+}
+
 void CSkinModelFactory::SetCollectionItemFactory(ISkinCollectionItemFactory* factory) {
   CSkinCollection* pending = m_pendingCollection;
   m_pendingCollection = nullptr;

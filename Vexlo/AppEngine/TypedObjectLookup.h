@@ -88,12 +88,31 @@ I* GetTypedObject(const IConstSkinDynamicObjectsDictionary& dictionary, const ch
   }
 }
 
-// The lookup of a parameter that is only read, as the formula objects and
-// the widgets that show a value do it.
-inline DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>* FindParamObject(
-    const IConstSkinDynamicObjectsDictionary& dictionary, const char* identifier, bool report) {
-  return GetTypedObject<DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>>(
-      dictionary, identifier, report);
-}
+// The lookups by kind. FindParamObject is the lookup of a parameter that
+// is only read, as the formula objects and the widgets that show a value
+// do it; FindParamCaptureObject the one of a parameter to write.
+#define VEXLO_TYPED_OBJECT_FINDER(function, ...)                                                        \
+  inline __VA_ARGS__* function(const IConstSkinDynamicObjectsDictionary& dictionary, const char* identifier, \
+                               bool report) {                                                           \
+    return GetTypedObject<__VA_ARGS__>(dictionary, identifier, report);                                 \
+  }
+
+VEXLO_TYPED_OBJECT_FINDER(FindParamObject,
+                          DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>)
+VEXLO_TYPED_OBJECT_FINDER(FindParamCaptureObject,
+                          DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>)
+VEXLO_TYPED_OBJECT_FINDER(FindParamInfoObject, DataModel::Objects::IConstParamInfo)
+VEXLO_TYPED_OBJECT_FINDER(FindConstStringObject,
+                          DataModel::TIConstCaptureObject<const char*, DataModel::Objects::IConstStringInfo>)
+VEXLO_TYPED_OBJECT_FINDER(FindStringObject,
+                          DataModel::TICaptureObject<const char*, DataModel::Objects::IConstStringInfo>)
+VEXLO_TYPED_OBJECT_FINDER(FindConstCurveObject,
+                          DataModel::TIConstCaptureObject<const Math::IFunction&, DataModel::Objects::IConstCurveInfo>)
+VEXLO_TYPED_OBJECT_FINDER(FindConstSurfaceObject,
+                          DataModel::TIConstCaptureObject<const Math::IBinaryFunction&,
+                                                          DataModel::Objects::IConstSurfaceInfo>)
+VEXLO_TYPED_OBJECT_FINDER(FindActionObject, DataModel::Objects::IConstAction)
+
+#undef VEXLO_TYPED_OBJECT_FINDER
 
 }  // namespace Vexlo::AppEngine

@@ -1,5 +1,8 @@
 #include "Vexlo/GUI/FileDialog.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -29,6 +32,44 @@ bool AnsweredWithoutShowing(const void* subject) {
   IModalResponder* responder = GetModalResponder();
   int answer = 0;
   return responder != nullptr && responder->Answer(CModalRequest{EModalKind::kDialog, subject}, answer);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A package is a folder whose name has an extension and that holds a
+// "Contents" folder (a plug-in bundle: Name.vst3/Contents/...). The
+// outermost one the path is or lies in; empty when there is none.
+std::string OutermostPackage(const std::string& path) {
+  for (size_t start = path.find_first_not_of('/'); start != std::string::npos && start < path.size();) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const size_t dot = path.find('.', start + 1);
+    if (dot < end - 1) {
+      const std::string folder = path.substr(0, end);
+      if (IsFolder(folder) && IsFolder(folder + "/Contents"))
+        return folder;
+    }
+    start = path.find_first_not_of('/', end);
+  }
+  return std::string();
+}
+
+bool HasAllowedType(const std::string& path, const std::vector<Core::CCharString>& types) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return false;
+  Core::CCharString extension(path.c_str() + dot + 1);
+  extension.MakeLower();
+  for (const Core::CCharString& type : types) {
+    Core::CCharString allowed(type);
+    allowed.MakeLower();
+    if (extension.IsEqualToText(allowed.GetString()))
+      return true;
+  }
+  return false;
 }
 
 // Freed by the caller as an array.
@@ -98,7 +139,21 @@ bool CFileDialog::RunRequest(EFileDialogKind kind) {
   m_chosen = "";
   if (AnsweredWithoutShowing(this))
     return false;
-  return GetFileDialogProvider().Run(request, m_chosen) && m_chosen.GetLength() > 0;
+  if (!GetFileDialogProvider().Run(request, m_chosen) || m_chosen.GetLength() == 0)
+    return false;
+  if (kind == EFileDialogKind::kOpen && !m_treatPackagesAsFolders) {
+    // A chooser picks files only, so the user opens the package and picks
+    // anything inside it: the answer is the package. What the chooser could
+    // not filter is checked here.
+    const std::string package = OutermostPackage(m_chosen.GetString());
+    if (!package.empty())
+      m_chosen = package.c_str();
+    if (request.types != nullptr && !HasAllowedType(m_chosen.GetString(), *request.types)) {
+      m_chosen = "";
+      return false;
+    }
+  }
+  return true;
 }
 
 bool CFileDialog::DoModal(IWindow*, char** output) {

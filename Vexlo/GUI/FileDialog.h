@@ -31,6 +31,8 @@ struct CFileDialogRequest {
   const char* file = "";
   // The extensions allowed, without the dot; null allows every type.
   const std::vector<Core::CCharString>* types = nullptr;
+  // False for an open request: the user may pick inside packages, so
+  // choosers show every type.
   bool treatPackagesAsFolders = true;
 };
 
@@ -60,6 +62,10 @@ public:
   void SetInitialFile(const char* path);
   // Without the dot; added to a chosen path whose last component has none.
   void SetDefaultExtension(const char* extension);
+  // False lets an open dialog choose a package (a folder with an extension
+  // that holds "Contents", such as a plug-in bundle) as one file: a path
+  // picked inside one answers the package, and the types allowed are
+  // checked on that answer.
   void SetTreatPackagesAsFolders(bool treat) { m_treatPackagesAsFolders = treat; }
   // Patterns separated by ';' ("*.preset", "*.vst;*.vst3"); a second call
   // adds to the first one's types; "*", "*.*" or an empty piece allows every

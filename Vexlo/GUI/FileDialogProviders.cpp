@@ -45,7 +45,11 @@ std::string Patterns(const std::vector<Core::CCharString>& types) {
   return patterns;
 }
 
+// An open request that takes packages as files gets no filter: the files
+// inside a package, which the user picks to choose it, are of other types.
 bool HasTypes(const CFileDialogRequest& request) {
+  if (request.kind == EFileDialogKind::kOpen && !request.treatPackagesAsFolders)
+    return false;
   return request.kind != EFileDialogKind::kFolder && request.types != nullptr && !request.types->empty();
 }
 

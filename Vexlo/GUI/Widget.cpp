@@ -4,6 +4,7 @@
 
 #include "Vexlo/GUI/Cursor.h"
 #include "Vexlo/GUI/EventRecords.h"
+#include "Vexlo/GUI/LightWidget.h"
 #include "Vexlo/GUI/ViewFunctions.h"
 #include "Vexlo/GUI/Window.h"
 #include "Vexlo/GUI/X11/X11NativeClass.h"
@@ -30,9 +31,15 @@ bool CWidget::Create(IWidget& parent) { return CreateNative(parent); }
 bool CWidget::Create(ILightWidget& parent) { return CreateInLightWidget(parent); }
 bool CWidget::Create(IWindow& parent) { return CreateInWindow(parent); }
 
-// Light widgets bring their creation path with their own interface; until
-// then nothing can be created in them.
-bool CWidget::CreateInLightWidget(ILightWidget&) { return false; }
+// A light widget has no view of its own: the widget goes into the native
+// widget that hosts the light tree, moved by the light widget's place in it.
+bool CWidget::CreateInLightWidget(ILightWidget& parent) {
+  IWidget* host = parent.GetHostWidget();
+  if (host == nullptr)
+    return false;
+  Move(parent.GetAbsolutePosition());
+  return Create(*host);
+}
 
 // The widget becomes the window's content, inside the window's own content
 // view.

@@ -1,5 +1,6 @@
 #include "Vexlo/Graphics/ImageFile.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -32,12 +33,15 @@ bool Decode(CPNGRead* read) {
   if (setjmp(png_jmpbuf(read->png)) != 0)
     return false;
   png_init_io(read->png, read->file);
-  png_set_user_limits(read->png, kMaxPNGExtent, kMaxPNGExtent);
+  png_set_user_limits(read->png, kMaxImageSide, kMaxImageSide);
   png_read_info(read->png, read->info);
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0;
   png_get_IHDR(read->png, read->info, &width, &height, &bitDepth, &colorType, nullptr, nullptr,
                nullptr);
+  // Refused from the header, before anything of the image's size exists.
+  if (!IsImageSizeAllowed(width, height))
+    return false;
 
   // Every image becomes 8-bit red, green, blue, alpha.
   if (colorType == PNG_COLOR_TYPE_PALETTE)
@@ -99,17 +103,36 @@ bool Premultiply(uint8_t* pixels, size_t count) {
   return opaque != 0xff;
 }
 
-bool HasPNGSignature(const char* path) {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr)
-    return false;
-  png_byte signature[8];
-  const bool png = std::fread(signature, 1, 8, file) == 8 && png_sig_cmp(signature, 0, 8) == 0;
-  std::fclose(file);
-  return png;
+// The pixbuf's 8-bit R, G, B (and A) samples as premultiplied native words
+// in the context; true when any pixel is not opaque.
+bool CopyPixbuf(const GdkPixbuf* pixbuf, NativeContext context) {
+  const int width = gdk_pixbuf_get_width(pixbuf);
+  const int height = gdk_pixbuf_get_height(pixbuf);
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) != 0;
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  const guint8* source = gdk_pixbuf_read_pixels(pixbuf);
+  uint8_t* target = GetContextBitmapData(context);
+  const size_t rowBytes = static_cast<size_t>(GetContextBitmapRowBytes(context));
+  bool translucent = false;
+  for (int y = 0; y < height; ++y) {
+    const guint8* in = source + static_cast<size_t>(y) * stride;
+    uint8_t* out = target + static_cast<size_t>(y) * rowBytes;
+    for (int x = 0; x < width; ++x, in += channels, out += 4) {
+      const uint8_t rgba[4] = {in[0], in[1], in[2], alpha ? in[3] : uint8_t{0xff}};
+      std::memcpy(out, rgba, 4);
+    }
+    translucent = Premultiply(target + static_cast<size_t>(y) * rowBytes, static_cast<size_t>(width)) || translucent;
+  }
+  return translucent;
 }
 
 }  // namespace
+
+bool IsImageSizeAllowed(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         width * height <= kMaxImagePixels;
+}
 
 NativeContext ReadPNGFile(const char* path, bool* hasAlpha) {
   if (hasAlpha != nullptr)
@@ -158,10 +181,36 @@ NativeImage LoadImageFile(const char* path, bool* hasAlpha) {
 NativeImage LoadPlatformImageFile(const char* path, bool* hasAlpha) {
   if (hasAlpha != nullptr)
     *hasAlpha = false;
-  if (path == nullptr || path[0] == 0 || !HasPNGSignature(path))
+  if (path == nullptr || path[0] == 0)
     return nullptr;
-  NativeContext context = ReadPNGFile(path, hasAlpha);
-  return context != nullptr ? TakeImageFromBitmapContext(context) : nullptr;
+  // The size from the header first: a file too large is never decoded.
+  int width = 0, height = 0;
+  if (gdk_pixbuf_get_file_info(path, &width, &height) == nullptr || !IsImageSizeAllowed(width, height))
+    return nullptr;
+  GError* error = nullptr;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path, &error);
+  if (error != nullptr)
+    g_error_free(error);
+  if (pixbuf == nullptr)
+    return nullptr;
+  NativeContext context = nullptr;
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+  if (gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 &&
+      channels == (gdk_pixbuf_get_has_alpha(pixbuf) ? 4 : 3) &&
+      IsImageSizeAllowed(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf)))
+    context = CreateBitmapContext(
+        Core::C2DSize(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf)), 32);
+  bool translucent = false;
+  if (context != nullptr) {
+    translucent = CopyPixbuf(pixbuf, context);
+    MarkContextBitmapDirty(context);
+  }
+  g_object_unref(pixbuf);
+  if (context == nullptr)
+    return nullptr;
+  if (hasAlpha != nullptr)
+    *hasAlpha = translucent;
+  return TakeImageFromBitmapContext(context);
 }
 
 }  // namespace Vexlo::Graphics

@@ -149,10 +149,39 @@ bool CXmlBaseDataObject::ReadObject(const char* name, IDeSerialize& object) cons
   return object.DeSerialize(subStream);
 }
 
+// Learned once, the names let a write of a new name go without a search
+// through the element, which made writing an element of many values cost as
+// their square.
+void CXmlBaseDataObject::LearnNames() {
+  m_names.Clear();
+  m_namesKnown = true;
+  if (m_mode == kAttributeMode) {
+    for (const tinyxml2::XMLAttribute* attribute = m_element->FirstAttribute(); attribute;
+         attribute = attribute->Next())
+      m_names.Insert(CNameHashSet::HashOf(attribute->Name()));
+  }
+  for (const tinyxml2::XMLElement* child = m_element->FirstChildElement(); child;
+       child = child->NextSiblingElement()) {
+    const char* name = m_mode == kTypedElementMode ? child->Attribute("name") : child->Name();
+    if (name) m_names.Insert(CNameHashSet::HashOf(name));
+  }
+}
+
+// A name stays among the known ones after its removal: the element may hold
+// it twice, and a name wrongly taken for held costs only the search.
+void CXmlBaseDataObject::RemoveBeforeWrite(const char* name) {
+  if (!m_namesKnown) LearnNames();
+  const uint64_t hash = CNameHashSet::HashOf(name);
+  if (m_names.MayContain(hash))
+    RemoveValue(name);
+  else
+    m_names.Insert(hash);
+}
+
 bool CXmlBaseDataObject::WriteValueText(const char* name, const char* typedTag,
                                         const char* text) {
   if (!m_element || !name) return false;
-  RemoveValue(name);
+  RemoveBeforeWrite(name);
   if (!text) text = "";
   if (m_mode == kAttributeMode) {
     m_element->SetAttribute(name, text);
@@ -207,7 +236,7 @@ bool CXmlBaseDataObject::WriteData(const char* name, const void* data, size_t si
 
 bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object) {
   if (!m_element || !name) return false;
-  RemoveValue(name);
+  RemoveBeforeWrite(name);
   tinyxml2::XMLElement* child =
       m_element->InsertNewChildElement(m_mode == kTypedElementMode ? "OBJECT" : name);
   if (m_mode == kTypedElementMode) child->SetAttribute("name", name);
@@ -226,6 +255,8 @@ bool CXmlBaseDataObject::RemoveValue(const char* name) {
 void CXmlBaseDataObject::Clear() {
   if (!m_element) return;
   m_element->DeleteChildren();
+  m_names.Clear();
+  m_namesKnown = true;
   if (m_mode != kAttributeMode) return;
   while (const tinyxml2::XMLAttribute* attribute = m_element->FirstAttribute())
     m_element->DeleteAttribute(attribute->Name());

@@ -14,6 +14,7 @@
 // Value names are used as XML names without checking.
 
 #include "Vexlo/Serialization/DataStream.h"
+#include "Vexlo/Serialization/NameHashSet.h"
 
 namespace tinyxml2 {
 class XMLElement;
@@ -53,7 +54,10 @@ class CXmlBaseDataObject : public virtual IReadWriteDataStream {
   virtual bool HasValue(const char* name) const;
 
   // Every write first removes the value of that name, so a value rewritten
-  // moves to the place of its last write.
+  // moves to the place of its last write. Between its writes the stream is
+  // its element's only writer: it learns the names the element holds once,
+  // and a name added behind its back would not be removed before a write of
+  // the same name.
   bool WriteBool(const char* name, const bool& value) override;
   bool WriteInt(const char* name, const int32_t& value) override;
   bool WriteInt64(const char* name, const int64_t& value) override;
@@ -70,7 +74,10 @@ class CXmlBaseDataObject : public virtual IReadWriteDataStream {
 
  protected:
   // For owners that replace the document behind the stream.
-  void SetElement(tinyxml2::XMLElement* element) { m_element = element; }
+  void SetElement(tinyxml2::XMLElement* element) {
+    m_element = element;
+    m_namesKnown = false;
+  }
   tinyxml2::XMLElement* GetElement() const { return m_element; }
 
  private:
@@ -80,10 +87,15 @@ class CXmlBaseDataObject : public virtual IReadWriteDataStream {
   const char* FindText(const char* name, bool allowElement, bool& present) const;
   const char* FindNumberText(const char* name) const;
   bool WriteValueText(const char* name, const char* typedTag, const char* text);
+  void LearnNames();
+  void RemoveBeforeWrite(const char* name);
 
   tinyxml2::XMLElement* m_element;
   int m_mode;
   const Containers::IConstNamedAttributes* m_context;
+  // Every name the element may hold, once m_namesKnown.
+  CNameHashSet m_names;
+  bool m_namesKnown = false;
 };
 
 }  // namespace Vexlo::Serialization

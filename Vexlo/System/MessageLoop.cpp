@@ -11,6 +11,15 @@ namespace Vexlo::System {
 using Core::CAutoLock;
 using Core::ICommand;
 
+namespace {
+
+// Timers fall due on a grid of the machine clock whose step is their period,
+// at most this much: timers of commensurate periods, started at different
+// moments, then fall due together and share one wake-up of the loop thread.
+constexpr int kLargestGridMs = 50;
+
+}  // namespace
+
 CMessageLoop::CMessageLoop()
     : thread_(new Core::TCommand<CMessageLoop>(this, &CMessageLoop::LoopProcedure), true, false),
       timerSerializer_(this) {
@@ -104,12 +113,56 @@ int64_t CMessageLoop::MsToTicks(int ms) const {
   return int64_t(timebase_.NanosecondsToTicks(uint64_t(std::max(ms, 0)) * 1000000u));
 }
 
+void CMessageLoop::CDueList::push_back(CTimerEntry* entry) {
+  entry->nextDue = nullptr;
+  if (tail_)
+    tail_->nextDue = entry;
+  else
+    head_ = entry;
+  tail_ = entry;
+}
+
+void CMessageLoop::CDueList::pop_front() {
+  if (!head_) return;
+  head_ = head_->nextDue;
+  if (!head_) tail_ = nullptr;
+}
+
+void CMessageLoop::CDueList::remove(CTimerEntry* entry) {
+  CTimerEntry* previous = nullptr;
+  for (CTimerEntry* at = head_; at; previous = at, at = at->nextDue) {
+    if (at != entry) continue;
+    (previous ? previous->nextDue : head_) = at->nextDue;
+    if (tail_ == at) tail_ = previous;
+    return;
+  }
+}
+
+// The first grid point a whole period from now: the first run never comes
+// early, and at most one grid step late.
+uint64_t CMessageLoop::FirstDue(uint64_t now, int64_t period) const {
+  if (period <= 0) return now;
+  const uint64_t grid = uint64_t(std::min(period, MsToTicks(kLargestGridMs)));
+  const uint64_t earliest = now + uint64_t(period);
+  return (earliest + grid - 1) / grid * grid;
+}
+
+// A period after the previous due time, so that the timer keeps its period
+// whatever the wake-up latency; a run that starts a whole period late skips
+// what it missed instead of running again at once to catch up.
+uint64_t CMessageLoop::NextDue(uint64_t due, int64_t period, uint64_t now) {
+  if (period <= 0) return now;
+  uint64_t next = due + uint64_t(period);
+  if (next <= now) next += ((now - next) / uint64_t(period) + 1) * uint64_t(period);
+  return next;
+}
+
 void CMessageLoop::AddTimer(int periodMs, ICommand* command) {
   if (!command) return;
   auto* fresh = new CTimerEntry();
   fresh->periodTicks = MsToTicks(periodMs);
   fresh->command = command;
-  fresh->watch.Start();
+  fresh->dueTicks = FirstDue(CPreciseCPUWatch::Now(), fresh->periodTicks);
   bool inserted = false;
   {
     CAutoLock lock(timerLock_);
@@ -118,7 +171,7 @@ void CMessageLoop::AddTimer(int periodMs, ICommand* command) {
     if (!isNew) {
       CTimerEntry* entry = it->second;
       entry->periodTicks = fresh->periodTicks;
-      entry->watch.Start();
+      entry->dueTicks = fresh->dueTicks;
       if (entry->due) {
         dueList_.remove(entry);
         entry->due = false;
@@ -177,9 +230,16 @@ void CMessageLoop::LoopProcedure() {
   hasLoopThread_ = true;
   alive_ = true;
   started_.Set();
-  int wait = nextWait_;
+  int64_t due = nextDue_;
   for (;;) {
-    wakeUp_.Wait(wait);
+    // Until the earliest timer is due, to the tick: a wait in whole
+    // milliseconds would wake before it and spin through the rest. With
+    // timers due already there is nothing to wait for; a wake-up set
+    // meanwhile only costs one more pass later.
+    if (due < 0)
+      wakeUp_.Wait(-1);
+    else if (due > 0)
+      wakeUp_.WaitUntil(timebase_.TicksToNanoseconds(uint64_t(due)));
     for (;;) {
       if (!running_) return EndLoop();
       const bool ranCommand = RunNextCommand();
@@ -187,7 +247,7 @@ void CMessageLoop::LoopProcedure() {
       if (!ranCommand && !ranTimer) break;
     }
     if (!running_) return EndLoop();
-    wait = nextWait_ = ComputeNextWait();
+    due = nextDue_ = ComputeNextDue();
   }
 }
 
@@ -228,7 +288,8 @@ bool CMessageLoop::RunNextTimer() {
   {
     CAutoLock lock(timerLock_);
     removed = entry->removed;
-    if (!removed) entry->watch.Start();
+    if (!removed)
+      entry->dueTicks = NextDue(entry->dueTicks, entry->periodTicks, CPreciseCPUWatch::Now());
   }
   // A remover that got the entry's lock first has returned and may have
   // destroyed the command.
@@ -240,29 +301,23 @@ bool CMessageLoop::RunNextTimer() {
   return true;
 }
 
-int CMessageLoop::ComputeNextWait() {
+int64_t CMessageLoop::ComputeNextDue() {
   CAutoLock lock(timerLock_);
   if (timers_.empty()) return -1;
-  CPreciseCPUWatch scan;
-  scan.Start();
-  int64_t earliest = std::numeric_limits<int64_t>::max();
+  const uint64_t now = CPreciseCPUWatch::Now();
+  uint64_t earliest = std::numeric_limits<uint64_t>::max();
   for (auto& [command, entry] : timers_) {
-    int64_t remaining = entry->periodTicks - int64_t(entry->watch.GetElapsedTicks());
-    if (remaining < 1) {
-      // Stopped at zero so that it cannot fall due again before it has run.
-      if (!entry->due) {
-        entry->watch.Reset();
-        entry->due = true;
-        dueList_.push_back(entry);
-      }
-      remaining = 0;
+    // A due entry waits in the due list until it has run.
+    if (entry->due) continue;
+    if (entry->dueTicks <= now) {
+      entry->due = true;
+      dueList_.push_back(entry);
+    } else {
+      earliest = std::min(earliest, entry->dueTicks);
     }
-    earliest = std::min(earliest, int64_t(scan.GetElapsedTicks()) + remaining);
   }
-  if (!dueList_.empty()) earliest = 0;
-  const int64_t left = std::max<int64_t>(earliest - int64_t(scan.GetElapsedTicks()), 0);
-  const uint64_t ms = scan.TicksToNanoseconds(uint64_t(left)) / 1000000u;
-  return int(std::min<uint64_t>(ms, uint64_t(std::numeric_limits<int>::max())));
+  if (!dueList_.empty()) return 0;
+  return int64_t(std::min<uint64_t>(earliest, uint64_t(std::numeric_limits<int64_t>::max())));
 }
 
 void CMessageLoop::EndLoop() {

@@ -68,7 +68,9 @@ class CMessageLoop : public IThreadInvoker, public ITimerProvider {
     CInvokeWait* invokeWait;
   };
   struct CTimerEntry {
-    CPreciseCPUWatch watch;
+    // When the timer next falls due, on the machine clock
+    // (CPreciseCPUWatch::Now).
+    uint64_t dueTicks = 0;
     int64_t periodTicks = 0;
     Core::ICommand* command = nullptr;
     // Held by the loop thread while the command runs; taken before the
@@ -78,31 +80,53 @@ class CMessageLoop : public IThreadInvoker, public ITimerProvider {
     // lives on until the run has ended and every remover waiting for that
     // has stopped looking at it.
     bool due = false;
+    // The next entry of the due list.
+    CTimerEntry* nextDue = nullptr;
     bool running = false;
     bool removed = false;
     int waiters = 0;
   };
   using TimerMap = boost::unordered_map<Core::ICommand*, CTimerEntry*>;
+  // The entries waiting to run, in the order they fell due, linked through
+  // the entries: a timer falling due allocates nothing.
+  class CDueList {
+   public:
+    bool empty() const { return head_ == nullptr; }
+    CTimerEntry* front() const { return head_; }
+    void push_back(CTimerEntry* entry);
+    void pop_front();
+    void remove(CTimerEntry* entry);
+    void clear() { head_ = tail_ = nullptr; }
+
+   private:
+    CTimerEntry* head_ = nullptr;
+    CTimerEntry* tail_ = nullptr;
+  };
 
   void LoopProcedure();
   bool RunNextCommand();
   bool RunNextTimer();
-  int ComputeNextWait();
+  // Moves the timers that are due to the due list; answers when the loop
+  // must look again: -1 not before a wake-up, 0 at once, else the machine
+  // clock's ticks at the earliest due time.
+  int64_t ComputeNextDue();
   void EndLoop();
   int64_t MsToTicks(int ms) const;
+  uint64_t FirstDue(uint64_t now, int64_t period) const;
+  static uint64_t NextDue(uint64_t due, int64_t period, uint64_t now);
   static void DeleteIfUnused(CTimerEntry* entry);
 
   CCriticalSection queueLock_;
   std::list<CQueueRecord*> queue_;
   TimerMap timers_;
-  std::list<CTimerEntry*> dueList_;
+  CDueList dueList_;
   CCriticalSection timerLock_;
   std::atomic<bool> running_{false};
   std::atomic<bool> alive_{false};
   CWaitableEvent wakeUp_{false};
   CEvent started_{false};
   CCommandThread thread_;
-  int nextWait_ = -1;
+  int64_t nextDue_ = -1;
   CTimerSerializer timerSerializer_;
   std::atomic<bool> hasLoopThread_{false};
   std::atomic<ThreadId> loopThreadId_{};

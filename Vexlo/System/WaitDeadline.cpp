@@ -36,7 +36,11 @@ bool WaitForState(pthread_cond_t& condition, pthread_mutex_t& mutex,
   }
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const timespec deadline = After(now, ms);
+  return WaitForStateUntil(condition, mutex, state, After(now, ms));
+}
+
+bool WaitForStateUntil(pthread_cond_t& condition, pthread_mutex_t& mutex,
+                       const bool& state, const timespec& deadline) {
   while (!state) {
     // ETIMEDOUT ends the wait; any other failure would repeat at once, so it
     // ends the wait as well rather than spinning.

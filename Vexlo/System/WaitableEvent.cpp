@@ -30,4 +30,15 @@ bool CWaitableEvent::Wait(int ms) {
   return set;
 }
 
+bool CWaitableEvent::WaitUntil(uint64_t nanoseconds) {
+  timespec deadline;
+  deadline.tv_sec = static_cast<time_t>(nanoseconds / 1000000000u);
+  deadline.tv_nsec = static_cast<long>(nanoseconds % 1000000000u);
+  pthread_mutex_lock(&mutex_);
+  const bool set = WaitDeadline::WaitForStateUntil(condition_, mutex_, state_, deadline);
+  state_ = false;
+  pthread_mutex_unlock(&mutex_);
+  return set;
+}
+
 }  // namespace Vexlo::System

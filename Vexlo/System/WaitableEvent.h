@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <cstdint>
+
 namespace Vexlo::System {
 
 // Auto-reset event, the wake-up signal of a message loop: each Set releases
@@ -20,6 +22,9 @@ class CWaitableEvent {
   // ms milliseconds) and clears it. True when the state was set and has been
   // consumed, false when the time ran out.
   bool Wait(int ms);
+  // The same, waiting at most until the monotonic clock reads nanoseconds
+  // (CPreciseCPUWatch::Now): a timer's due time, to the nanosecond.
+  bool WaitUntil(uint64_t nanoseconds);
 
  private:
   pthread_cond_t condition_;

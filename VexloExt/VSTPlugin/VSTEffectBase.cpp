@@ -52,6 +52,11 @@ void CVSTEffectBase::ProcessEntry(VST2::AEffect* effect, float** inputs, float**
   if (CVSTEffectBase* self = From(effect)) self->processReplacing(inputs, outputs, sampleFrames);
 }
 
+void CVSTEffectBase::AccumulateEntry(VST2::AEffect* effect, float** inputs, float** outputs,
+                                     int32_t sampleFrames) {
+  if (CVSTEffectBase* self = From(effect)) self->process(inputs, outputs, sampleFrames);
+}
+
 void CVSTEffectBase::SetParameterEntry(VST2::AEffect* effect, int32_t index, float value) {
   if (CVSTEffectBase* self = From(effect)) self->setParameter(index, value);
 }

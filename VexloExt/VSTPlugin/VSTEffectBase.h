@@ -42,6 +42,8 @@ class CVSTEffectBase {
 
   // --- Processing and parameters -------------------------------------------
   virtual void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) = 0;
+  // The record's accumulating entry: adds to the outputs. Nothing by default.
+  virtual void process(float**, float**, int32_t) {}
   virtual void setParameter(int32_t, float) {}
   virtual float getParameter(int32_t) { return 0.0f; }
   // setParameter, then the host's audioMasterAutomate.
@@ -127,7 +129,8 @@ class CVSTEffectBase {
                                 intptr_t value, void* ptr, float opt);
   static void ProcessEntry(VST2::AEffect* effect, float** inputs, float** outputs,
                            int32_t sampleFrames);
-  static void AccumulateEntry(VST2::AEffect*, float**, float**, int32_t) {}
+  static void AccumulateEntry(VST2::AEffect* effect, float** inputs, float** outputs,
+                              int32_t sampleFrames);
   static void SetParameterEntry(VST2::AEffect* effect, int32_t index, float value);
   static float GetParameterEntry(VST2::AEffect* effect, int32_t index);
   static CVSTEffectBase* From(VST2::AEffect* effect);

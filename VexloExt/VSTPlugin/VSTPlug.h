@@ -53,6 +53,8 @@ class CVSTPlug : public CVSTEffectBase, public virtual Vexlo::Serialization::ISe
 
   // --- Processing (VSTPlugProcessing.cpp) ------------------------------------
   void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
+  // The record's accumulating entry: ProcessAccumulating.
+  void process(float** inputs, float** outputs, int32_t sampleFrames) override;
   bool setBypass(bool bypass) override;
 
   // --- Parameters (VSTPlugParameters.cpp) ------------------------------------
@@ -142,6 +144,12 @@ class CVSTPlug : public CVSTEffectBase, public virtual Vexlo::Serialization::ISe
   int32_t CurrentLatency() const;
   void ReportLatency(int32_t latency);
 
+  // sampleFrames of a host call, from sample start of it on: its MIDI is
+  // the queue's window there (the call's first part also takes the events
+  // before it, its last part the later ones, and empties the queue); the
+  // events and transport are timed from the host call's start.
+  void ProcessReplacingPart(float** inputs, float** outputs, int32_t sampleFrames, int32_t start,
+                            bool firstPart, bool lastPart);
   // One part of a host block, at most the prepared size.
   void RunBlock(float** inputs, float** outputs, int32_t sampleFrames, int32_t offset,
                 const MIDIEvents& midi, CVSTTransportInfo& transport);

@@ -69,6 +69,15 @@ bool CVSTPlug::setBypass(bool bypass) {
 }
 
 void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
+  ProcessReplacingPart(inputs, outputs, sampleFrames, 0, true, true);
+}
+
+void CVSTPlug::process(float** inputs, float** outputs, int32_t sampleFrames) {
+  ProcessAccumulating(inputs, outputs, sampleFrames);
+}
+
+void CVSTPlug::ProcessReplacingPart(float** inputs, float** outputs, int32_t sampleFrames,
+                                    int32_t start, bool firstPart, bool lastPart) {
   const int32_t total = std::max<int32_t>(sampleFrames, 0);
   const int32_t part = std::max<int32_t>(preparedBlockSize_, 1);
   internals_.BeginAudioProcessing();
@@ -76,7 +85,11 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
   CVSTTransportInfo transport(*this);
 
   if (total <= part) {
-    RunBlock(inputs, outputs, total, 0, midiInput_.All(), transport);
+    transport.SetOffset(start);
+    RunBlock(inputs, outputs, total, start,
+             start == 0 && firstPart && lastPart ? midiInput_.All()
+                                                 : midiInput_.Window(start, total, firstPart, lastPart),
+             transport);
   } else {
     const int inputs_ = inputs != nullptr ? getAeffect()->numInputs : 0;
     const int outputs_ = outputs != nullptr ? getAeffect()->numOutputs : 0;
@@ -87,9 +100,10 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
       for (int i = 0; i < outputs_ && i < static_cast<int>(partOutputs_.size()); ++i)
         partOutputs_[static_cast<size_t>(i)] =
             outputs[i] != nullptr ? outputs[i] + offset : nullptr;
-      transport.SetOffset(offset);
-      RunBlock(partInputs_.data(), partOutputs_.data(), length, offset,
-               midiInput_.Window(offset, length, offset == 0, offset + length >= total),
+      transport.SetOffset(start + offset);
+      RunBlock(partInputs_.data(), partOutputs_.data(), length, start + offset,
+               midiInput_.Window(start + offset, length, firstPart && offset == 0,
+                                 lastPart && offset + length >= total),
                transport);
     }
   }
@@ -100,7 +114,8 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
     CopyInputsToOutputs(inputs, outputs, total);
   if (filter != nullptr) tail_.store(filter->GetTailSize());
   internals_.EndAudioProcessing();
-  midiInput_.Clear();
+  // Events of later parts wait for them.
+  if (lastPart) midiInput_.Clear();
   ReportLatency(internals_.GetBypassManager().GetLatency() + GetExtraLatency());
 }
 
@@ -112,8 +127,10 @@ void CVSTPlug::RunBlock(float** inputs, float** outputs, int32_t sampleFrames, i
   bypassManager.SetBypass(bypass_.load(std::memory_order_relaxed));
 
   const DSP::IIOConfiguration& configuration = filter->GetCurrentIOConfiguration();
-  // The host hands over as many buffers as the record declares.
-  const int n = std::min({configuration.GetInputs().GetCount(), getAeffect()->numInputs,
+  // The host hands over as many buffers as the record declares, but only
+  // the inputs it negotiated carry its signal: the others are not read, not
+  // even by the bypassed path or the silence scan.
+  const int n = std::min({configuration.GetInputs().GetCount(), getAeffect()->numInputs, inputCount_,
                           static_cast<int>(inputStreams_.size())});
   const int m = std::min({configuration.GetOutputs().GetCount(), getAeffect()->numOutputs,
                           static_cast<int>(outputStreams_.size())});
@@ -220,12 +237,15 @@ void CVSTPlug::ProcessAccumulating(float** inputs, float** outputs, int32_t samp
   const int32_t part = std::max<int32_t>(preparedBlockSize_, 1);
   const int channels = std::min(outputCount_, static_cast<int>(scratchStreams_.size()));
   // Scratch buffers hold one prepared block: a longer call runs in parts.
-  for (int32_t offset = 0; offset < std::max<int32_t>(sampleFrames, 0); offset += part) {
-    const int32_t length = std::min(part, sampleFrames - offset);
+  const int32_t total = std::max<int32_t>(sampleFrames, 0);
+  for (int32_t offset = 0; offset < total; offset += part) {
+    const int32_t length = std::min(part, total - offset);
     for (int i = 0; i < getAeffect()->numInputs && i < static_cast<int>(partInputs_.size()); ++i)
       partInputs_[static_cast<size_t>(i)] =
           inputs != nullptr && inputs[i] != nullptr ? inputs[i] + offset : nullptr;
-    processReplacing(partInputs_.data(), scratchPointers_.data(), length);
+    // Each part hears only the events of its own samples.
+    ProcessReplacingPart(partInputs_.data(), scratchPointers_.data(), length, offset, offset == 0,
+                         offset + length >= total);
     for (int i = 0; i < channels; ++i) {
       DSP::CAudioStream& view = accumulateStreams_[static_cast<size_t>(i)];
       view.SetData(outputs[i] != nullptr ? outputs[i] + offset : nullptr);

@@ -11,7 +11,7 @@
 
 #include "Controls/KnobTestSupport.h"
 #include "Controls/ScreenshotPNG.h"
-#include "GUI/GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 #include "GUI/TestWidgets.h"
 #include "Vexlo/DataModel/GUIWidgets/ImageParamKnob.h"
 #include "Vexlo/DataModel/Objects/CaptureParam.h"

@@ -123,6 +123,9 @@ TEST(ParamControl, FineModeMultipliesPositionsWhereTheParameterAllows) {
   discrete.SetFineMode(true);
   EXPECT_FALSE(discrete.IsFineMode());
   EXPECT_EQ(11, discrete.GetPositionsCount());
+  // The refusal leaves no count asked for: the own count follows the range.
+  integer.GetInfo().SetMaxValue(20);
+  EXPECT_EQ(21, discrete.GetPositionsCount());
 
   // A new factor while in fine mode refines the steps again.
   control.SetFineMode(true);

@@ -178,6 +178,25 @@ TEST(ParamViewerConfig, DescriptionChangeTakesTheNewOwnCountAndKeepsItForReal) {
   EXPECT_EQ(5, config.GetPositionsCount());
 }
 
+TEST(ParamViewerConfig, ARequestedCountOutlivesDescriptionChangesWithinTheirOwnCounts) {
+  // A skin sets the count before the link step binds the parameter.
+  CParamInfo placeholder(2, nullptr, nullptr, nullptr, nullptr, 0, 1, 0);
+  CParamInfo info(1, nullptr, nullptr, nullptr, nullptr, 0, 10, 0);
+  CParamViewerConfig config(placeholder);
+  config.SetPositionsCount(5);
+  config.SetParamInfo(info);
+  EXPECT_EQ(5, config.GetPositionsCount());
+  info.SetMaxValue(2);
+  EXPECT_EQ(3, config.GetPositionsCount());
+  info.SetMaxValue(20);
+  EXPECT_EQ(5, config.GetPositionsCount());
+  // Without a request, the description's own count follows it.
+  config.SetPositionsCount(-1);
+  EXPECT_EQ(21, config.GetPositionsCount());
+  info.SetMaxValue(10);
+  EXPECT_EQ(11, config.GetPositionsCount());
+}
+
 TEST(ParamViewerConfig, ZoomBelowOneIsStoredAsOne) {
   CParamInfo info(2, nullptr, nullptr, nullptr, nullptr, 0, 1, 0);
   CParamViewerConfig config(info);

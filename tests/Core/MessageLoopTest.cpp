@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TestSupport/FunctionCommand.h"
 #include "TestSupport/ThreadState.h"
@@ -311,6 +312,40 @@ TEST(MessageLoopTest, TimersAddedAndRemovedFromAnotherThreadWhileRunning) {
   }
   loop.Stop();
   EXPECT_EQ(destroyed, 200);
+}
+
+// Timers added at different moments, of periods that divide each other,
+// fall due in one wake-up of the loop thread.
+TEST(MessageLoopTest, TimersAddedApartFallDueTogether) {
+  CMessageLoop loop;
+  ASSERT_TRUE(loop.Start());
+  using Clock = std::chrono::steady_clock;
+  std::mutex mutex;
+  std::vector<Clock::time_point> fast, slow;
+  CFunctionCommand fastTimer([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    fast.push_back(Clock::now());
+  });
+  CFunctionCommand slowTimer([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    slow.push_back(Clock::now());
+  });
+  loop.AddTimer(50, &fastTimer);
+  std::this_thread::sleep_for(std::chrono::milliseconds(7));
+  loop.AddTimer(100, &slowTimer);
+  std::this_thread::sleep_for(std::chrono::milliseconds(650));
+  loop.RemoveTimer(&fastTimer, false);
+  loop.RemoveTimer(&slowTimer, false);
+
+  std::lock_guard<std::mutex> lock(mutex);
+  ASSERT_GE(fast.size(), 8u);
+  ASSERT_GE(slow.size(), 4u);
+  for (const Clock::time_point run : slow) {
+    Clock::duration nearest = Clock::duration::max();
+    for (const Clock::time_point other : fast)
+      nearest = std::min(nearest, run > other ? run - other : other - run);
+    EXPECT_LT(nearest, std::chrono::milliseconds(3));
+  }
 }
 
 TEST(MessageLoopTest, TimerSerializerOfLoopServesItsTimersOnLoopThread) {

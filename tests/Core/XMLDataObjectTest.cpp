@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -442,6 +443,72 @@ TEST(XMLDataObjectTest, ClearAndRemoveValue) {
   tinyxml2::XMLPrinter printer(nullptr, true);
   document.Print(&printer);
   EXPECT_STREQ(printer.CStr(), "<OBJECT name=\"o\"/>");
+}
+
+// The stream learns the names an element holds once and then writes new
+// names without searching: every write over content it did not write itself,
+// over a name it removed, or after a clear must still replace what it holds.
+TEST(XMLDataObjectTest, WritesReplaceHeldValuesOfAnyOrigin) {
+  const auto writeOne = [](CXmlDataObject& object, const char* name, int value) {
+    object.WriteInt(name, value);
+  };
+  const FnSerializable empty;
+  const struct {
+    int mode;
+    const char* parsed;
+    std::function<void(CXmlDataObject&)> writes;
+    const char* body;
+  } cases[] = {
+      // An attribute and the first child of the name go.
+      {CXmlBaseDataObject::kAttributeMode, "<R a=\"1\" b=\"2\"><c/><a x=\"1\"/></R>",
+       [&](CXmlDataObject& o) { writeOne(o, "a", 3); },
+       "<R b=\"2\" a=\"3\"><c/></R>"},
+      {CXmlBaseDataObject::kAttributeMode, "<R a=\"1\" b=\"2\"/>",
+       [&](CXmlDataObject& o) { o.WriteObject("b", empty); },
+       "<R a=\"1\"><b/></R>"},
+      // A name held twice is removed once per write, each time it is written.
+      {CXmlBaseDataObject::kAttributeMode, "<R><o/><o/></R>",
+       [&](CXmlDataObject& o) { writeOne(o, "o", 1); },
+       "<R o=\"1\"><o/></R>"},
+      {CXmlBaseDataObject::kAttributeMode, "<R><o/><o/></R>",
+       [&](CXmlDataObject& o) { writeOne(o, "o", 1); writeOne(o, "o", 2); },
+       "<R o=\"2\"/>"},
+      // A name removed and written again, a name written after a clear.
+      {CXmlBaseDataObject::kAttributeMode, "<R a=\"1\"/>",
+       [&](CXmlDataObject& o) { o.RemoveValue("a"); writeOne(o, "b", 2); writeOne(o, "a", 3); },
+       "<R b=\"2\" a=\"3\"/>"},
+      {CXmlBaseDataObject::kAttributeMode, "<R a=\"1\"><b/></R>",
+       [&](CXmlDataObject& o) { o.Clear(); writeOne(o, "b", 2); writeOne(o, "b", 3); },
+       "<R b=\"3\"/>"},
+      {CXmlBaseDataObject::kElementMode, "<R><n>1</n><m>2</m></R>",
+       [&](CXmlDataObject& o) { writeOne(o, "n", 5); },
+       "<R><m>2</m><n>5</n></R>"},
+      {CXmlBaseDataObject::kTypedElementMode, "<R><ANY name=\"v\">1</ANY><x name=\"w\"/></R>",
+       [&](CXmlDataObject& o) { writeOne(o, "ANY", 8); writeOne(o, "v", 7); },
+       "<R><x name=\"w\"/><INTEGER name=\"ANY\">8</INTEGER><INTEGER name=\"v\">7</INTEGER></R>"},
+  };
+  for (const auto& c : cases) {
+    CXmlDataObject object("R", c.mode);
+    // A write before the parse: what the stream learned of the old document
+    // must not outlive it.
+    writeOne(object, "a", 0);
+    ASSERT_TRUE(ParseText(object, c.parsed)) << c.parsed;
+    c.writes(object);
+    EXPECT_EQ(Body(object), c.body) << c.parsed;
+  }
+}
+
+TEST(XMLDataObjectTest, ManyValuesRewrittenMoveToTheirLastWrite) {
+  CXmlDataObject object("R");
+  std::string expected = "<R";
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "v" + std::to_string(i);
+    object.WriteInt(name.c_str(), i);
+    if (i % 100 != 17) expected += " " + name + "=\"" + std::to_string(i) + "\"";
+  }
+  for (int i : {17, 117, 217}) object.WriteInt(("v" + std::to_string(i)).c_str(), -i);
+  expected += " v17=\"-17\" v117=\"-117\" v217=\"-217\"/>";
+  EXPECT_EQ(Body(object), expected);
 }
 
 TEST(XMLDataObjectTest, MalformedTextFailsCleanly) {

@@ -2,7 +2,7 @@
 // of the toolkit on the test X server: XTest clicks and types, the back
 // buffer shows the looks.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <X11/keysym.h>
 

@@ -2,7 +2,7 @@
 // host, our widgets composite into one X child window, and the pixels on the
 // server are what the widgets' drawables painted.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <cairo.h>
 

@@ -2,7 +2,7 @@
 // ends (every view goes, as if its window had been destroyed); the process,
 // which is the host's, goes on.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <memory>
 #include "TestSupport/XvfbServer.h"

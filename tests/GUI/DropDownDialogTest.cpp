@@ -2,7 +2,7 @@
 // the user with XTest once the dialog shows, and the run's answer is read
 // after it ends.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <X11/keysym.h>
 

@@ -5,13 +5,14 @@
 #include <X11/keysym.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 #include "TestSupport/FunctionCommand.h"
 #include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/TempFolder.h"
@@ -38,6 +39,7 @@ public:
     file = request.file;
     title = request.title != nullptr ? request.title : "(none)";
     allTypes = request.types == nullptr;
+    packagesAsFolders = request.treatPackagesAsFolders;
     types.clear();
     if (request.types != nullptr)
       for (const auto& type : *request.types)
@@ -51,6 +53,7 @@ public:
   EFileDialogKind kind = EFileDialogKind::kOpen;
   std::string folder, file, title;
   bool allTypes = false;
+  bool packagesAsFolders = true;
   std::vector<std::string> types;
 };
 
@@ -152,6 +155,44 @@ TEST_F(FileDialogTest, TheDefaultExtensionIsAddedWhenTheFileNameHasNoDot) {
   EXPECT_EQ(provider.title, "(none)");
 }
 
+TEST_F(FileDialogTest, WithPackagesAsFilesAPathPickedInsideABundleChoosesTheBundle) {
+  TempFolder root;
+  for (const char* folder : {"Plug.vst3/Contents/x86_64-linux", "Outer.vst3/Contents/Resources/Inner.vst3/Contents",
+                             "Odd.d"})
+    std::filesystem::create_directories(root / folder);
+  root.Write("Plug.vst3/Contents/x86_64-linux/Plug.so", "");
+  root.Write("Plain.vst3", "");
+  root.Write("Odd.d/inner.vst3", "");
+  root.Write("notes.txt", "");
+  const struct {
+    bool packagesAsFolders;
+    const char* answer;
+    const char* expected;
+  } cases[] = {
+      {false, "Plug.vst3/Contents/x86_64-linux/Plug.so", "Plug.vst3"},
+      {false, "Plug.vst3", "Plug.vst3"},  // typed into our own path dialog
+      {false, "Outer.vst3/Contents/Resources/Inner.vst3/Contents", "Outer.vst3"},
+      {false, "Plain.vst3", "Plain.vst3"},
+      {false, "Odd.d/inner.vst3", "Odd.d/inner.vst3"},  // no "Contents": no package
+      {false, "notes.txt", "(cancel)"},  // the filter the chooser did not apply
+      {true, "Plug.vst3/Contents/x86_64-linux/Plug.so", "Plug.vst3/Contents/x86_64-linux/Plug.so"},
+  };
+  for (const auto& c : cases) {
+    CFileOpenDialog dialog;
+    dialog.SetFilter("Plug-ins", "*.vst3");
+    dialog.SetTreatPackagesAsFolders(c.packagesAsFolders);
+    provider.answer = root / c.answer;
+    const std::string expected = c.expected[0] == '(' ? std::string(c.expected) : root / c.expected;
+    EXPECT_EQ(Chosen(dialog), expected) << c.answer;
+    EXPECT_EQ(provider.packagesAsFolders, c.packagesAsFolders);
+  }
+  // A save dialog never answers a package for a path inside it.
+  CFileSaveDialog save;
+  save.SetTreatPackagesAsFolders(false);
+  provider.answer = root / "Plug.vst3/Contents/x86_64-linux/Plug.so";
+  EXPECT_EQ(Chosen(save), provider.answer);
+}
+
 TEST_F(FileDialogTest, AFolderDialogLeavesTheOutputAloneOnCancel) {
   CFolderSelectDialog dialog;
   dialog.SetInitialFolder("/usr//lib\\vst");
@@ -185,6 +226,8 @@ TEST(FileDialogArguments, EachToolGetsItsExactArgumentVector) {
   folder.kind = EFileDialogKind::kFolder;
   folder.folder = "-odd";
   folder.types = &types;  // folders take no filter
+  CFileDialogRequest packages = open;
+  packages.treatPackagesAsFolders = false;  // a package's inside holds other types
   CFileDialogRequest bare;
   const struct {
     EDialogTool tool;
@@ -195,11 +238,14 @@ TEST(FileDialogArguments, EachToolGetsItsExactArgumentVector) {
        {"zenity", "--file-selection", "--title=Open -- text", "--filename=/a/b/c.txt", "--file-filter=*.txt *.doc"}},
       {EDialogTool::kZenity, save, {"zenity", "--file-selection", "--save", "--filename=/a/b/"}},
       {EDialogTool::kZenity, folder, {"zenity", "--file-selection", "--directory", "--filename=-odd/"}},
+      {EDialogTool::kZenity, packages,
+       {"zenity", "--file-selection", "--title=Open -- text", "--filename=/a/b/c.txt"}},
       {EDialogTool::kZenity, bare, {"zenity", "--file-selection"}},
       {EDialogTool::kKDialog, open,
        {"kdialog", "--title", "Open -- text", "--getopenfilename", "/a/b/c.txt", "*.txt *.doc"}},
       {EDialogTool::kKDialog, save, {"kdialog", "--getsavefilename", "/a/b/"}},
       {EDialogTool::kKDialog, folder, {"kdialog", "--getexistingdirectory", "./-odd/"}},
+      {EDialogTool::kKDialog, packages, {"kdialog", "--title", "Open -- text", "--getopenfilename", "/a/b/c.txt"}},
       {EDialogTool::kKDialog, bare, {"kdialog", "--getopenfilename", "."}},
   };
   for (const auto& c : cases)

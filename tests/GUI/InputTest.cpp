@@ -1,7 +1,7 @@
 // Input through the X server: XTest presses, moves and types as a person
 // would, and the widget's targets see the calls of the toolkit's routing.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <X11/keysym.h>
 #include <algorithm>

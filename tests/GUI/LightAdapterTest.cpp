@@ -2,7 +2,7 @@
 // presses, drags and moves as a person would, and the light widgets' own
 // handlers record what the routing gave them, in their own coordinates.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <algorithm>
 #include <memory>
@@ -222,4 +222,27 @@ TEST_F(LightAdapterFixture, TheAdapterFollowsItsRootsSizeAndEnablingAndPaintsWha
   EXPECT_NEAR(static_cast<int>(mixed >> 8 & 0xFF), 127, 2);  // half red over white
   b->Show(false);
   EXPECT_TRUE(PumpUntil([&] { return host.GetPixel(160, 100) == 0xFFFFFFu; }));
+}
+
+TEST_F(LightAdapterFixture, ANativeWidgetMadeInALightWidgetSitsInTheHostAtItsAbsolutePosition) {
+  // aChild lies at (90, 90) of the light root, so at (110, 110) of the host
+  // window; the native widget's own (5, 5) puts it at (115, 115) there.
+  CColorWidget native(0x00FFFF);
+  native.SetPosition(C2DPoint(5, 5));
+  native.SetSize(C2DSize(10, 10));
+  ASSERT_TRUE(native.Create(static_cast<ILightWidget&>(*aChild)));
+  EXPECT_EQ(native.GetParentPosition().x, 95);
+  EXPECT_EQ(native.GetParentPosition().y, 95);
+  EXPECT_TRUE(PumpUntil([&] { return host.GetPixel(115, 115) == 0x00FFFFu && host.GetPixel(124, 124) == 0x00FFFFu; }));
+  EXPECT_EQ(host.GetPixel(113, 113), 0x0000FFu);
+  EXPECT_EQ(host.GetPixel(125, 125), 0x0000FFu);
+  if (const std::string shots = GUITest::ScreenshotFolder(); !shots.empty())
+    EXPECT_TRUE(host.SaveScreenshot(shots + "/native-in-light-widget.png"));
+  native.Destroy();
+
+  // A light widget outside any adapter has no host to hold a view.
+  CFillLightWidget loose(0x808080, C2DRectangle(0, 0, 10, 10));
+  CColorWidget orphan(0x00FFFF);
+  EXPECT_FALSE(orphan.Create(static_cast<ILightWidget&>(loose)));
+  EXPECT_EQ(orphan.GetNativeView(), nullptr);
 }

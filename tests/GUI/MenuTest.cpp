@@ -2,7 +2,7 @@
 // tracked on the test X server, where a timer of the nested loop plays the
 // user with XTest once the menu holds the grab.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <X11/keysym.h>
 #include <cairo.h>

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 #include "TestWidgets.h"
 #include "Vexlo/GUI/OpenGL/OpenGLWidget.h"
 #include "Vexlo/GUI/ViewFunctions.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 #include "Vexlo/Core/Command.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
 #include "Vexlo/GUI/X11/X11ThreadInvoker.h"

@@ -3,7 +3,7 @@
 
 #include <X11/keysym.h>
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 #include "TestWidgets.h"
 #include "Vexlo/GUI/ScrollablePane.h"
 #include "Vexlo/GUI/TabWidget.h"

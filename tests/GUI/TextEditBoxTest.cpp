@@ -3,7 +3,7 @@
 // value the boxes edit counts its writes and its gestures, as a host
 // parameter's touch automation does.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <X11/Xatom.h>
 #include <X11/keysym.h>

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 #include "LightTestWidgets.h"
 #include "Vexlo/GUI/LightWidgetAdapter.h"
 #include "Vexlo/GUI/Tooltip.h"

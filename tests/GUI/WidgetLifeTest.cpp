@@ -2,7 +2,7 @@
 // without a parent, destruction by us and by the host, and a message box's
 // nested loop.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 #include "TestWidgets.h"
 #include "Vexlo/Core/Command.h"
 #include "Vexlo/GUI/Cursor.h"

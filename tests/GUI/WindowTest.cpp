@@ -3,7 +3,7 @@
 // modal runs; XTest plays the user, a second X client the window manager
 // and the host.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <X11/keysym.h>
 

@@ -3,7 +3,7 @@
 // while it waits, so the other side must answer from elsewhere). The other
 // client both owns the selection, answering well or badly, and asks ours.
 
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <X11/Xatom.h>
 #include <poll.h>

@@ -4,7 +4,9 @@
 #include <iterator>
 
 #include "Graphics/GraphicsTestSupport.h"
+#include "Graphics/OtherImageFiles.h"
 #include "Graphics/PNGTestFiles.h"
+#include "TestSupport/AllocationCounter.h"
 #include "TestSupport/TempFolder.h"
 #include "Vexlo/Graphics/Image.h"
 #include "Vexlo/Graphics/ImageFile.h"
@@ -133,10 +135,6 @@ TEST(ImageFileTest, BrokenFilesGiveNull) {
   big.headerOnly = true;
   const std::string huge = folder / "huge.png";
   ASSERT_TRUE(WritePNG(huge, big));
-  big.width = kMaxPNGExtent + 1;
-  big.height = 1;
-  const std::string wide = folder / "wide.png";
-  ASSERT_TRUE(WritePNG(wide, big));
 
   CPNGSpec fine;
   fine.width = 64;
@@ -153,7 +151,7 @@ TEST(ImageFileTest, BrokenFilesGiveNull) {
   const std::string corrupt = folder / "corrupt.png";
   std::ofstream(corrupt, std::ios::binary).write(flipped.data(), static_cast<long>(flipped.size()));
 
-  for (const std::string& path : {empty, huge, wide, truncated, corrupt,
+  for (const std::string& path : {empty, huge, truncated, corrupt,
                                   folder / "missing.png", folder.Path()}) {
     SCOPED_TRACE(path);
     bool hasAlpha = true;
@@ -165,23 +163,119 @@ TEST(ImageFileTest, BrokenFilesGiveNull) {
   EXPECT_EQ(LoadImageFile(""), nullptr);
 }
 
-TEST(ImageFileTest, OnlyPNGDecodesWhateverTheName) {
+TEST(ImageFileTest, TheExtensionChoosesTheReaderAndOtherFormatsGoToThePlatformDecoder) {
   TempFolder folder;
-  CPNGSpec spec;
-  spec.rows = {{1, 2, 3, 255}};
-  const std::string upper = folder / "IMAGE.PNG";
-  const std::string renamed = folder / "image.png.bak";
-  const std::string other = folder / "image.jpg";
-  ASSERT_TRUE(WritePNG(upper, spec));
-  ASSERT_TRUE(WritePNG(renamed, spec));
-  std::ofstream(other) << "\xff\xd8\xff\xe0 not decoded here";
-  for (const std::string& path : {upper, renamed}) {
-    NativeImage image = LoadImageFile(path.c_str());
-    EXPECT_NE(image, nullptr) << path;
+  // Two 8 x 8 blocks side by side, far apart in colour, for the lossy JPEG.
+  CRGBImage blocks{16, 8, {}};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x)
+      blocks.rgb.insert(blocks.rgb.end(), x < 8 ? std::initializer_list<uint8_t>{200, 40, 20}
+                                                : std::initializer_list<uint8_t>{10, 60, 220});
+  const CRGBImage small{3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 1, 2, 3, 128, 128, 128, 250, 251, 252}};
+  const std::vector<uint32_t> smallWords = {Word32(255, 255, 0, 0), Word32(255, 0, 255, 0),
+                                            Word32(255, 0, 0, 255), Word32(255, 1, 2, 3),
+                                            Word32(255, 128, 128, 128), Word32(255, 250, 251, 252)};
+  ASSERT_TRUE(WriteBMP(folder / "small.bmp", small));
+  ASSERT_TRUE(WriteTIFF(folder / "small.TIFF", small));
+  ASSERT_TRUE(WriteTwoPixelGIF(folder / "two.gif"));
+  ASSERT_TRUE(WriteJPEG(folder / "blocks.jpg", blocks));
+  CPNGSpec png;
+  png.rows = {{1, 2, 3, 255}};
+  ASSERT_TRUE(WritePNG(folder / "IMAGE.PNG", png));
+  ASSERT_TRUE(WritePNG(folder / "image.png.bak", png));  // PNG by its content
+  std::ofstream(folder / "junk.jpg") << "\xff\xd8\xff\xe0 no JPEG after all";
+
+  const struct {
+    const char* name;
+    C2DSize size;
+    std::vector<uint32_t> words;  // empty: checked below
+    bool hasAlpha;
+  } cases[] = {
+      {"small.bmp", C2DSize(3, 2), smallWords, false},
+      {"small.TIFF", C2DSize(3, 2), smallWords, false},
+      {"two.gif", C2DSize(2, 1), {Word32(255, 250, 128, 0), 0u}, true},
+      {"blocks.jpg", C2DSize(16, 8), {}, false},
+      {"IMAGE.PNG", C2DSize(1, 1), {Word32(255, 1, 2, 3)}, false},
+      {"image.png.bak", C2DSize(1, 1), {Word32(255, 1, 2, 3)}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool hasAlpha = !c.hasAlpha;
+    NativeImage image = LoadImageFile((folder / c.name).c_str(), &hasAlpha);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(GetImageSize(image).width, c.size.width);
+    EXPECT_EQ(GetImageSize(image).height, c.size.height);
+    EXPECT_EQ(GetImageBitsPerPixel(image), 32);
+    EXPECT_EQ(hasAlpha, c.hasAlpha);
+    const std::vector<uint32_t> words = Words(image);
+    if (!c.words.empty()) {
+      EXPECT_EQ(words, c.words);
+    } else {
+      // JPEG is lossy: each block's middle stays within a few steps.
+      for (const auto& [x, rgb] : {std::pair{3, Word32(255, 200, 40, 20)}, std::pair{12, Word32(255, 10, 60, 220)}}) {
+        const uint32_t word = words[4 * 16 + x];
+        EXPECT_EQ(word >> 24, 255u);
+        for (int shift : {16, 8, 0})
+          EXPECT_NEAR(static_cast<int>(word >> shift & 0xff), static_cast<int>(rgb >> shift & 0xff), 4) << x;
+      }
+    }
     Release(image);
   }
-  EXPECT_EQ(LoadImageFile(other.c_str()), nullptr);
-  EXPECT_EQ(LoadPlatformImageFile(other.c_str()), nullptr);
+  bool hasAlpha = true;
+  EXPECT_EQ(LoadImageFile((folder / "junk.jpg").c_str(), &hasAlpha), nullptr);
+  EXPECT_FALSE(hasAlpha);
+  EXPECT_EQ(LoadPlatformImageFile((folder / "missing.gif").c_str()), nullptr);
+}
+
+TEST(ImageFileTest, TheSizeBoundCountsPixelsAndATooLargeHeaderAllocatesNothing) {
+  EXPECT_EQ(kMaxImagePixels, int64_t{1} << 28);
+  TempFolder folder;
+  // A film strip of 101 frames of 200 x 200.
+  CPNGSpec strip;
+  strip.colorType = PNG_COLOR_TYPE_RGB;
+  strip.width = 200;
+  strip.height = 20200;
+  strip.rows.assign(20200, std::vector<png_byte>(200 * 3, 0x40));
+  strip.rows.back().assign(200 * 3, 0xc0);
+  ASSERT_TRUE(WritePNG(folder / "strip.png", strip));
+  NativeImage image = LoadImageFile((folder / "strip.png").c_str());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(GetImageSize(image).height, 20200);
+  EXPECT_EQ(Words(image).back(), Word32(255, 0xc0, 0xc0, 0xc0));
+  Release(image);
+
+  // Small files stating sizes over the bound: one side too long, or sides
+  // that fit and 2^28 + 16384 pixels.
+  const struct {
+    const char* name;
+    int width, height;
+  } refused[] = {
+      {"huge.png", 70000, 70000},       {"huge.bmp", 70000, 70000}, {"wide.png", kMaxImageSide + 1, 1},
+      {"many.png", 16384, 16385},       {"many.bmp", 16384, 16385},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder / c.name;
+    if (std::string(c.name).ends_with(".png")) {
+      CPNGSpec small;
+      small.rows = {{1, 2, 3, 255}};
+      ASSERT_TRUE(WritePNG(path, small));
+      ASSERT_TRUE(RestatePNGSize(path, static_cast<uint32_t>(c.width), static_cast<uint32_t>(c.height)));
+    } else {
+      ASSERT_TRUE(WriteBMP(path, CRGBImage{c.width, c.height, {}}, true));
+    }
+    AllocationCounter counter;
+    counter.Begin();
+    bool hasAlpha = true;
+    EXPECT_EQ(LoadImageFile(path.c_str(), &hasAlpha), nullptr);
+    counter.End();
+    EXPECT_FALSE(hasAlpha);
+    EXPECT_LT(counter.LargestAllocation(), 1 << 20);
+  }
+  // The bound itself, which no test file of that size is written for.
+  EXPECT_TRUE(IsImageSizeAllowed(16384, 16384));
+  EXPECT_TRUE(IsImageSizeAllowed(kMaxImageSide, 8192));
+  EXPECT_FALSE(IsImageSizeAllowed(kMaxImageSide, 8193));
 }
 
 TEST(ImageFileTest, ADecodedImageDrawsAndIsShared) {

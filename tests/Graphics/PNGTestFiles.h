@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,6 +53,36 @@ inline bool WritePNG(const std::string& path, const CPNGSpec& spec) {
   png_destroy_write_struct(&png, &info);
   std::fclose(file);
   return true;
+}
+
+// A PNG file whose header is made to state another size (its check value
+// made again), with the pixels of the size it had: a small file that
+// claims a large image.
+inline bool RestatePNGSize(const std::string& path, uint32_t width, uint32_t height) {
+  FILE* file = std::fopen(path.c_str(), "r+b");
+  if (file == nullptr)
+    return false;
+  // Signature (8), IHDR length (4), "IHDR" (4), width, height, ...; the
+  // check value covers the type and the 13 bytes of data.
+  unsigned char chunk[17];
+  bool done = std::fseek(file, 12, SEEK_SET) == 0 && std::fread(chunk, 1, sizeof chunk, file) == sizeof chunk;
+  for (int i = 0; i < 4; ++i) {
+    chunk[4 + i] = static_cast<unsigned char>(width >> (24 - 8 * i));
+    chunk[8 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
+  }
+  uint32_t crc = 0xffffffffu;
+  for (unsigned char byte : chunk) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = crc >> 1 ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xffffffffu;
+  unsigned char check[4];
+  for (int i = 0; i < 4; ++i)
+    check[i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+  done = done && std::fseek(file, 12, SEEK_SET) == 0 && std::fwrite(chunk, 1, sizeof chunk, file) == sizeof chunk &&
+         std::fwrite(check, 1, 4, file) == 4;
+  return std::fclose(file) == 0 && done;
 }
 
 }  // namespace GraphicsTesting

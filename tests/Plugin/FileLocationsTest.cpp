@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/TempFolder.h"
@@ -41,12 +42,26 @@ bool IsPrivateFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 0777) == 0700;
 }
 
-TEST_F(FileLocationsTest, TheDataFolderLiesBesideTheModule) {
-  EXPECT_EQ(Take(Plugin::MakePluginDataFolderPath("/tmp/lib/Name.so")), "/tmp/lib/Name data");
-  EXPECT_EQ(Take(Plugin::MakePluginDataFolderPath("/opt/x/Braid")), "/opt/x/Braid data");
-  EXPECT_EQ(Take(Plugin::MakePluginDataFolderPath("/a/Name.vst/Contents/MacOS/Name")),
-            "/a/Name.vst/Contents/MacOS/Name data");
+TEST_F(FileLocationsTest, TheDataFolderLiesInTheBundleOrBesideTheModule) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/tmp/lib/Name.so", "/tmp/lib/Name data"},
+      {"/opt/x/Braid", "/opt/x/Braid data"},
+      {"/a/Name.vst/Contents/MacOS/Name", "/a/Name.vst/Contents/Resources/Name data"},
+      {"/a/Name.vst/Contents/MacOS/Name.so", "/a/Name.vst/Contents/Resources/Name data"},
+      // Only a MacOS folder inside a Contents folder, as spelled, is a bundle's.
+      {"/a/Name/Other/MacOS/Name", "/a/Name/Other/MacOS/Name data"},
+      {"/a/Name.vst/contents/MacOS/Name", "/a/Name.vst/contents/MacOS/Name data"},
+      {"/a/Name.vst/Contents/Linux/Name.so", "/a/Name.vst/Contents/Linux/Name data"},
+      {"/MacOS/Name", "/MacOS/Name data"},
+  };
+  for (const auto& [module, data] : cases)
+    EXPECT_EQ(Take(Plugin::MakePluginDataFolderPath(module)), data) << module;
   EXPECT_EQ(Take(Plugin::GetModuleName("/usr/lib/vst/QX Braidmont.so")), "QX Braidmont");
+  // Every factory path follows, the per-user folders take the module's name.
+  const Plugin::CAudioPluginDllFilePaths bundle(nullptr, "/opt/fx/Braid.vst/Contents/MacOS/Braid");
+  EXPECT_STREQ(bundle.GetFactoryPresetsFolderPath(), "/opt/fx/Braid.vst/Contents/Resources/Braid data/Presets/");
+  EXPECT_STREQ(bundle.GetModelFilePath(), "/opt/fx/Braid.vst/Contents/Resources/Braid data/Model/model.model");
+  EXPECT_EQ(bundle.GetUserDataFolderPath(), Docs(std::string(Plugin::kDefaultVendorFolderName) + "/Braid/"));
 }
 
 TEST_F(FileLocationsTest, WithoutPackageTheDefaultVendorAndTheModuleName) {

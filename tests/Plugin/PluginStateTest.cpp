@@ -166,7 +166,7 @@ TEST(PluginStateTest, SaveRebuildRestoreGivesEqualValues) {
   EXPECT_EQ(Save(target), chunk);
 }
 
-TEST(PluginStateTest, AValueWhoseReadFailsIsKeptAndSavedAgainUnchanged) {
+TEST(PluginStateTest, AValueWhoseReadFailsIsKeptOnlyWhenItKeepsWhatItRead) {
   CPluginHarness source;
   CTestPropertyValue newer(12);
   newer.format = 3;
@@ -188,6 +188,17 @@ TEST(PluginStateTest, AValueWhoseReadFailsIsKeptAndSavedAgainUnchanged) {
                                     "{00000000-0000-0000-0000-000000000000}")));
   EXPECT_EQ(TestValue(PropertyInput(unknown, 0)), nullptr);
   EXPECT_NE(PropertyInput(unknown, 0).GetMember(
+                Vexlo::DataModel::Objects::CEmptyDynamicPropertyValue::kClassId),
+            nullptr);
+
+  // A value that keeps nothing of a content it could not read is dropped,
+  // and the input takes its default: not a half-read value.
+  CPluginHarness rateSource;
+  rateSource.Internals().GetInputCustomProperties().GetFactory(0).SetValue(CTestRateValue(48000.0));
+  CPluginHarness rateTarget;
+  EXPECT_TRUE(Load(rateTarget, Replace(Save(rateSource), "rate=", "pace=")));
+  EXPECT_EQ(PropertyInput(rateTarget, 0).GetMember(CTestRateValue::kClassId), nullptr);
+  EXPECT_NE(PropertyInput(rateTarget, 0).GetMember(
                 Vexlo::DataModel::Objects::CEmptyDynamicPropertyValue::kClassId),
             nullptr);
 }

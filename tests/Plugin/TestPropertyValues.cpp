@@ -58,7 +58,7 @@ CTestPropertyValue::CTestPropertyValue(const CTestPropertyValue& other)
 CTestPropertyValue::~CTestPropertyValue() { NoteDestroyed(); }
 
 void* CTestPropertyValue::GetMember(const char* key) {
-  if (Is(key, kClassId)) return this;
+  if (Is(key, kClassId) || Is(key, Vexlo::DataModel::Objects::kKeepsUnreadContentMember)) return this;
   if (IsService<DSP::IAudioInit>(key)) return static_cast<DSP::IAudioInit*>(this);
   if (IsService<Plugin::IMetadataConnect>(key))
     return static_cast<Plugin::IMetadataConnect*>(&metadata_);

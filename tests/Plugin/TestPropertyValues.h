@@ -27,7 +27,7 @@ struct CValueTracker {
 // "content", "format" and, from a newer writer, "extra". A stored format
 // above its own does not read (answers false) but is kept as it was read
 // and written back unchanged, as a hosted plug-in keeps a chunk it cannot
-// apply.
+// apply: it answers kKeepsUnreadContentMember.
 class CTestPropertyValue : public Vexlo::DataModel::Objects::IDynamicPropertyValue,
                            public DSP::IAudioInit {
  public:

@@ -2,6 +2,7 @@
 // columns, hosted plug-ins in their slots, allocation-free empty blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -197,6 +198,49 @@ TEST(GridLatencyTest, MonoInputHalfMixFeedsBothChannels)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 256; ++i)
             ASSERT_NEAR(rig.out[ch][i], 0.25f, 1e-6f) << ch << " " << i;
+}
+
+// The host's sets follow the configuration, wider than what it negotiated:
+// only the negotiated inputs are heard, a mono input feeds a stereo pair, and
+// every output past the negotiated inputs is silent, the outputs the host
+// did not negotiate included.
+TEST(GridChannelsTest, OnlyTheNegotiatedChannelsAreHeard)
+{
+    struct Case {
+        int configuration, hostIn, hostOut, negotiatedIn, negotiatedOut;
+    };
+    // Synth configurations: 0 is 1 in 8 out, 1 is 2 in 16 out, 3 is 4 in 16 out.
+    const Case cases[] = {{0, 1, 8, 1, 2}, {1, 2, 16, 1, 2}, {1, 2, 16, 0, 2},
+                          {3, 4, 16, 2, 3}, {3, 4, 16, 4, 2}, {1, 2, 16, 2, 16}};
+    const auto heard = [](const Case& c, int ch) {
+        if (ch >= c.negotiatedOut)
+            return -1;
+        if (ch < c.negotiatedIn)
+            return ch;
+        return c.negotiatedIn == 1 && c.negotiatedOut == 2 ? 0 : -1;
+    };
+    // A half mix takes the dry path too.
+    for (const Case& c : cases) {
+        for (double mix : {100.0, 50.0}) {
+            SCOPED_TRACE(::testing::Message() << "configuration " << c.configuration << ", " << c.negotiatedIn
+                                              << " in, " << c.negotiatedOut << " out, mix " << mix);
+            CGridRig rig(c.configuration, 64, c.hostIn, c.hostOut, c.negotiatedIn, c.negotiatedOut);
+            rig.SetParam(P::kMix, mix);
+            rig.Apply();
+            for (int ch = 0; ch < c.hostIn; ++ch)
+                for (int i = 0; i < 64; ++i)
+                    rig.in[ch][i] = Noise(i + 100 * ch);
+            for (int ch = 0; ch < c.hostOut; ++ch)
+                std::fill(rig.out[ch].begin(), rig.out[ch].end(), 7.0f);
+            rig.Process(64);
+            for (int ch = 0; ch < c.hostOut; ++ch) {
+                const int source = heard(c, ch);
+                for (int i = 0; i < 64; ++i)
+                    ASSERT_NEAR(rig.out[ch][i], source < 0 ? 0.0f : Noise(i + 100 * source), 1e-6f)
+                        << ch << " " << i;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -27,13 +27,18 @@ inline constexpr int kStereoConfiguration = 10;
 class CGridRig
 {
 public:
-    explicit CGridRig(int configuration = kStereoConfiguration, int blockSize = 256, int inputs = 2, int outputs = 2)
+    // The host's sets hold inputs and outputs channels; it negotiated
+    // negotiatedIn and negotiatedOut of them (-1: the configuration's).
+    explicit CGridRig(int configuration = kStereoConfiguration, int blockSize = 256, int inputs = 2, int outputs = 2,
+                      int negotiatedIn = -1, int negotiatedOut = -1)
         : grid(std::make_unique<CBraidmontSynth>()), blockSize_(blockSize), in(inputs, blockSize),
           out(outputs, blockSize)
     {
         DSP::CProcessSetup setup;
         setup.maxBlockSize = blockSize;
         setup.ioConfigurationIndex = configuration;
+        setup.inputCount = negotiatedIn;
+        setup.outputCount = negotiatedOut;
         grid->Initialize(setup, 44100.0);
         properties.SetSize(*grid);
         properties.LoadDefaults(*grid);

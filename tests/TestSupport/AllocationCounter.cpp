@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -18,13 +19,20 @@ namespace {
 thread_local std::int64_t threadAllocations = 0;
 thread_local std::int64_t threadDeallocations = 0;
 thread_local std::int64_t threadLocks = 0;
+thread_local std::int64_t threadLargest = 0;
 std::atomic<std::int64_t> processAllocations{0};
 std::atomic<std::int64_t> processDeallocations{0};
 std::atomic<std::int64_t> processLocks{0};
+std::atomic<std::int64_t> processLargest{0};
 
-void CountAllocation() {
+void CountAllocation(std::size_t size) {
   ++threadAllocations;
   processAllocations.fetch_add(1, std::memory_order_relaxed);
+  const auto bytes = static_cast<std::int64_t>(size > INT64_MAX ? INT64_MAX : size);
+  if (bytes > threadLargest) threadLargest = bytes;
+  std::int64_t largest = processLargest.load(std::memory_order_relaxed);
+  while (bytes > largest && !processLargest.compare_exchange_weak(largest, bytes, std::memory_order_relaxed)) {
+  }
 }
 
 void CountDeallocation() {
@@ -117,7 +125,7 @@ extern "C" {
 
 void* malloc(std::size_t size) noexcept {
   if (resolving) return ArenaAllocate(size);
-  CountAllocation();
+  CountAllocation(size);
   return Next(nextMalloc)(size);
 }
 
@@ -126,7 +134,7 @@ void* calloc(std::size_t count, std::size_t size) noexcept {
     if (size != 0 && count > SIZE_MAX / size) return nullptr;
     return ArenaAllocate(count * size);  // the arena is zeroed and never reused
   }
-  CountAllocation();
+  CountAllocation(size != 0 && count > SIZE_MAX / size ? SIZE_MAX : count * size);
   return Next(nextCalloc)(count, size);
 }
 
@@ -137,7 +145,7 @@ void* realloc(void* p, std::size_t size) noexcept {
     return moved;
   }
   if (resolving) return p ? nullptr : ArenaAllocate(size);
-  if (!p || size != 0) CountAllocation();
+  if (!p || size != 0) CountAllocation(size);
   if (p) CountDeallocation();
   return Next(nextRealloc)(p, size);
 }
@@ -154,12 +162,12 @@ void free(void* p) noexcept {
 }
 
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
-  CountAllocation();
+  CountAllocation(size);
   return Next(nextPosixMemalign)(out, alignment, size);
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
-  CountAllocation();
+  CountAllocation(size);
   return Next(nextAlignedAlloc)(alignment, size);
 }
 
@@ -246,19 +254,23 @@ AllocationCounter::AllocationCounter(AllocationScope scope) : scope_(scope) {}
 
 AllocationCounter::Totals AllocationCounter::Current() const {
   if (scope_ == AllocationScope::ThisThread)
-    return {threadAllocations, threadDeallocations, threadLocks};
+    return {threadAllocations, threadDeallocations, threadLocks, threadLargest};
   return {processAllocations.load(std::memory_order_relaxed),
           processDeallocations.load(std::memory_order_relaxed),
-          processLocks.load(std::memory_order_relaxed)};
+          processLocks.load(std::memory_order_relaxed), processLargest.load(std::memory_order_relaxed)};
 }
 
 AllocationCounter::Totals AllocationCounter::Counted() const {
   const Totals now = running_ ? Current() : end_;
   return {now.allocations - start_.allocations, now.deallocations - start_.deallocations,
-          now.locks - start_.locks};
+          now.locks - start_.locks, now.largest};
 }
 
 void AllocationCounter::Begin() {
+  if (scope_ == AllocationScope::ThisThread)
+    threadLargest = 0;
+  else
+    processLargest.store(0, std::memory_order_relaxed);
   start_ = Current();
   running_ = true;
 }
@@ -272,3 +284,4 @@ void AllocationCounter::End() {
 std::int64_t AllocationCounter::Allocations() const { return Counted().allocations; }
 std::int64_t AllocationCounter::Deallocations() const { return Counted().deallocations; }
 std::int64_t AllocationCounter::Locks() const { return Counted().locks; }
+std::int64_t AllocationCounter::LargestAllocation() const { return Counted().largest; }

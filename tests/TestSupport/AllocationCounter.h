@@ -44,12 +44,17 @@ class AllocationCounter {
   std::int64_t Allocations() const;
   std::int64_t Deallocations() const;
   std::int64_t Locks() const;
+  // The size of the largest single block asked for since Begin (which
+  // restarts it for every counter of the same scope): a path can show that
+  // it never asked for memory of an input's stated size.
+  std::int64_t LargestAllocation() const;
 
  private:
   struct Totals {
     std::int64_t allocations = 0;
     std::int64_t deallocations = 0;
     std::int64_t locks = 0;
+    std::int64_t largest = 0;
   };
   Totals Current() const;
   Totals Counted() const;
@@ -72,6 +77,7 @@ class ScopedAllocationCounter {
   std::int64_t Allocations() const { return counter_.Allocations(); }
   std::int64_t Deallocations() const { return counter_.Deallocations(); }
   std::int64_t Locks() const { return counter_.Locks(); }
+  std::int64_t LargestAllocation() const { return counter_.LargestAllocation(); }
 
  private:
   AllocationCounter counter_;

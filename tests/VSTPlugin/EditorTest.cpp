@@ -10,8 +10,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -26,12 +29,18 @@
 #include "VexloExt/VSTPlugin/VSTPluginEntry.h"
 #include "VSTPlugin/TestEditionGUI.h"
 #include "VSTPlugin/TestHost.h"
+#include "tools/VSTRender/RenderChunk.h"
 
 
 // Xlib and fontconfig keep caches for the process's life.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libX11.so\nleak:libfontconfig.so\n";
 }
+
+// Freed blocks are scribbled over, so that a library we do not instrument
+// (Xlib) reading one shows what it read instead of the old contents kept in
+// quarantine.
+extern "C" const char* __asan_default_options() { return "max_free_fill_size=4096:free_fill_byte=85"; }
 
 namespace VSTPluginTesting {
 namespace {
@@ -73,6 +82,19 @@ class CHostEditorWindow {
     XDestroyWindow(display_, window_);
     XSync(display_, False);
     window_ = 0;
+  }
+  // 0xRRGGBB of every pixel of that rectangle, row by row.
+  std::vector<uint32_t> Pixels(int x, int y, int width, int height) {
+    std::vector<uint32_t> pixels;
+    XSync(display_, False);
+    XImage* image = XGetImage(display_, window_, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return pixels;
+    for (int row = 0; row < height; ++row)
+      for (int column = 0; column < width; ++column)
+        pixels.push_back(static_cast<uint32_t>(XGetPixel(image, column, row) & 0xFFFFFF));
+    XDestroyImage(image);
+    return pixels;
   }
   // 0xRRGGBB of the screen inside the window.
   uint32_t Pixel(int x, int y) {
@@ -357,6 +379,109 @@ TEST_F(VSTEditorTest, BothEditionsOpenTheirPanelsAtOnce) {
   EXPECT_TRUE(IdleUntil({synth, effect}, [&] {
     return synthWindow.Pixel(4, 4) == kHostBackground && effectWindow.Pixel(4, 4) == kHostBackground;
   }));
+}
+
+// What the module prints to stderr while it lives: the X errors of its own
+// connection are logged there.
+class CCapturedStderr {
+ public:
+  CCapturedStderr() : file_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    if (file_ != nullptr) dup2(fileno(file_), STDERR_FILENO);
+  }
+  ~CCapturedStderr() {
+    Restore();
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  CCapturedStderr(const CCapturedStderr&) = delete;
+  CCapturedStderr& operator=(const CCapturedStderr&) = delete;
+  // Stops capturing; what was written.
+  std::string Text() {
+    Restore();
+    std::string text;
+    if (file_ == nullptr) return text;
+    std::rewind(file_);
+    for (int c; (c = std::fgetc(file_)) != EOF;) text.push_back(static_cast<char>(c));
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  std::FILE* file_;
+  int saved_ = -1;
+};
+
+// Blocks as a host's audio thread runs them, until stopped.
+class CAudioThread {
+ public:
+  explicit CAudioThread(VST2::AEffect* effect)
+      : buffers_(effect, 256), thread_([this, effect] {
+          while (!stop_.load()) {
+            buffers_.Process(effect, 256);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          }
+        }) {}
+  ~CAudioThread() {
+    stop_.store(true);
+    thread_.join();
+  }
+
+ private:
+  CHostBuffers buffers_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// A state load between two opens of the editor, with a hosted plug-in that
+// loads in it, while audio runs: the reopened editor draws as a fresh one,
+// and the module's X connection reports no error. The host makes a new
+// window for every open and asks the size before it.
+TEST_F(VSTEditorTest, EveryReopenAfterAStateLoadDrawsAsAFreshOpen) {
+  using PluginsFilters::CProductPanelGUI;
+  for (const char* path : {VEXLO_SYNTH_MODULE, VEXLO_EFFECT_MODULE}) {
+    SCOPED_TRACE(path);
+    VST2::AEffect* effect = Load(path);
+    ASSERT_NE(effect, nullptr);
+    const std::string chunk = VSTRender::MakeChunkWithPlugin(effect, "/usr/lib/vst/MaFreeverb-vst.so");
+    ASSERT_FALSE(chunk.empty());
+    const auto panel = [](CHostEditorWindow& window) {
+      return window.Pixels(0, 0, CProductPanelGUI::kWidth, CProductPanelGUI::kHeight);
+    };
+    std::vector<uint32_t> fresh;
+    {
+      CHostEditorWindow window(640, 400, 0, 0);
+      Rect(effect);
+      ASSERT_EQ(Dispatch(effect, VST2::effEditOpen, 0, 0, window.Id()), 1);
+      ASSERT_TRUE(IdleUntil({effect}, [&] { return window.Pixel(4, 4) == CProductPanelGUI::kBackground; }));
+      Idle({effect}, 3);
+      fresh = panel(window);
+      Dispatch(effect, VST2::effEditClose);
+    }
+
+    CCapturedStderr log;
+    {
+      CAudioThread audio(effect);
+      for (int round = 0; round < 40; ++round) {
+        ASSERT_EQ(Dispatch(effect, VST2::effSetChunk, 0, static_cast<intptr_t>(chunk.size()),
+                           const_cast<char*>(chunk.data())),
+                  1);
+        Rect(effect);
+        CHostEditorWindow window(640, 400, 0, 0);
+        ASSERT_EQ(Dispatch(effect, VST2::effEditOpen, 0, 0, window.Id()), 1);
+        EXPECT_TRUE(IdleUntil({effect}, [&] { return panel(window) == fresh; }, 3000)) << "round " << round;
+        Dispatch(effect, VST2::effEditClose);
+      }
+    }
+    const std::string printed = log.Text();
+    EXPECT_EQ(printed.find("X error"), std::string::npos) << printed;
+  }
 }
 #endif
 

@@ -30,6 +30,28 @@ TEST_F(VSTPluginTest, SilenceIsAtMostOneTenBillionth) {
   EXPECT_EQ(filter.silentBlocks.load(), 1);
 }
 
+// A host negotiated one input of two: whatever it leaves in the other pin
+// is not the block's signal.
+TEST_F(VSTPluginTest, AnInputTheHostDidNotNegotiateIsNotRead) {
+  VST2::AEffect* effect = CreateStarted();
+  ASSERT_NE(effect, nullptr);
+  VST2::VstSpeakerArrangement in{};
+  VST2::VstSpeakerArrangement out{};
+  in.numChannels = 1;
+  out.numChannels = 2;
+  in.type = VST2::kSpeakerArrMono;
+  out.type = VST2::kSpeakerArrStereo;
+  Dispatch(effect, VST2::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&in), &out);
+  CTestEditionFilter& filter = *LastFilter();
+  CHostBuffers buffers(effect, 64);
+  for (float& sample : buffers.in[1]) sample = 0.5f;
+  buffers.Process(effect, 64);
+  EXPECT_EQ(filter.silentBlocks.load(), 1);
+  buffers.in[0][10] = 0.5f;
+  buffers.Process(effect, 64);
+  EXPECT_EQ(filter.silentBlocks.load(), 1);
+}
+
 TEST_F(VSTPluginTest, GeneratorIsNeverSilentInput) {
   EditionConfig().layout.inputs = 0;
   VST2::AEffect* effect = CreateStarted();

@@ -159,4 +159,23 @@ class CEmptyStreams : public virtual Containers::IVector<IAudioStream> {
   int channelCount_;
 };
 
+// The first channels of another set, for a processor that must not see the
+// set's further channels (pins the host did not negotiate). Lives on the
+// stack for one call; never more channels than the set has.
+class CLeadingStreams : public virtual Containers::IVector<IAudioStream> {
+ public:
+  CLeadingStreams(Containers::IVector<IAudioStream>& streams, int count)
+      : streams_(streams), count_(count < 0 ? 0 : count < streams.GetCount() ? count : streams.GetCount()) {}
+  CLeadingStreams(const CLeadingStreams&) = delete;
+  CLeadingStreams& operator=(const CLeadingStreams&) = delete;
+
+  int GetCount() const override { return count_; }
+  const IAudioStream& GetItem(int index) const override { return streams_.GetItem(index); }
+  IAudioStream& GetItem(int index) override { return streams_.GetItem(index); }
+
+ private:
+  Containers::IVector<IAudioStream>& streams_;
+  int count_;
+};
+
 }  // namespace Vexlo::Audio::DSP

@@ -1,5 +1,6 @@
 #include "Vexlo/Audio/Plugin/AudioPluginDataPath.h"
 
+#include <cstring>
 #include <memory>
 
 #include "Vexlo/Audio/Plugin/PackageInfo.h"
@@ -47,6 +48,17 @@ char* GetModuleName(const char* modulePath) {
 char* MakePluginDataFolderPath(const char* modulePath) {
   const System::CFilePath module(modulePath != nullptr ? modulePath : "");
   System::CFilePath folder(module.GetFolder(), true);
+  // A module inside a bundle (Name.vst/Contents/MacOS/Name) keeps its data
+  // in the bundle's Resources; a plain module keeps it beside itself.
+  System::CFilePath contents(folder);
+  const Text binaries(contents.GetLastComponent());
+  contents.GoToParent();
+  const Text above(contents.GetLastComponent());
+  if (binaries != nullptr && above != nullptr && std::strcmp(binaries.get(), "MacOS") == 0 &&
+      std::strcmp(above.get(), "Contents") == 0) {
+    contents.Append("Resources");
+    folder = contents;
+  }
   const Text name(module.GetBaseName());
   Core::CCharString last(name.get());
   last.AppendText(" data");

@@ -19,6 +19,7 @@
 #include "Vexlo/Core/Disconnect.h"
 #include "Vexlo/Core/RefCountItem.h"
 #include "Vexlo/Core/ILock.h"
+#include "Vexlo/DataModel/Objects/IDynamicPropertyValue.h"
 #include "Vexlo/Serialization/DataStream.h"
 #include "Vexlo/Serialization/RuntimeDeSerializer.h"
 #include "Vexlo/Serialization/Serializable.h"
@@ -139,8 +140,10 @@ class TInputObjectsDeSerializer : public Serialization::IDeSerialize {
   using Callback = TIPostCreateCallback<Value, Info>;
 
   // With keepUnreadObjects, a value of a known class whose content does not
-  // read is still applied; only a value that cannot be created (an unknown
-  // class) falls back to the default.
+  // read is still applied when it answers kKeepsUnreadContentMember; any
+  // other such value is dropped, and in a full document the input takes its
+  // default instead (a table missing its count must not become an empty
+  // table).
   TInputObjectsDeSerializer(Factories& factories, Callback* callback, bool keepUnreadObjects)
       : factories_(factories), callback_(callback), keepUnreadObjects_(keepUnreadObjects) {}
 
@@ -168,6 +171,10 @@ class TInputObjectsDeSerializer : public Serialization::IDeSerialize {
     Serialization::TRuntimeDeSerializer<Value> reader(&current, callback_);
     reader.KeepUnreadObjects(keepUnreadObjects_);
     const bool read = stream.ReadObject(name, reader);
+    if (!read && current != nullptr && current != clone.get() && !KeepsUnreadContent(*current)) {
+      delete current;
+      current = nullptr;
+    }
     if (current != nullptr) {
       if (current == clone.get()) clone.release();
       factory.AdoptValue(*current);
@@ -178,6 +185,13 @@ class TInputObjectsDeSerializer : public Serialization::IDeSerialize {
     Value* fallback = factory.GetInfo().GetDefaultValue().Clone();
     if (callback_ != nullptr) callback_->Execute(fallback);
     factory.AdoptValue(*fallback);
+  }
+
+  static bool KeepsUnreadContent(const Value& value) {
+    if constexpr (std::is_base_of_v<DataModel::Objects::IDynamicPropertyValue, Value>)
+      return value.GetMember(DataModel::Objects::kKeepsUnreadContentMember) != nullptr;
+    else
+      return false;
   }
 
   Factories& factories_;

@@ -43,7 +43,9 @@ CAudioPluginPropertyValue::~CAudioPluginPropertyValue() {
 
 void* CAudioPluginPropertyValue::GetMember(const char* key) {
   if (key == nullptr) return nullptr;
-  if (Is(key, GetTypeId()) || Is(key, PropertyValueIds::kAudioPluginPropertyValue)) return this;
+  if (Is(key, GetTypeId()) || Is(key, PropertyValueIds::kAudioPluginPropertyValue) ||
+      Is(key, DataModel::Objects::kKeepsUnreadContentMember))
+    return this;
   if (Is(key, IAudioPluginPropertyValue::kInterfaceId))
     return static_cast<IAudioPluginPropertyValue*>(this);
   if (IsService<DSP::IAudioInit>(key)) return static_cast<DSP::IAudioInit*>(this);

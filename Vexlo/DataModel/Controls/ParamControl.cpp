@@ -53,11 +53,12 @@ void CParamControl::SetFineMode(bool on) {
   // by the fine factor instead.
   if (m_fineFactor == 0 || count == -1) return;
   if (on) {
+    const int requested = GetRequestedPositionsCount();
     const int fine = FinePositionsCount(count, m_fineFactor);
     SetPositionsCount(fine);
     // A discrete parameter refuses more positions than it has values.
     if (GetPositionsCount() != fine) {
-      SetPositionsCount(count);
+      SetPositionsCount(requested);
       m_fineMode = false;
     }
   } else {

@@ -72,8 +72,10 @@ int CParamViewerConfig::GetOwnPositionsCount() const {
 }
 
 void CParamViewerConfig::UpdateRange() {
-  const int own = GetOwnPositionsCount();
-  ApplyPositionsCount(own == -1 ? m_positionsCount : own);
+  // A discrete description shows the count asked for (its own when none
+  // was), limited by its own: the skin's count and a knob's frames are set
+  // before the link step binds the parameter.
+  if (GetOwnPositionsCount() != -1) StorePositionsCount(m_requestedPositionsCount);
   m_minimum = m_info->GetMinValue();
   m_maximum = m_info->GetMaxValue();
   m_rangeScale = m_minimum != m_maximum ? 1.0 / (m_maximum - m_minimum) : 0.0;
@@ -88,6 +90,11 @@ void CParamViewerConfig::UpdateRange() {
 }
 
 void CParamViewerConfig::ApplyPositionsCount(int count) {
+  m_requestedPositionsCount = count;
+  StorePositionsCount(count);
+}
+
+void CParamViewerConfig::StorePositionsCount(int count) {
   if (m_info->GetType() != kReal) {
     const int own = GetOwnPositionsCount();
     if (own < count || count < 0) count = own;

@@ -112,9 +112,15 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   // Reads the description again.
   void UpdateRange();
 
+ protected:
+  // The count last asked for (-1: the description's own).
+  int GetRequestedPositionsCount() const { return m_requestedPositionsCount; }
+
  private:
   // The count the description's own values give: -1 when continuous.
   int GetOwnPositionsCount() const;
+  // The count as ApplyPositionsCount stores it, without noting the request.
+  void StorePositionsCount(int count);
   // The positions-zoom factor and the count of view positions it gives,
   // kept current by every setter that moves them.
   void UpdateViewPositions();
@@ -126,6 +132,9 @@ class CParamViewerConfig : public virtual IParamViewerConfig {
   const Math::IFunction* m_curve = nullptr;
   const Math::IFunction* m_inverseCurve = nullptr;
   int32_t m_positionsCount = -1;
+  // What SetPositionsCount was last given: a discrete description is shown
+  // with it, as far as its own count allows, whenever it changes.
+  int32_t m_requestedPositionsCount = -1;
   int32_t m_viewPositionsCount = -1;
   bool m_reverse = false;
   bool m_logScale = false;

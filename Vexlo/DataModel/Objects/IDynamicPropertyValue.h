@@ -9,6 +9,14 @@ namespace Vexlo::DataModel::Objects {
 // mapping or routing table, a saved sub-state). Values answer the member
 // lookup of their own class identifier with themselves; that is how IsEqual
 // tells whether the other value is of the same class.
+// The member a value answers (non-null) when, read from a stored document
+// whose content it could not take in full, it still holds what it read and
+// writes it back: a hosted plug-in whose plug-in refused the stored state
+// keeps that plug-in, or the stored record while the plug-in is missing.
+// Every other value whose content does not read is dropped, and a full
+// document's reader gives the input its default instead.
+inline constexpr const char* kKeepsUnreadContentMember = "{4A480EA9-882B-4034-9E5D-FC0D213AFD1C}";
+
 class IDynamicPropertyValue : public virtual Runtime::IDynamicObject,
                               public virtual Serialization::ITypeSerializable {
  public:

@@ -23,8 +23,7 @@ bool IsDrawableVisual(const CX11Display& x) {
 // the next one of that size: pop-up menus come and go at one size, and a
 // new segment costs more to make, attach and fault in than drawing a menu.
 struct CSpareBuffer {
-  XImage* image = nullptr;
-  XShmSegmentInfo segment{};
+  CX11BackBuffer::CShmImage* shm = nullptr;
   Core::C2DSize size;
   int generation = 0;
 };
@@ -34,23 +33,58 @@ CSpareBuffer& Spare() {
   return *spare;
 }
 
-void ReleaseShmImage(XImage* image, XShmSegmentInfo& segment, bool detach) {
+// The image goes first, the record of its segment with it.
+void ReleaseShmImage(CX11BackBuffer::CShmImage* shm, bool detach) {
   if (detach)
     if (Display* display = CX11Display::Get().GetDisplay())
-      XShmDetach(display, &segment);
-  shmdt(segment.shmaddr);
-  image->data = nullptr;
-  XDestroyImage(image);
+      XShmDetach(display, &shm->segment);
+  shmdt(shm->segment.shmaddr);
+  shm->image->data = nullptr;
+  XDestroyImage(shm->image);
+  delete shm;
 }
 
 // A spare made on an earlier connection is not known to this one's server.
 void DropSpare() {
   CSpareBuffer& spare = Spare();
-  if (spare.image == nullptr)
+  if (spare.shm == nullptr)
     return;
   CX11Display& x = CX11Display::Get();
-  ReleaseShmImage(spare.image, spare.segment, x.IsOpen() && spare.generation == x.GetConnectionGeneration());
+  ReleaseShmImage(spare.shm, x.IsOpen() && spare.generation == x.GetConnectionGeneration());
   spare = CSpareBuffer();
+}
+
+// A new image in a new segment of that size, attached on the server; null
+// when the server or the system refuses one.
+CX11BackBuffer::CShmImage* CreateShmImage(CX11Display& x, unsigned width, unsigned height) {
+  Display* display = x.GetDisplay();
+  auto* shm = new CX11BackBuffer::CShmImage();
+  shm->image = XShmCreateImage(display, x.GetVisual(), 24, ZPixmap, nullptr, &shm->segment, width, height);
+  if (shm->image == nullptr) {
+    delete shm;
+    return nullptr;
+  }
+  shm->segment.shmid =
+      shmget(IPC_PRIVATE, static_cast<size_t>(shm->image->bytes_per_line) * height, IPC_CREAT | 0600);
+  void* address = shm->segment.shmid >= 0 ? shmat(shm->segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+  bool attached = false;
+  if (address != reinterpret_cast<void*>(-1)) {
+    shm->segment.shmaddr = shm->image->data = static_cast<char*>(address);
+    shm->segment.readOnly = False;
+    x.BeginErrorTrap();
+    XShmAttach(display, &shm->segment);
+    attached = x.EndErrorTrap() == 0;
+  }
+  if (shm->segment.shmid >= 0)
+    shmctl(shm->segment.shmid, IPC_RMID, nullptr);  // freed once both sides detach
+  if (attached)
+    return shm;
+  if (address != reinterpret_cast<void*>(-1))
+    shmdt(address);
+  shm->image->data = nullptr;
+  XDestroyImage(shm->image);
+  delete shm;
+  return nullptr;
 }
 
 }  // namespace
@@ -62,27 +96,21 @@ void CX11BackBuffer::Free() {
     cairo_surface_destroy(m_surface);
   m_surface = nullptr;
   CX11Display& x = CX11Display::Get();
-  if (m_image != nullptr && m_shm && x.IsOpen()) {
-    DropSpare();
-    CSpareBuffer& spare = Spare();
-    spare.image = m_image;
-    spare.segment = m_segment;
-    spare.size = m_size;
-    spare.generation = x.GetConnectionGeneration();
-    m_image = nullptr;
-  }
-  Display* display = CX11Display::Get().GetDisplay();
-  if (m_image != nullptr) {
-    if (m_shm) {
-      if (display != nullptr)
-        XShmDetach(display, &m_segment);
-      shmdt(m_segment.shmaddr);
-      m_image->data = nullptr;
+  if (m_shm != nullptr) {
+    if (x.IsOpen()) {
+      DropSpare();
+      CSpareBuffer& spare = Spare();
+      spare.shm = m_shm;
+      spare.size = m_size;
+      spare.generation = x.GetConnectionGeneration();
+    } else {
+      ReleaseShmImage(m_shm, false);
     }
+  } else if (m_image != nullptr) {
     XDestroyImage(m_image);
   }
   m_image = nullptr;
-  m_shm = false;
+  m_shm = nullptr;
   m_size = Core::C2DSize();
 }
 
@@ -104,41 +132,16 @@ bool CX11BackBuffer::Resize(const Core::C2DSize& size) {
   const auto width = static_cast<unsigned>(size.width);
   const auto height = static_cast<unsigned>(size.height);
   CSpareBuffer& spare = Spare();
-  if (spare.image != nullptr && spare.generation != x.GetConnectionGeneration())
+  if (spare.shm != nullptr && spare.generation != x.GetConnectionGeneration())
     DropSpare();
-  if (spare.image != nullptr && !size.IsDifferentFrom(spare.size)) {
-    m_image = spare.image;
-    m_segment = spare.segment;
-    m_shm = true;
+  if (spare.shm != nullptr && !size.IsDifferentFrom(spare.size)) {
+    m_shm = spare.shm;
     spare = CSpareBuffer();
   }
-  if (m_image == nullptr && x.HasShm()) {
-    m_image = XShmCreateImage(display, x.GetVisual(), 24, ZPixmap, nullptr, &m_segment, width, height);
-    if (m_image != nullptr) {
-      m_segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * height,
-                               IPC_CREAT | 0600);
-      void* address = m_segment.shmid >= 0 ? shmat(m_segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
-      bool attached = false;
-      if (address != reinterpret_cast<void*>(-1)) {
-        m_segment.shmaddr = m_image->data = static_cast<char*>(address);
-        m_segment.readOnly = False;
-        x.BeginErrorTrap();
-        XShmAttach(display, &m_segment);
-        attached = x.EndErrorTrap() == 0;
-      }
-      if (m_segment.shmid >= 0)
-        shmctl(m_segment.shmid, IPC_RMID, nullptr);  // freed once both sides detach
-      if (attached) {
-        m_shm = true;
-      } else {
-        if (address != reinterpret_cast<void*>(-1))
-          shmdt(address);
-        m_image->data = nullptr;
-        XDestroyImage(m_image);
-        m_image = nullptr;
-      }
-    }
-  }
+  if (m_shm == nullptr && x.HasShm())
+    m_shm = CreateShmImage(x, width, height);
+  if (m_shm != nullptr)
+    m_image = m_shm->image;
   if (m_image == nullptr) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, size.width);
     char* pixels = static_cast<char*>(std::calloc(static_cast<size_t>(stride) * height, 1));

@@ -28,15 +28,23 @@ public:
   cairo_surface_t* GetSurface() const { return m_surface; }
   // Copies that rectangle of the buffer to the same place of the window.
   void Put(Window window, GC gc, const Core::C2DRectangle& rectangle);
-  bool UsesShm() const { return m_shm; }
+  bool UsesShm() const { return m_shm != nullptr; }
+
+  // A shared image and the record of its segment. Xlib keeps a pointer to
+  // the record inside the image and reads it on every put, so the two live
+  // and move together, from buffer to spare and back.
+  struct CShmImage {
+    XImage* image = nullptr;
+    XShmSegmentInfo segment{};
+  };
 
 private:
   void Free();
 
   Core::C2DSize m_size;
   XImage* m_image = nullptr;
-  XShmSegmentInfo m_segment{};
-  bool m_shm = false;
+  // Set when m_image is shared; owns it then.
+  CShmImage* m_shm = nullptr;
   cairo_surface_t* m_surface = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "GUI/GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 #include "GUI/OpenGLTestSupport.h"
 // After GoogleTest: Xlib defines None.
 #include "Controls/ScreenshotPNG.h"

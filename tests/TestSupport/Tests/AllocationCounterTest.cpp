@@ -50,30 +50,31 @@ TEST(AllocationCounterTest, CountsTheCAllocationFunctions) {
     void (*run)();
     std::int64_t allocations;
     std::int64_t deallocations;
+    std::int64_t largest;
   };
   const Case cases[] = {
-      {"malloc/free", [] { sink = std::malloc(24); std::free(sink); }, 1, 1},
+      {"malloc/free", [] { sink = std::malloc(24); std::free(sink); }, 1, 1, 24},
       {"calloc zeroes", [] {
          auto* p = static_cast<unsigned char*>(std::calloc(8, 4));
          for (int i = 0; i < 32; ++i) ASSERT_EQ(p[i], 0);
          std::free(p);
-       }, 1, 1},
+       }, 1, 1, 32},
       {"realloc grows, keeps the contents", [] {
          auto* p = static_cast<char*>(std::malloc(4));
          std::memcpy(p, "abc", 4);
          p = static_cast<char*>(std::realloc(p, 4096));
          EXPECT_STREQ(p, "abc");
          std::free(p);
-       }, 2, 2},
-      {"realloc of null allocates", [] { sink = std::realloc(nullptr, 8); std::free(sink); }, 1, 1},
+       }, 2, 2, 4096},
+      {"realloc of null allocates", [] { sink = std::realloc(nullptr, 8); std::free(sink); }, 1, 1, 8},
       {"posix_memalign", [] {
          void* p = nullptr;
          ASSERT_EQ(posix_memalign(&p, 128, 100), 0);
          EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 128, 0u);
          std::free(p);
-       }, 1, 1},
-      {"aligned_alloc", [] { sink = std::aligned_alloc(64, 128); std::free(sink); }, 1, 1},
-      {"free of null is no traffic", [] { std::free(nullptr); }, 0, 0},
+       }, 1, 1, 100},
+      {"aligned_alloc", [] { sink = std::aligned_alloc(64, 128); std::free(sink); }, 1, 1, 128},
+      {"free of null is no traffic", [] { std::free(nullptr); }, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,8 +82,11 @@ TEST(AllocationCounterTest, CountsTheCAllocationFunctions) {
     counter.Begin();
     c.run();
     counter.End();
+    sink = std::malloc(1 << 16);  // after End: no larger block shows
+    std::free(sink);
     EXPECT_EQ(counter.Allocations(), c.allocations);
     EXPECT_EQ(counter.Deallocations(), c.deallocations);
+    EXPECT_EQ(counter.LargestAllocation(), c.largest);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Vexlo/Core/Command.h"
@@ -30,6 +31,10 @@ void Settle();
 // loaded machine has been seen to refuse a first attempt: it tries again
 // until the deadline. Null when none was made by then.
 Display* OpenSecondConnection(int timeoutMs = 10000);
+
+// The folder that screenshots go to (VEXLO_SCREENSHOTS), or empty: tests
+// save none unless asked.
+std::string ScreenshotFolder();
 
 // Steps run one after the other from a timer of the current run loop (a
 // nested loop's too); each answers whether it is done.
@@ -63,6 +68,10 @@ class CHostWindow {
   bool IsValid() const { return m_window != 0; }
   // The pixel on screen inside the host window, 0xRRGGBB.
   uint32_t GetPixel(int x, int y);
+  // The window's pixels as an RGB PNG file (what a user sees), for the
+  // screenshots that reviewers open; false when nothing could be read or
+  // written.
+  bool SaveScreenshot(const std::string& path);
   void Destroy();
   // Forgets a connection whose server is gone, without a call on it (which
   // would end the process, as the host's own handling does).

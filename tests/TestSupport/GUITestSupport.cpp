@@ -1,9 +1,11 @@
-#include "GUITestSupport.h"
+#include "TestSupport/GUITestSupport.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -122,6 +124,50 @@ uint32_t CHostWindow::GetPixel(int x, int y) {
   XDestroyImage(image);
   // Server pixels are 0xRRGGBB on the 24-bit visual.
   return static_cast<uint32_t>(pixel & 0xFFFFFF);
+}
+
+bool CHostWindow::SaveScreenshot(const std::string& path) {
+  XWindowAttributes attributes{};
+  if (m_display == nullptr || !XGetWindowAttributes(m_display, m_window, &attributes))
+    return false;
+  XSync(m_display, False);
+  XImage* image = XGetImage(m_display, m_window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr)
+    return false;
+  std::vector<png_byte> row(static_cast<size_t>(attributes.width) * 3);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  png_structp png = file ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  volatile bool written = false;
+  if (info && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(attributes.width), static_cast<png_uint_32>(attributes.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < attributes.height; ++y) {
+      for (int x = 0; x < attributes.width; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(pixel >> 16);
+        row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(pixel >> 8);
+        row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(pixel);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    written = true;
+  }
+  if (png)
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (file)
+    std::fclose(file);
+  XDestroyImage(image);
+  return written;
+}
+
+std::string ScreenshotFolder() {
+  const char* folder = getenv("VEXLO_SCREENSHOTS");
+  return folder != nullptr ? folder : "";
 }
 
 void CHostWindow::MovePointer(int x, int y) {

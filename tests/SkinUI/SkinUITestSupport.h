@@ -1,0 +1,116 @@
+#pragma once
+// What the skin UI suites share: skin documents written into a temporary
+// folder, a skin widget loaded into a host window of the private X server,
+// and a plain receiver of a skin (no native widget) for the tests of the
+// SKIN element and of the element handler that need no window.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport/GUITestSupport.h"
+#include "TestSupport/TempFolder.h"
+#include "Vexlo/AppEngine/GUISkinData.h"
+#include "Vexlo/AppEngine/GUISkinWidget.h"
+#include "Vexlo/AppEngine/ISkinUI.h"
+#include "Vexlo/CoreUtilities/MemMessageLog.h"
+#include "Vexlo/GUI/ViewFunctions.h"
+
+namespace SkinUITest {
+
+using namespace Vexlo;
+using namespace Vexlo::AppEngine;
+
+inline std::string Skin(const std::string& attributes, const std::string& content) {
+  return "<SKIN " + attributes + ">" + content + "</SKIN>";
+}
+
+// The messages of a log, in order.
+inline std::vector<std::string> MessagesOf(const CoreUtilities::CMemMessageLog& log) {
+  std::vector<std::string> texts;
+  for (uint32_t i = 0; i < log.GetCount(); ++i) texts.emplace_back(log.GetMessageText(static_cast<int>(i)));
+  return texts;
+}
+
+inline bool HasMessage(const CoreUtilities::CMemMessageLog& log, const std::string& text) {
+  for (const std::string& message : MessagesOf(log))
+    if (message.find(text) != std::string::npos)
+      return true;
+  return false;
+}
+
+// Receives a skin without showing it: what the SKIN element gives it is
+// recorded.
+class CStubSkinWidget : public ISkinWidget {
+ public:
+  GUI::IWidget* GetWidget() override { return nullptr; }
+  GUI::ILightWidget* GetLightWidget() override { return nullptr; }
+  void SetAuthor(const char* text) override { author = text; }
+  void SetComment(const char* text) override { comment = text; }
+  void SetName(const char* text) override { name = text; }
+  void SetLanguageVersion(const char* text) override { languageVersion = text; }
+  void SetEngineVersion(const char* text) override { engineVersion = text; }
+  void SetShowInfo(bool show) override { showInfo = show; }
+  void SetShowWarnings(bool show) override { showWarnings = show; }
+  ISkinUI& GetSkinUI() override { return data; }
+  const ISkinUI& GetSkinUI() const override { return data; }
+  void SetRefreshPriority(int priority) override {
+    refreshPriority = priority;
+    data.SetRefreshPriority(priority);
+  }
+  bool IsLoaded() const override { return false; }
+  Core::IEventProvider& GetLoadedChangedEvent() const override { return loadedChanged; }
+  void SetBackground(Graphics::I2DGraphics* graphics, bool owned) override {
+    if (owned)
+      delete graphics;
+  }
+  void SetWindowOpacity(double value) override { opacity = value; }
+  double GetWindowOpacity() const override { return opacity; }
+  void SetRightClickAction(const DataModel::Objects::IConstAction* action) override { rightClick = action; }
+  const DataModel::Objects::IConstAction* GetRightClickAction() const override {
+    return rightClick ? rightClick : defaultRightClick;
+  }
+
+  CoreUtilities::CMemMessageLog log;
+  CGUISkinData data{nullptr, nullptr, &log};
+  std::string author, comment, name, languageVersion, engineVersion;
+  bool showInfo = false;
+  bool showWarnings = false;
+  int refreshPriority = -1;
+  double opacity = 1.0;
+  const DataModel::Objects::IConstAction* rightClick = nullptr;
+  const DataModel::Objects::IConstAction* defaultRightClick = nullptr;
+  mutable Core::CEventProvider loadedChanged;
+};
+
+// A skin widget in a host window of its own, its load report off.
+class CLoadedSkin {
+ public:
+  CLoadedSkin(int width, int height) : host(width, height) { widget.SetShowLoadReport(false); }
+  ~CLoadedSkin() { widget.Destroy(); }
+
+  // Both passes, as the owner runs them; false when the widget was not
+  // created.
+  bool Load(const std::string& path) {
+    if (!host.IsValid())
+      return false;
+    widget.PreParseSkin(path.c_str());
+    return widget.SetSkinFilePath(GUI::GetViewOfXWindow(host.GetWindow()), path.c_str(), true);
+  }
+  bool LoadText(const std::string& document) { return Load(folder.Write("skin.xml", document)); }
+  // Saved only when a folder is asked for (VEXLO_SCREENSHOTS).
+  void Shot(const std::string& name) {
+    const std::string shots = GUITest::ScreenshotFolder();
+    if (!shots.empty()) {
+      GUITest::Settle();
+      EXPECT_TRUE(host.SaveScreenshot(shots + "/" + name + ".png"));
+    }
+  }
+
+  TempFolder folder;
+  GUITest::CHostWindow host;
+  CGUISkinWidget widget;
+};
+
+}  // namespace SkinUITest
