@@ -9,6 +9,7 @@
 #include "Vexlo/Audio/DSP/AutomaticIOMapping.h"
 #include "Vexlo/Audio/DSP/FilterPropertiesVariationsInterface.h"
 #include "Vexlo/Audio/DSP/StreamOperations.h"
+#include "Vexlo/Audio/DSP/VectorClones.h"
 #include "Vexlo/Audio/MIDI/MIDIMessage.h"
 #include "Vexlo/Audio/PluginHost/MIDIRoutingTable.h"
 #include "Vexlo/Audio/PluginHost/ParamsMappingTable.h"
@@ -47,16 +48,9 @@ uint32_t Bits(float value)
 }
 
 // Nonzero when some sample changed. Wider vectors where the processor has
-// them: the same products and compares, lane by lane. ThreadSanitizer
-// instruments the clones' resolver, which the loader runs before the
-// sanitizer is set up: its builds take the baseline loop only.
-#if defined(__SANITIZE_THREAD__)
-#define VEXLO_GRID_VECTOR_CLONES
-#else
-#define VEXLO_GRID_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
+// them: the same products and compares, lane by lane.
 
-VEXLO_GRID_VECTOR_CLONES uint32_t ScaleApart(const float* __restrict x, float* __restrict y, int n, float gain)
+VEXLO_VECTOR_CLONES uint32_t ScaleApart(const float* __restrict x, float* __restrict y, int n, float gain)
 {
     uint32_t changed = 0;
     for (int i = 0; i < n; ++i) {
@@ -67,7 +61,7 @@ VEXLO_GRID_VECTOR_CLONES uint32_t ScaleApart(const float* __restrict x, float* _
     return changed;
 }
 
-VEXLO_GRID_VECTOR_CLONES uint32_t ScaleInPlace(float* y, int n, float gain)
+VEXLO_VECTOR_CLONES uint32_t ScaleInPlace(float* y, int n, float gain)
 {
     uint32_t changed = 0;
     for (int i = 0; i < n; ++i) {

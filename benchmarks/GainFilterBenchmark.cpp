@@ -3,7 +3,8 @@
 // doing the same arithmetic over the same buffers: a multiply with the
 // denormal flush, a serial ramp shared by the channels, and the meter's own
 // follower recurrence run channel after channel. Each block of a filter runs
-// as the framework runs it, its block values included.
+// as the framework runs it, its block values included. The grid's input and
+// output meters together (24 channels) are held against one stereo meter.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "Vexlo/Audio/DSP/GainFilter.h"
 #include "Vexlo/Audio/DSP/PeakMeterFilter.h"
 #include "Vexlo/Audio/DSP/PeakMeterFollower.h"
+#include "Vexlo/Audio/DSP/ProcessSetup.h"
 
 using namespace Vexlo::Audio::DSP;
 using namespace Vexlo::Audio::DSP::Filters;
@@ -148,9 +150,8 @@ void GainRamp(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * channels * kSamples);
 }
 
-void PeakMeter(benchmark::State& state)
+void RunPeakMeter(benchmark::State& state, int channels)
 {
-    const int channels = static_cast<int>(state.range(0));
     Channels in(channels);
     CAudioStreams none(nullptr, 0);
     CPeakMeterDescription description;
@@ -166,6 +167,46 @@ void PeakMeter(benchmark::State& state)
     benchmark::DoNotOptimize(meter.GetOutputParamValues().GetValue(0));
     state.SetItemsProcessed(state.iterations() * channels * kSamples);
 }
+
+void PeakMeter(benchmark::State& state) { RunPeakMeter(state, static_cast<int>(state.range(0))); }
+
+// The grid's two meters, its 8 inputs and its 16 outputs, measured side by
+// side: 24 channels in vector lanes.
+void GridMeters(benchmark::State& state)
+{
+    Channels inputs(8), outputs(16);
+    CAudioStreams none(nullptr, 0);
+    CPeakMeterDescription description;
+    description.channelCount = 8;
+    CPeakMeter inputMeter(description);
+    description.channelCount = 16;
+    CPeakMeter outputMeter(description);
+    for (CPeakMeter* meter : {&inputMeter, &outputMeter}) {
+        CProcessSetup setup;
+        setup.resetToDefaults = true;
+        setup.maxBlockSize = kSamples;
+        setup.inputCount = meter == &inputMeter ? 8 : 16;
+        setup.outputCount = 0;
+        meter->Initialize(setup, 44100.0);
+    }
+    CProcessContext contexts[2];
+    contexts[0].inputs = &inputs.Streams();
+    contexts[1].inputs = &outputs.Streams();
+    for (CProcessContext& context : contexts) {
+        context.outputs = &none;
+        context.sampleCount = kSamples;
+    }
+    for (auto _ : state) {
+        CPeakMeter::ProcessTogether(inputMeter, contexts[0], outputMeter, contexts[1]);
+        benchmark::ClobberMemory();
+    }
+    outputMeter.UpdateOutputParams();
+    benchmark::DoNotOptimize(outputMeter.GetOutputParamValues().GetValue(0));
+    state.SetItemsProcessed(state.iterations() * 24 * kSamples);
+}
+
+// One stereo meter: the cost the grid's meters are held against.
+void StereoMeter(benchmark::State& state) { RunPeakMeter(state, 2); }
 
 // The meter's two followers stepped sample by sample, one channel after the
 // other, with the meter's default ballistics.
@@ -203,7 +244,9 @@ BENCHMARK(PlainSerialRamp)->Arg(2)->Arg(16);
 BENCHMARK(PlainFollowers)->Arg(2)->Arg(16);
 BENCHMARK(GainConstant)->Arg(2)->Arg(16);
 BENCHMARK(GainRamp)->Arg(2)->Arg(16);
-BENCHMARK(PeakMeter)->Arg(2)->Arg(16);
+BENCHMARK(PeakMeter)->Arg(2)->Arg(16)->Arg(24);
+BENCHMARK(StereoMeter);
+BENCHMARK(GridMeters);
 
 VEXLO_BENCHMARK_RATIOS({"GainConstant", "PlainMultiplyFlush"}, {"GainRamp", "PlainSerialRamp"},
-                       {"PeakMeter", "PlainFollowers"})
+                       {"PeakMeter", "PlainFollowers"}, {"GridMeters", "StereoMeter"})

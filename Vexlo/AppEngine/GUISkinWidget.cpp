@@ -250,9 +250,8 @@ double CGUISkinWidget::GetWindowOpacity() const {
 }
 
 void CGUISkinWidget::OnEndCapture() {
-  if (!m_dirty)
+  if (!m_dirty.exchange(false))
     return;
-  m_dirty = false;
   m_edited.Notify();
   if (m_history && !m_history->IsRestoring())
     m_history->SaveState();

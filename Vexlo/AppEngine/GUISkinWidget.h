@@ -150,13 +150,14 @@ class CGUISkinWidget : public GUI::CCustomWidget,
   void DetachModelListeners();
   // The loaded skin's values into the saved state.
   void RefreshModelState() const;
-  void OnBeginCapture() { m_dirty = false; }
+  void OnBeginCapture() { m_dirty.store(false); }
   void OnEndCapture();
-  void OnTrackedChanged() { m_dirty = true; }
+  // Tracked values, like persistent ones, may change on any thread.
+  void OnTrackedChanged() { m_dirty.store(true); }
 
   CoreUtilities::CMemMessageLog m_log;
   Core::TOwnership<Graphics::I2DGraphics> m_background;
-  bool m_dirty = false;
+  std::atomic<bool> m_dirty{false};
   Core::CCharString m_skinFilePath;
   Core::CCharString m_author;
   Core::CCharString m_name;

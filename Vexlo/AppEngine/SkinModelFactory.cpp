@@ -195,7 +195,7 @@ bool CSkinModelFactory::Build() {
   if (!m_collectionMode) {
     LogInformation("Storing objects information...");
     ForEachObject(m_defaultModel->GetObjectsDictionary(), [&](const char* id, Runtime::IDynamicObject& object) {
-      if (m_persistent.IsExposed(id)) receiving.AddPersistentObject(id, &object, false);
+      if (m_persistent.IsExposed(id)) receiving.AddPersistentObject(id, &object, true);
       if (m_exposed->IsExposed(id)) receiving.AddExposedObject(id, &object);
     });
     if (IAppScriptEngine* engine = receiving.GetCreatedScriptEngine()) {

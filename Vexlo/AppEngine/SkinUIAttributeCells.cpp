@@ -95,10 +95,10 @@ bool CSkinUIElementsHandler::ReadCellAttributes(ILayoutCell& cell, const Attribu
         {"v_margin", Numbers("V Margin", minV, maxV), [](IGroupLayoutCell& c) { return 1.0 * c.GetVMargin(); },
          [](IGroupLayoutCell& c, double v) { c.SetVMargin(ToInt(v)); }},
         {"internal_h_align", Choices("Internal H-Align", 2, "left;center;right", 1),
-         [](IGroupLayoutCell& c) { return 1.0 * c.GetInternalHAlign(); },
+         [](IGroupLayoutCell& c) { return static_cast<double>(c.GetInternalHAlign()); },
          [](IGroupLayoutCell& c, double v) { c.SetInternalHAlign(static_cast<Core::Align::EHAlign>(ToInt(v))); }},
         {"internal_v_align", Choices("Internal V-Align", 2, "top;center;bottom", 1),
-         [](IGroupLayoutCell& c) { return 1.0 * c.GetInternalVAlign(); },
+         [](IGroupLayoutCell& c) { return static_cast<double>(c.GetInternalVAlign()); },
          [](IGroupLayoutCell& c, double v) { c.SetInternalVAlign(static_cast<Core::Align::EVAlign>(ToInt(v))); }},
     };
     if (!PublishAll(*this, attributes, *group, margins))
@@ -187,10 +187,10 @@ bool CSkinUIElementsHandler::ReadCellPlacement(ILayoutOptions* options, const At
 
   const TPublished<ILayoutOptions> properties[] = {
       {"h_align", Choices("H Align", 2, "left;center;right", 1),
-       [](ILayoutOptions& o) { return 1.0 * o.GetHAlign(); },
+       [](ILayoutOptions& o) { return static_cast<double>(o.GetHAlign()); },
        [](ILayoutOptions& o, double v) { o.SetHAlign(static_cast<Core::Align::EHAlign>(ToInt(v))); }},
       {"v_align", Choices("V Align", 2, "top;center;bottom", 1),
-       [](ILayoutOptions& o) { return 1.0 * o.GetVAlign(); },
+       [](ILayoutOptions& o) { return static_cast<double>(o.GetVAlign()); },
        [](ILayoutOptions& o, double v) { o.SetVAlign(static_cast<Core::Align::EVAlign>(ToInt(v))); }},
       {"flex", Numbers("Flex", 0, 100, 2), [](ILayoutOptions& o) { return 1.0 * o.GetFlex(); },
        [](ILayoutOptions& o, double v) { o.SetFlex(static_cast<float>(v)); }},

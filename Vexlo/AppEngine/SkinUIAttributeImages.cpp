@@ -2,6 +2,7 @@
 // pushable widgets.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Vexlo/AppEngine/SkinParser.h"
@@ -9,7 +10,9 @@
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
 #include "Vexlo/DataModel/GUIWidgets/PushableImageWidgetGraphics.h"
 #include "Vexlo/DataModel/GUIWidgets/WidgetStates.h"
+#include "Vexlo/Containers/NamedAttributesReaders.h"
 #include "Vexlo/Graphics/GraphicResourcesManager.h"
+#include "Vexlo/System/FilePath.h"
 
 namespace Vexlo::AppEngine {
 
@@ -19,11 +22,36 @@ using SkinUIReaders::IsTrue;
 
 // A file found for the name parts, then those parts and extra ones.
 std::unique_ptr<char[]> FindFile(CSkinParser& parser, const Containers::IConstNamedAttributes& attributes,
-                                 const std::vector<const char*>& parts, std::initializer_list<const char*> extra) {
-  std::vector<const char*> all(parts);
-  all.insert(all.end(), extra.begin(), extra.end());
-  const CSkinParser::CTextParts names(static_cast<int>(all.size()), all.data());
+                                 const std::vector<const char*>& parts) {
+  const CSkinParser::CTextParts names(static_cast<int>(parts.size()), parts.data());
   return std::unique_ptr<char[]>(parser.FindFilePathAttribute(attributes, names));
+}
+
+// A mask of the image named by the parts: the attribute named by all parts
+// and the mask parts, else an existing file named after an attribute of the
+// leading parts with the rest inserted before its extension. Unlike the
+// image search, it never falls back to fewer parts: that would take the
+// image (or a state image) as its own mask.
+std::unique_ptr<char[]> FindMaskFile(CSkinParser& parser, const Containers::IConstNamedAttributes& attributes,
+                                     const std::vector<const char*>& parts, std::initializer_list<const char*> mask) {
+  std::vector<const char*> all(parts);
+  all.insert(all.end(), mask.begin(), mask.end());
+  std::vector<std::string> leading(all.size() + 1);
+  for (std::size_t i = 0; i < all.size(); ++i) leading[i + 1] = leading[i] + all[i];
+  if (attributes.GetValue(leading.back().c_str()))
+    return std::unique_ptr<char[]>(
+        Containers::GetPathAttribute(attributes, leading.back().c_str(), parser.GetRootDirectory()));
+  for (std::size_t named = all.size() - 1; named > 0; --named) {
+    if (!attributes.GetValue(leading[named].c_str()))
+      continue;
+    System::CFilePath path(Containers::GetPathAttribute(attributes, leading[named].c_str(), parser.GetRootDirectory()),
+                           true);
+    path.InsertBeforeExtension(leading.back().substr(leading[named].size()).c_str());
+    std::unique_ptr<char[]> file(path.Detach());
+    if (parser.FileExists(file.get()))
+      return file;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -37,10 +65,10 @@ bool CSkinUIElementsHandler::ReadImageAndMasks(const Attributes& attributes, con
   const bool ignoreImageMask = ignoreMasks || IsTrue(attributes, "ignore_mask_file");
   const bool ignoreMouseMask = ignoreMasks || IsTrue(attributes, "ignore_mouse_mask_file");
 
-  const std::unique_ptr<char[]> file = FindFile(m_parser, attributes, nameParts, {});
+  const std::unique_ptr<char[]> file = FindFile(m_parser, attributes, nameParts);
   std::unique_ptr<char[]> mask;
   if (!ignoreImageMask)
-    mask = FindFile(m_parser, attributes, nameParts, {"_mask"});
+    mask = FindMaskFile(m_parser, attributes, nameParts, {"_mask"});
   bool hasAlpha = false;
   image = m_resources.GetMaskedImage(file.get(), mask.get(), &hasAlpha);
   if (!image)
@@ -48,7 +76,7 @@ bool CSkinUIElementsHandler::ReadImageAndMasks(const Attributes& attributes, con
 
   std::unique_ptr<char[]> mouseFile;
   if (!ignoreMouseMask)
-    mouseFile = FindFile(m_parser, attributes, nameParts, {"_mouse", "_mask"});
+    mouseFile = FindMaskFile(m_parser, attributes, nameParts, {"_mouse", "_mask"});
   if (mouseFile || !hasAlpha)
     mouseMask = m_resources.GetBitmap(mouseFile.get());
   else

@@ -53,6 +53,8 @@ class CSkinUICollectionItemFactory : public ISkinCollectionItemFactory {
   // owned; null: each item's handler runs its own).
   void SetElementsHandler(ISkinWidgetOpenList* list) { m_openList = list; }
   ISkinWidgetOpenList* GetElementsHandler() const { return m_openList; }
+  // The vocabulary the items are read with (not owned): the document's.
+  void SetElementTable(const CSkinUIElementTable* table) { m_table = table; }
 
   int GetCount() const override { return static_cast<int>(m_items.size()); }
   // The parent container's layout waits for the whole change.
@@ -73,6 +75,7 @@ class CSkinUICollectionItemFactory : public ISkinCollectionItemFactory {
   bool m_savedLayout = false;
   Layout::IGroupLayoutCell* m_parentContainer = nullptr;
   ISkinWidgetOpenList* m_openList = nullptr;
+  const CSkinUIElementTable* m_table = nullptr;
   // One more than there are items: entry i is where item i starts.
   std::vector<CSkinUIElementsHandler::CHandlerState> m_states;
   std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;

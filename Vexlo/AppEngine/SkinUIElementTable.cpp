@@ -175,16 +175,26 @@ void CSkinUIElementsHandler::RegisterElementHandlers() {
     }
 }
 
+// Every name of the vocabulary has a handler in the first pass, one that
+// requests nothing when the element names no object: only the main pass
+// reports elements it skips, and a long skin does not fill the log with a
+// message per element. The model factory's own first-pass handlers
+// (COLLECTION, FOREACH) replace the silent ones.
 void CSkinUIElementsHandler::RegisterPreParseHandlers() {
+  for (int i = 0; i < CSkinUIElementTable::kRowCount; ++i)
+    m_parser.AddStartElementHandler(m_table->GetRow(i).name, new CAnswerTrue());
   m_modelFactory.RegisterPreParseHandlers();
   for (int i = 0; i < CSkinUIElementTable::kRowCount; ++i) {
     const CSkinUIElementTable::CRow& row = m_table->GetRow(i);
     if (row.preParse)
       m_parser.AddStartElementHandler(row.name, new CStartCommand(*this, row.preParse));
   }
-  if (CSkinUIElementTable::CustomStartFunction preParse = m_table->GetCustomWidgetPreParse())
-    for (const std::unique_ptr<CCustomWidgetParser>& parser : m_customWidgetParsers)
+  const CSkinUIElementTable::CustomStartFunction preParse = m_table->GetCustomWidgetPreParse();
+  for (const std::unique_ptr<CCustomWidgetParser>& parser : m_customWidgetParsers)
+    if (preParse)
       m_parser.AddStartElementHandler(parser->GetName(), new CCustomStartCommand(*this, *parser, preParse));
+    else
+      m_parser.AddStartElementHandler(parser->GetName(), new CAnswerTrue());
 }
 
 }  // namespace Vexlo::AppEngine

@@ -90,6 +90,7 @@ void CSkinUIElementsHandler::Reset() {
   ClearPostOpenCommands();
   m_itemFactories.clear();
   m_topLevelCells.clear();
+  m_nestingReported = false;
   m_modelFactory.Clear();
 }
 

@@ -100,6 +100,10 @@ struct CPublishedInfo {
 class CSkinUIElementsHandler : public ISkinWidgetOpenList {
  public:
   using Attributes = Containers::IConstNamedAttributes;
+  // Cells and widgets inside each other: layout, drawing and destruction
+  // recurse over the tree, so deeper elements are refused (with one error
+  // per load) and left out of it.
+  static constexpr std::size_t kMaxNesting = 256;
   using PostOpenCommand = Core::TIReturnCommand<bool>;
   // Built by the menu elements; the handler only keeps their stack.
   class CMenuItemConnect;
@@ -332,6 +336,9 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
                         bool freeHeight, bool sizeApplied);
   bool FinishWidgetLayoutCell(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
   bool ReadCommonWidgetAttributes(GUI::IWidgetBase& widget, const Attributes& attributes, bool native);
+  // False, with the error once per load, when an element would nest
+  // deeper than kMaxNesting.
+  bool CheckNesting();
 
   CSkinParser& m_parser;
   std::vector<Layout::IGroupLayoutCell*> m_parentCells;
@@ -354,6 +361,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   ISkinUI* m_ownerSkinUI;
   bool m_layoutOnBuild = true;
   bool m_dryBuild = false;
+  bool m_nestingReported = false;
   CHandlerState m_state;
   std::vector<std::unique_ptr<CCustomWidgetParser>> m_customWidgetParsers;
   std::vector<std::unique_ptr<PostOpenCommand>> m_postOpenCommands;

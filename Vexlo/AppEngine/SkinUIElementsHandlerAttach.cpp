@@ -4,10 +4,12 @@
 // once the widgets exist.
 
 #include <memory>
+#include <string>
 
 #include "Vexlo/AppEngine/SkinOpenCommands.h"
 #include "Vexlo/AppEngine/SkinUIAttributeReaders.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
+#include "Vexlo/Core/NumberText.h"
 #include "Vexlo/GUI/LightWidgetAdapter.h"
 #include "Vexlo/GUI/WidgetLayoutCell.h"
 #include "Vexlo/Layout/GroupLayoutCell.h"
@@ -61,7 +63,30 @@ bool CSkinUIElementsHandler::CreateGroupCell(const Attributes& attributes, int l
   return result;
 }
 
+bool CSkinUIElementsHandler::CheckNesting() {
+  if (m_parentCells.size() < kMaxNesting)
+    return true;
+  if (!m_nestingReported) {
+    char limit[24];
+    Core::NumberText::FormatInt(limit, sizeof limit, static_cast<int64_t>(kMaxNesting));
+    const std::string message = std::string(m_parser.GetCurrentElementName()) +
+                                ": elements nested too deeply (more than " + limit +
+                                " inside each other), not built";
+    LogError(message.c_str());
+  }
+  m_nestingReported = true;
+  return false;
+}
+
 bool CSkinUIElementsHandler::AddLayoutCell(Layout::ILayoutCell* cell, const Attributes& attributes) {
+  if (!CheckNesting()) {
+    // Kept by the skin data, outside every layout; what it holds has no
+    // parent cell either, so the tree grows no deeper.
+    if (cell)
+      m_skinUI.RegisterLayoutCell(cell, true);
+    m_parentCells.push_back(nullptr);
+    return false;
+  }
   Layout::IGroupLayoutCell* parent = GetCurrentParentCell();
   bool result = true;
   Layout::ILayoutOptions* kept = nullptr;
@@ -134,6 +159,14 @@ bool CSkinUIElementsHandler::AddWidget(GUI::ILightWidget* widget, const Attribut
     return false;
   const CWidgetRecord current = GetCurrentWidgetRecord();
   bool result = true;
+  if (!CheckNesting()) {
+    // Shown nowhere; what it holds goes where it would have gone.
+    if (owned)
+      m_skinUI.RegisterLightWidget(widget, true);
+    AddLayoutCell(nullptr, attributes);
+    PushWidgetRecord(current);
+    return false;
+  }
   if (!current.lightWidget || !m_state.lightMode || IsTrue(attributes, "system_widget")) {
     auto* adapter = new GUI::CLightWidgetAdapter(widget, owned);
     m_skinUI.RegisterNativeWidget(adapter, true);
@@ -157,6 +190,13 @@ bool CSkinUIElementsHandler::AddNativeWidget(GUI::ICreatableWidget& widget, cons
                                              const Core::C2DSize& initialSize, bool freeWidth, bool freeHeight,
                                              bool sizeApplied) {
   const CWidgetRecord current = GetCurrentWidgetRecord();
+  if (!CheckNesting()) {
+    if (!widget.IsCreated())
+      m_skinUI.RegisterNativeWidget(&widget, true);
+    AddLayoutCell(nullptr, attributes);
+    PushWidgetRecord(current);
+    return false;
+  }
   GUI::CWidgetLayoutCell* cell =
       CreateWidgetLayoutCell(widget, attributes, initialSize, freeWidth, freeHeight, sizeApplied);
   if (cell)

@@ -82,6 +82,7 @@ bool EndCollections(CSkinUIElementsHandler& handler, bool forEach) {
                                                    models.GetCollectionItemBudget());
   factory->SetParentContainer(handler.GetCurrentParentCell());
   factory->SetElementsHandler(&handler.GetCurrentOpenList());
+  factory->SetElementTable(&handler.GetElementTable());
   if (pending)
     handler.AddItemFactory(factory);
   if (forEach)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -201,83 +202,98 @@ TEST(PeakMeterFollowerTest, ChannelsMeasuredTogetherMatchChannelsMeasuredAlone)
     }
 }
 
-// Two channels measured together under the usual ballistics (no attack
-// time, no peak hold) end where measuring them one by one ends, to the bit:
+// Channels measured side by side under the usual ballistics (no attack
+// time, no peak hold) end where measuring each alone ends, to the bit, for
+// every count of channels up to the grid's 24 and blocks of any length:
 // holding through blocks, a hold that runs out and falls within a block, a
-// fall of 0, clips, levels decaying towards the flushed range, and samples
-// that are infinite or not a number.
-TEST(PeakMeterFollowerTest, PairsUnderTheUsualBallisticsMatchChannelsMeasuredAlone)
+// fall of 0 and one too close to 1 to skip steps, clips, peaks that recur,
+// levels decaying towards the flushed range, and samples that are infinite
+// or not a number.
+TEST(PeakMeterFollowerTest, LanesUnderTheUsualBallisticsMatchChannelsMeasuredAlone)
 {
     struct Case
     {
         const char* name;
         double release, meterHold;
-        // Added to the signal of channel 1 at sample 100 of block 2.
+        // Added to the signal of the last channel at the middle of block 2.
         float odd;
-        // The peak level both channels start from.
+        // The peak level every channel starts from.
         double startLevel;
         float amplitude;
+        // Rounded to eighths, so that a block's largest sample recurs.
+        bool stepped;
     };
     const Case cases[] = {
-        {"holding", 400.0, 1500.0, 0.0f, 0.0, 0.8f},
-        {"hold runs out", 50.0, 3.0, 0.0f, 0.0, 0.8f},
-        {"no fall time", 0.0, 3.0, 0.0f, 0.0, 0.8f},
-        {"clip", 400.0, 3.0, 1.5f, 0.0, 0.8f},
-        {"infinite", 400.0, 3.0, INFINITY, 0.0, 0.8f},
-        {"not a number", 400.0, 3.0, NAN, 0.0, 0.8f},
-        {"towards the flush", 0.001, 0.0, 0.0f, 1e-300, 0.0f},
-        {"subnormal samples", 400.0, 3.0, 0.0f, 0.0, 1e-42f},
-        {"silence after a level", 400.0, 1500.0, 0.0f, 0.5, 0.0f},
-        {"silence at rest", 400.0, 1500.0, 0.0f, 0.0, 0.0f},
-        {"silence as the hold runs out", 400.0, 20.0, 0.0f, 0.5, 0.0f},
+        {"holding", 400.0, 1500.0, 0.0f, 0.0, 0.8f, false},
+        {"hold runs out", 50.0, 3.0, 0.0f, 0.0, 0.8f, false},
+        {"no fall time", 0.0, 3.0, 0.0f, 0.0, 0.8f, false},
+        {"fall of a minute", 100000.0, 1500.0, 0.0f, 0.0, 0.8f, false},
+        {"recurring peaks", 400.0, 1500.0, 0.0f, 0.0, 0.8f, true},
+        {"clip", 400.0, 3.0, 1.5f, 0.0, 0.8f, false},
+        {"infinite", 400.0, 3.0, INFINITY, 0.0, 0.8f, false},
+        {"not a number", 400.0, 3.0, NAN, 0.0, 0.8f, false},
+        {"towards the flush", 0.001, 0.0, 0.0f, 1e-300, 0.0f, false},
+        {"subnormal samples", 400.0, 3.0, 0.0f, 0.0, 1e-42f, false},
+        {"silence after a level", 400.0, 1500.0, 0.0f, 0.5, 0.0f, false},
+        {"silence at rest", 400.0, 1500.0, 0.0f, 0.0, 0.0f, false},
+        {"silence as the hold runs out", 400.0, 20.0, 0.0f, 0.5, 0.0f, false},
     };
-    constexpr int kBlock = 256;
-    for (const Case& c : cases) {
-        CPeakLevelFollower peakTogether(2), peakAlone(2);
-        CPeakHoldFollower holdTogether(2), holdAlone(2);
-        for (CPeakLevelFollower* peak : {&peakTogether, &peakAlone}) {
-            SetPeakBallistics(*peak, 0.0, 0.0, c.release, kRate);
-            peak->states[0].level = peak->states[1].level = c.startLevel;
-        }
-        for (CPeakHoldFollower* hold : {&holdTogether, &holdAlone})
-            SetHoldBallistics(*hold, c.meterHold, 15.0, kRate);
-        std::vector<std::vector<float>> samples(2, std::vector<float>(kBlock));
-        std::vector<CAudioStream> streams(2);
-        for (int ch = 0; ch < 2; ++ch) {
-            streams[ch].SetData(samples[ch].data());
-            streams[ch].SetLength(kBlock);
-        }
-        CAudioStreams set(streams.data(), 2);
-        const double floor = SilenceFloor(-60.0);
-        for (int block = 0; block < 6; ++block) {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int s = 0; s < kBlock; ++s) {
-                    const int t = block * kBlock + s;
-                    // Bursts and gaps of silence, falling between them.
-                    samples[ch][s] = (t / 200) % 3 == 2 ? 0.0f
-                                                        : c.amplitude * std::sin(0.05f * static_cast<float>(t * (ch + 1)));
+    constexpr int kBlocks = 6;
+    for (const Case& c : cases)
+        for (int block : {1, 7, 40, 100})
+            for (int channels = 1; channels <= 24; ++channels) {
+                CPeakLevelFollower peakTogether(channels), peakAlone(channels);
+                CPeakHoldFollower holdTogether(channels), holdAlone(channels);
+                for (CPeakLevelFollower* peak : {&peakTogether, &peakAlone}) {
+                    SetPeakBallistics(*peak, 0.0, 0.0, c.release, kRate);
+                    for (int ch = 0; ch < channels; ++ch)
+                        peak->states[ch].level = c.startLevel;
                 }
-            if (block == 2)
-                samples[1][100] += c.odd;
-            MeasureChannels(peakTogether, holdTogether, set, 2, kBlock, floor);
-            for (int ch = 0; ch < 2; ++ch)
-                MeasureChannel(peakAlone, holdAlone, ch, streams[ch], kBlock, floor);
-            for (int ch = 0; ch < 2; ++ch) {
-                const CPeakMaxState& a = peakTogether.states[ch];
-                const CPeakMaxState& b = peakAlone.states[ch];
-                const CPeakState& ha = holdTogether.states[ch];
-                const CPeakState& hb = holdAlone.states[ch];
-                SCOPED_TRACE(testing::Message() << c.name << " block " << block << " channel " << ch);
-                EXPECT_EQ(std::memcmp(&a.level, &b.level, sizeof a.level), 0) << a.level << " " << b.level;
-                EXPECT_EQ(std::memcmp(&a.maxValue, &b.maxValue, sizeof a.maxValue), 0);
-                EXPECT_EQ(a.holdCounter, b.holdCounter);
-                EXPECT_EQ(a.clipped, b.clipped);
-                EXPECT_EQ(std::memcmp(&ha.level, &hb.level, sizeof ha.level), 0) << ha.level << " " << hb.level;
-                EXPECT_EQ(ha.holdCounter, hb.holdCounter);
-                EXPECT_EQ(ha.clipped, hb.clipped);
+                for (CPeakHoldFollower* hold : {&holdTogether, &holdAlone})
+                    SetHoldBallistics(*hold, c.meterHold, 15.0, kRate);
+                std::vector<std::vector<float>> samples(channels, std::vector<float>(block));
+                std::vector<CAudioStream> streams(channels);
+                for (int ch = 0; ch < channels; ++ch) {
+                    streams[ch].SetData(samples[ch].data());
+                    streams[ch].SetLength(block);
+                }
+                CAudioStreams set(streams.data(), channels);
+                const double floor = SilenceFloor(-60.0);
+                // Long enough blocks see the bursts and gaps of silence.
+                const int period = std::max(block * kBlocks / 4, 1);
+                for (int b = 0; b < kBlocks; ++b) {
+                    for (int ch = 0; ch < channels; ++ch)
+                        for (int s = 0; s < block; ++s) {
+                            const int t = b * block + s;
+                            float x = (t / period) % 3 == 2
+                                          ? 0.0f
+                                          : c.amplitude * std::sin(0.05f * static_cast<float>(t * (ch + 1)));
+                            if (c.stepped)
+                                x = std::round(x * 8.0f) / 8.0f;
+                            samples[ch][s] = x;
+                        }
+                    if (b == 2)
+                        samples[channels - 1][block / 2] += c.odd;
+                    MeasureChannels(peakTogether, holdTogether, set, channels, block, floor);
+                    for (int ch = 0; ch < channels; ++ch)
+                        MeasureChannel(peakAlone, holdAlone, ch, streams[ch], block, floor);
+                    for (int ch = 0; ch < channels; ++ch) {
+                        const CPeakMaxState& p = peakTogether.states[ch];
+                        const CPeakMaxState& q = peakAlone.states[ch];
+                        const CPeakState& h = holdTogether.states[ch];
+                        const CPeakState& i = holdAlone.states[ch];
+                        SCOPED_TRACE(testing::Message() << c.name << ", blocks of " << block << ", " << channels
+                                                        << " channels, block " << b << ", channel " << ch);
+                        ASSERT_EQ(std::memcmp(&p.level, &q.level, sizeof p.level), 0) << p.level << " " << q.level;
+                        ASSERT_EQ(std::memcmp(&p.maxValue, &q.maxValue, sizeof p.maxValue), 0);
+                        ASSERT_EQ(p.holdCounter, q.holdCounter);
+                        ASSERT_EQ(p.clipped, q.clipped);
+                        ASSERT_EQ(std::memcmp(&h.level, &i.level, sizeof h.level), 0) << h.level << " " << i.level;
+                        ASSERT_EQ(h.holdCounter, i.holdCounter);
+                        ASSERT_EQ(h.clipped, i.clipped);
+                    }
+                }
             }
-        }
-    }
 }
 
 // Two meters processed side by side read as when processed one after the
@@ -293,6 +309,7 @@ TEST(PeakMeterFollowerTest, MetersProcessedTogetherReadAsProcessedApart)
         bool secondSilent;
     };
     const Case cases[] = {{"both plain", 2, 0.0, false},
+                          {"the grid's meters", 16, 0.0, false},
                           {"attack", 2, 5.0, false},
                           {"one channel", 1, 0.0, false},
                           {"silent channel", 2, 0.0, true}};

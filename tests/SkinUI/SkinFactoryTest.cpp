@@ -17,20 +17,6 @@ using namespace SkinUITest;
 
 namespace {
 
-// A factory over a stub receiver, as a skin widget holds one.
-struct CFactoryRig {
-  CStubSkinWidget widget;
-  CSkinParser parser{&widget.log};
-  CSkinUIFactory factory{&widget.log, parser, widget, GUI::CResourcesManager::GetInstance(), nullptr};
-
-  bool Parse(const std::string& document) {
-    widget.log.Clear();
-    factory.ResetHandlerState();
-    widget.data.Clear();
-    return factory.ParseSkinString(document.c_str(), nullptr);
-  }
-};
-
 const char* const kPassMessages[] = {"Pre-Parsing the model...", "Pre-Parsing the skin...", "Parsing the skin...",
                                      "Parsing the string...",     "Building widgets...",     "Executing Post Open Commands"};
 

@@ -1,7 +1,10 @@
 // The skin widget in a host window: what a skin shows once loaded, and how
 // loads fail.
 
+#include <X11/keysym.h>
+
 #include "SkinUITestSupport.h"
+#include "Vexlo/DataModel/Objects/Action.h"
 
 using namespace SkinUITest;
 using GUITest::PumpUntil;
@@ -21,6 +24,68 @@ TEST(SkinWidget, BackgroundColourFillsTheSkinsSize) {
   EXPECT_NE(0x204060u, skin.host.GetPixel(300, 100));
   EXPECT_NE(0x204060u, skin.host.GetPixel(150, 200));
   skin.Shot("skin-background-color");
+}
+
+// A background image tiles only with "repeat", and then the skin keeps its
+// size from its content; without it the skin takes the image's size.
+TEST(SkinWidget, BackgroundImageTilesOrGivesTheSize) {
+  constexpr uint32_t kLeft = 0xC02020, kRight = 0x20A040;
+  for (const bool repeat : {true, false}) {
+    SCOPED_TRACE(repeat ? "repeat" : "once");
+    CLoadedSkin skin(200, 100);
+    WriteImage(skin.folder, "bg.png", 20, 10, [](int x, int) { return x < 10 ? kLeft : kRight; });
+    const std::string attributes = std::string(R"(background_image="bg.png")") + (repeat ? R"( repeat="true")" : "");
+    ASSERT_TRUE(skin.LoadText(Skin(attributes, R"(<WIDGET width="50" height="25"/>)")));
+    ASSERT_TRUE(PumpUntil([&] { return skin.host.GetPixel(5, 5) == kLeft; }));
+    if (repeat) {
+      EXPECT_EQ(50, skin.widget.GetSize().width);
+      EXPECT_EQ(25, skin.widget.GetSize().height);
+      EXPECT_EQ(kRight, skin.host.GetPixel(15, 5));
+      EXPECT_EQ(kLeft, skin.host.GetPixel(25, 15));
+      EXPECT_EQ(kRight, skin.host.GetPixel(35, 24));
+      EXPECT_EQ(kLeft, skin.host.GetPixel(45, 24));
+    } else {
+      EXPECT_EQ(20, skin.widget.GetSize().width);
+      EXPECT_EQ(10, skin.widget.GetSize().height);
+      EXPECT_EQ(kRight, skin.host.GetPixel(15, 5));
+      EXPECT_NE(kLeft, skin.host.GetPixel(25, 5));
+    }
+    skin.Shot(repeat ? "skin-background-repeat" : "skin-background-image");
+  }
+}
+
+// Right clicks and Control-clicks on the background run the owner's
+// action unless the skin turns them off.
+TEST(SkinWidget, RightClicksRunTheOwnersActionUnlessTheSkinTurnsThemOff) {
+  CCountCommand count;
+  int& runs = count.count;
+  DataModel::Objects::CAction ownerAction(&count, false);
+  for (const bool off : {false, true}) {
+    SCOPED_TRACE(off ? "off" : "owner's");
+    runs = 0;
+    CLoadedSkin skin(100, 100);
+    skin.widget.SetDefaultRightClickAction(&ownerAction);
+    ASSERT_TRUE(skin.LoadText(Skin(std::string(R"(width="80" height="80" background_color="#808080")") +
+                                       (off ? R"( right_click_action="")" : ""),
+                                   "")));
+    ASSERT_TRUE(PumpUntil([&] { return skin.host.GetPixel(40, 40) == 0x808080u; }));
+    // Apart, so that no two clicks make a double click.
+    skin.host.Click(3, 40, 40);
+    GUITest::Settle();
+    skin.host.Click(1, 10, 70);
+    GUITest::Settle();
+    skin.host.KeyDown(XK_Control_L);
+    skin.host.Click(1, 70, 10);
+    skin.host.KeyUp(XK_Control_L);
+    if (off) {
+      GUITest::Settle();
+      EXPECT_EQ(0, runs);
+    } else {
+      EXPECT_TRUE(PumpUntil([&] { return runs == 2; }));
+      GUITest::Settle();
+      EXPECT_EQ(2, runs);
+    }
+  }
 }
 
 TEST(SkinWidget, MissingFileFailsBothStepsAndResetsTheParser) {

@@ -279,7 +279,9 @@ void CX11Window::SetOpacity(float opacity) {
     return;
   // A compositing manager reads the opacity; without one the window stays
   // opaque.
-  const unsigned long value = static_cast<unsigned long>(m_opacity * 0xffffffffu);
+  // In double: a float product rounds 1.0 up to 2^32, which the 32-bit
+  // property keeps as 0 (an opaque window would show as invisible).
+  const unsigned long value = static_cast<unsigned long>(static_cast<double>(m_opacity) * 0xffffffffu);
   XChangeProperty(display, m_xid, x.GetAtom("_NET_WM_WINDOW_OPACITY"), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&value), 1);
 }
