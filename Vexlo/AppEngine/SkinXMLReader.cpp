@@ -1,6 +1,8 @@
 #include "Vexlo/AppEngine/SkinXMLReader.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -13,11 +15,14 @@
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/BinInputStream.hpp>
+#include <xercesc/util/DefaultPanicHandler.hpp>
+#include <xercesc/util/NetAccessors/Curl/CurlNetAccessor.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include <xercesc/util/XMLUniDefs.hpp>
 
 namespace Vexlo::AppEngine::SkinXML {
 
@@ -144,3 +149,40 @@ EParseOutcome CSkinXMLReader::ParseBytes(const char* bytes, std::size_t length) 
 }
 
 }  // namespace Vexlo::AppEngine::SkinXML
+
+// The parser library is linked from its static archive, so that loading a
+// plug-in does not bring the parser's URL accessor and every network and
+// authentication library behind it into the host's process. These two
+// stand-ins replace the only archive members that a plug-in cannot or must
+// not carry; they live beside the parser's initialization, so that whatever
+// links the parser takes them before the archive's own.
+//
+// The URL accessor: the reader resolves no external entity and skins include
+// files only, so nothing asks it; were it asked, it would open no stream,
+// which the parser reports as an entity it could not open.
+//
+// The default panic handler: its archive member reads the C library's
+// stderr in a way a shared module cannot relocate. It does what that member
+// does: tells the reason and ends the process, as the parser expects of it.
+
+XERCES_CPP_NAMESPACE_BEGIN
+
+const XMLCh CurlNetAccessor::fgMyName[] = {chLatin_N, chLatin_o, chLatin_N, chLatin_e, chLatin_t, chNull};
+int CurlNetAccessor::fgCurlInitCount = 0;
+
+CurlNetAccessor::CurlNetAccessor() {}
+
+CurlNetAccessor::~CurlNetAccessor() {}
+
+BinInputStream* CurlNetAccessor::makeNew(const XMLURL&, const XMLNetHTTPInfo*) { return nullptr; }
+
+void CurlNetAccessor::initCurl() {}
+
+void CurlNetAccessor::cleanupCurl() {}
+
+void DefaultPanicHandler::panic(const PanicHandler::PanicReasons reason) {
+  std::fprintf(stderr, "%s\n", PanicHandler::getPanicReasonString(reason));
+  std::exit(-1);
+}
+
+XERCES_CPP_NAMESPACE_END

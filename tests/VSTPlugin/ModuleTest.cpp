@@ -47,6 +47,44 @@ TEST(VSTModuleTest, ExportsExactlyTheTwoEntryPoints) {
         << path;
 }
 
+// Every library the module brings into a host's process, its own needs
+// and theirs, as the dynamic loader resolves them: the file names.
+std::set<std::string> LoadedLibraries(const char* path) {
+  std::set<std::string> libraries;
+  const std::string command = std::string("ldd '") + path + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return libraries;
+  char line[1024];
+  while (fgets(line, sizeof(line), pipe) != nullptr) {
+    std::string text(line);
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos) continue;
+    const size_t end = text.find_first_of(" \t\n", begin);
+    std::string name = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    const size_t slash = name.rfind('/');
+    libraries.insert(slash == std::string::npos ? name : name.substr(slash + 1));
+  }
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  return libraries;
+}
+
+TEST(VSTModuleTest, LoadsNoNetworkOrAuthenticationLibrary) {
+  // URL transfer, HTTP/2, SSH, TLS and crypto, Kerberos and GSS-API,
+  // directory access, SASL, DNS, international domain names, public
+  // suffixes, RTMP.
+  const char* const kForbidden[] = {"libcurl",  "libnghttp", "libssh",    "libgnutls", "libssl",
+                                    "libcrypto", "libnettle", "libhogweed", "libgssapi", "libkrb5",
+                                    "libk5crypto", "libcom_err", "libldap", "liblber",
+                                    "libsasl2", "libresolv", "libidn2", "libpsl", "librtmp"};
+  for (const char* path : {VEXLO_TEST_EDITION_MODULE, VEXLO_SYNTH_MODULE, VEXLO_EFFECT_MODULE}) {
+    const std::set<std::string> libraries = LoadedLibraries(path);
+    EXPECT_TRUE(libraries.count("libc.so.6") == 1) << path << ": ldd listed no C library";
+    for (const std::string& library : libraries)
+      for (const char* prefix : kForbidden)
+        EXPECT_NE(library.rfind(prefix, 0), 0u) << path << " loads " << library;
+  }
+}
+
 struct CDeliverable {
   const char* path;
   int32_t inputs;
