@@ -8,6 +8,8 @@
 #include "Vexlo/AppEngine/SkinParser.h"
 #include "Vexlo/AppEngine/SkinUIAttributeReaders.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
+#include "Vexlo/DataModel/GUIWidgets/ParamKnobGraphics.h"
+#include "Vexlo/DataModel/GUIWidgets/PushableImageWidgetGraphics.h"
 #include "Vexlo/DataModel/GUIWidgets/WidgetStates.h"
 #include "Vexlo/Containers/NamedAttributesReaders.h"
 #include "Vexlo/Graphics/GraphicResourcesManager.h"
@@ -83,7 +85,8 @@ bool CSkinUIElementsHandler::ReadImageAndMasks(const Attributes& attributes, con
   return hasAlpha;
 }
 
-void CSkinUIElementsHandler::ForEachStateImage(const Attributes& attributes, const StateImageFunction& function) {
+template <class StateGraphics>
+bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes, StateGraphics& graphics) {
   namespace State = DataModel::GUIWidgets::PushableWidget;
   const struct {
     const char* suffix;
@@ -103,10 +106,21 @@ void CSkinUIElementsHandler::ForEachStateImage(const Attributes& attributes, con
     // The graphics take shares of their own.
     const std::unique_ptr<Graphics::ISharedImage> imageShare(image);
     const std::unique_ptr<Graphics::ISharedBitmap> maskShare(mask);
-    if (image)
-      function(step.state, *image, mask, alpha);
+    if (image) {
+      if (alpha)
+        graphics.SetStateAlphaImage(step.state, *image, mask, 255);
+      else
+        graphics.SetStateImage(step.state, *image, mask);
+    }
   }
+  graphics.FitSizeToImages();
+  return true;
 }
+
+template bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes,
+                                                      DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics);
+template bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes,
+                                                      DataModel::GUIWidgets::CParamKnobGraphics& graphics);
 
 bool CSkinUIElementsHandler::PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state,
                                            const Attributes& attributes) {

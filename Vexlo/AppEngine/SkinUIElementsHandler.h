@@ -14,7 +14,6 @@
 // which runs them when the model links (BuildWidgets).
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +60,7 @@ class ILayoutCell;
 class ILayoutOptions;
 }  // namespace Vexlo::Layout
 namespace Vexlo::DataModel::GUIWidgets {
+class CPushableImageWidgetGraphics;
 class CPushableWidgetState;
 }  // namespace Vexlo::DataModel::GUIWidgets
 
@@ -296,25 +296,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // shares (or null) that the caller deletes.
   bool ReadImageAndMasks(const Attributes& attributes, const std::vector<const char*>& nameParts,
                          Graphics::ISharedImage*& image, Graphics::ISharedBitmap*& mouseMask);
-  // "image" and its state variants (image_disabled or b_disabled.png, ...),
-  // each with its masks, for each widget state that has one.
-  using StateImageFunction =
-      std::function<void(int state, Graphics::ISharedImage& image, Graphics::ISharedBitmap* mask, bool alpha)>;
-  void ForEachStateImage(const Attributes& attributes, const StateImageFunction& function);
-  // Those images into graphics that keep one per widget state (as an alpha
-  // image at full opacity when it has alpha), sized to the largest.
+  // Graphics with SetStateImage, SetStateAlphaImage and FitSizeToImages: the
+  // pushable image graphics and the knob's (instantiated with the reader).
   template <class StateGraphics>
-  bool ReadStateImages(const Attributes& attributes, StateGraphics& graphics) {
-    ForEachStateImage(attributes, [&](int state, Graphics::ISharedImage& image, Graphics::ISharedBitmap* mask,
-                                      bool alpha) {
-      if (alpha)
-        graphics.SetStateAlphaImage(state, image, mask, 255);
-      else
-        graphics.SetStateImage(state, image, mask);
-    });
-    graphics.FitSizeToImages();
-    return true;
-  }
+  bool ReadStateImages(const Attributes& attributes, StateGraphics& graphics);
   bool ReadGroupCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
   bool ReadCellAttributes(Layout::ILayoutCell& cell, const Attributes& attributes);
   bool ReadCellPlacement(Layout::ILayoutOptions* options, const Attributes& attributes);

@@ -5,21 +5,12 @@
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
 #include "Vexlo/Containers/NamedAttributesReaders.h"
 #include "Vexlo/DataModel/GUIWidgets/ImageParamKnob.h"
-#include "Vexlo/Graphics/IBitmap.h"
-#include "Vexlo/Graphics/IImage.h"
 
 namespace Vexlo::AppEngine {
 
 namespace {
 
 using Attributes = Containers::IConstNamedAttributes;
-
-// "image" and its state variants, each with its masks, then the size of
-// the largest frame.
-void ReadKnobImages(CSkinUIElementsHandler& handler, const Attributes& attributes,
-                    DataModel::GUIWidgets::CParamKnobGraphics& graphics) {
-  handler.ReadStateImages(attributes, graphics);
-}
 
 bool StartImageParamKnob(CSkinUIElementsHandler& handler, const Attributes& attributes) {
   handler.PushTextStyle(attributes, false);
@@ -37,7 +28,7 @@ bool StartImageParamKnob(CSkinUIElementsHandler& handler, const Attributes& attr
       Containers::AttributeEquals(attributes, "reset_modifier_key", "ctrl") ? 2 : 0);
   knob->SetHorizontalDrag(Containers::AttributeEquals(attributes, "orientation", "horizontal"));
   graphics.SetVerticalStrip(!Containers::AttributeEquals(attributes, "image_orientation", "horizontal"));
-  ReadKnobImages(handler, attributes, graphics);
+  handler.ReadStateImages(attributes, graphics);
   result = handler.PublishPushed(knob->GetPushableState(), attributes) && result;
   return handler.AddWidget(knob, attributes, true, graphics.GetSize(), false, false, true, true) && result;
 }
