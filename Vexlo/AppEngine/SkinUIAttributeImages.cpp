@@ -8,6 +8,7 @@
 #include "Vexlo/AppEngine/SkinParser.h"
 #include "Vexlo/AppEngine/SkinUIAttributeReaders.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
+#include "Vexlo/DataModel/GUIWidgets/ParamKnobGraphics.h"
 #include "Vexlo/DataModel/GUIWidgets/PushableImageWidgetGraphics.h"
 #include "Vexlo/DataModel/GUIWidgets/WidgetStates.h"
 #include "Vexlo/Containers/NamedAttributesReaders.h"
@@ -84,8 +85,8 @@ bool CSkinUIElementsHandler::ReadImageAndMasks(const Attributes& attributes, con
   return hasAlpha;
 }
 
-bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes,
-                                             DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics) {
+template <class StateGraphics>
+bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes, StateGraphics& graphics) {
   namespace State = DataModel::GUIWidgets::PushableWidget;
   const struct {
     const char* suffix;
@@ -115,6 +116,11 @@ bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes,
   graphics.FitSizeToImages();
   return true;
 }
+
+template bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes,
+                                                      DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics);
+template bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes,
+                                                      DataModel::GUIWidgets::CParamKnobGraphics& graphics);
 
 bool CSkinUIElementsHandler::PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state,
                                            const Attributes& attributes) {

@@ -296,7 +296,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // shares (or null) that the caller deletes.
   bool ReadImageAndMasks(const Attributes& attributes, const std::vector<const char*>& nameParts,
                          Graphics::ISharedImage*& image, Graphics::ISharedBitmap*& mouseMask);
-  bool ReadStateImages(const Attributes& attributes, DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics);
+  // Graphics with SetStateImage, SetStateAlphaImage and FitSizeToImages: the
+  // pushable image graphics and the knob's (instantiated with the reader).
+  template <class StateGraphics>
+  bool ReadStateImages(const Attributes& attributes, StateGraphics& graphics);
   bool ReadGroupCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
   bool ReadCellAttributes(Layout::ILayoutCell& cell, const Attributes& attributes);
   bool ReadCellPlacement(Layout::ILayoutOptions* options, const Attributes& attributes);
