@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "Vexlo/AngelScriptEngine/ASGlobalNames.h"
+
 namespace Vexlo::AngelScriptEngine {
 
 using namespace AngelScript;
@@ -38,6 +40,17 @@ struct CArrayFunction {
   asSFuncPtr function;
 };
 
+// The name in a function declaration: the word before its "(".
+bool IsNameOfTakenFunction(const CASGlobalNames& taken, const char* declaration) {
+  const char* open = std::strchr(declaration, '(');
+  if (!open) return false;
+  const char* end = open;
+  while (end > declaration && end[-1] == ' ') --end;
+  const char* begin = end;
+  while (begin > declaration && begin[-1] != ' ') --begin;
+  return taken.IsTaken(std::string(begin, end));
+}
+
 }  // namespace
 
 const COpenGLTypeName* GetOpenGLTypeNames(size_t& count) {
@@ -67,13 +80,20 @@ void RegisterOpenGLLibrary(asIScriptEngine* engine) { RegisterOpenGLLibrary(engi
 
 void RegisterOpenGLLibrary(asIScriptEngine* engine, const char* libraryOptions) {
   if (!engine || (libraryOptions && std::strstr(libraryOptions, "AS_MAX_PORTABILITY"))) return;
+  // A skin's variables may already hold some of the names; registering one
+  // again would fail the engine's whole configuration. Without its type
+  // names nothing of the library can be declared.
+  CASGlobalNames taken(*engine);
   size_t count = 0;
   const COpenGLTypeName* names = GetOpenGLTypeNames(count);
+  for (size_t i = 0; i < count; ++i)
+    if (taken.IsTaken(names[i].name)) return;
   for (size_t i = 0; i < count; ++i) engine->RegisterTypedef(names[i].name, names[i].scriptType);
 
   const COpenGLConstant* constants = GetOpenGLConstants(count);
   std::string declaration;
   for (size_t i = 0; i < count; ++i) {
+    if (taken.IsTaken(constants[i].name)) continue;
     declaration = constants[i].type == COpenGLConstant::kBitfield ? "const GLbitfield " : "const GLenum ";
     declaration += constants[i].name;
     // Declared const: the engine only reads the shared value.
@@ -82,7 +102,8 @@ void RegisterOpenGLLibrary(asIScriptEngine* engine, const char* libraryOptions) 
 
   const COpenGLFunction* functions = GetOpenGLFunctions(count);
   for (size_t i = 0; i < count; ++i)
-    engine->RegisterGlobalFunction(functions[i].declaration, asFunctionPtr(functions[i].function), asCALL_CDECL);
+    if (!IsNameOfTakenFunction(taken, functions[i].declaration))
+      engine->RegisterGlobalFunction(functions[i].declaration, asFunctionPtr(functions[i].function), asCALL_CDECL);
 
   const CArrayFunction arrayFunctions[] = {
       {"void glLightfv(GLenum light, GLenum pname, const array<GLfloat>& ) ",
@@ -95,7 +116,8 @@ void RegisterOpenGLLibrary(asIScriptEngine* engine, const char* libraryOptions) 
        asFUNCTION((CallWithArray<GLint, glMaterialiv>))},
   };
   for (const CArrayFunction& function : arrayFunctions)
-    engine->RegisterGlobalFunction(function.declaration, function.function, asCALL_CDECL);
+    if (!IsNameOfTakenFunction(taken, function.declaration))
+      engine->RegisterGlobalFunction(function.declaration, function.function, asCALL_CDECL);
 }
 
 }  // namespace Vexlo::AngelScriptEngine

@@ -17,7 +17,9 @@ namespace Vexlo::AngelScriptEngine {
 // Registers everything into the engine, unless the script library was
 // built without native calling conventions ("AS_MAX_PORTABILITY" among its
 // options), which the direct bindings need; scripts that use GL names then
-// fail to compile. Refused registrations are skipped.
+// fail to compile. Constants and functions whose names the engine already
+// gives out (a skin's variables) are left out; when a GL type name is taken
+// nothing is registered.
 void RegisterOpenGLLibrary(AngelScript::asIScriptEngine* engine);
 // The same against a given options text instead of the library's own.
 void RegisterOpenGLLibrary(AngelScript::asIScriptEngine* engine, const char* libraryOptions);

@@ -11,6 +11,10 @@
 #include "Vexlo/Core/Disconnect.h"
 #include "Vexlo/Core/IMessageLog.h"
 
+namespace Vexlo::System {
+class IThreadInvoker;
+}
+
 namespace Vexlo::AppEngine {
 
 class IScriptLoader {
@@ -33,6 +37,9 @@ class IScriptLoader {
 class IAppScriptEngine : public virtual Core::IDisconnect, public virtual IScriptLoader {
  public:
   ~IAppScriptEngine() override = default;
+  // The folder of the skin's files and the invoker of the skin's thread (the
+  // one scripts run on), given before DeclareModel; either may be null.
+  virtual void SetSkinContext(const char* /*skinFolder*/, System::IThreadInvoker* /*invoker*/) {}
   // Declares script objects for the objects of a dictionary (before the
   // scripts compile), then binds them to the objects of a dictionary with
   // the same identifiers and kinds.

@@ -172,6 +172,7 @@ bool CSkinModelFactory::Build() {
     for (CSkinCollectionBase* collection : collections) result = collection->PreCompile() && result;
     IAppScriptEngine* engine = receiving.GetCreatedScriptEngine();
     if (engine && !m_targetModel) {
+      engine->SetSkinContext(m_parser->GetRootDirectory(), receiving.GetThreadInvoker());
       LogInformation("Pre-Compiling Script Model...");
       CDynamicObjectsDictionary declared;
       ForEachObject(receiving.GetObjectsDictionary(), [&](const char* id, Runtime::IDynamicObject& object) {

@@ -2,6 +2,8 @@
 
 #include "PluginsFilters/ProductEntryFunctions.h"
 #include "Vexlo/AppEngine/AppEngineFactories.h"
+#include "Vexlo/AppEngineAngelScript/ASAppScriptEngine.h"
+#include "Vexlo/Audio/Plugin/AudioPluginConfig.h"
 #include "Vexlo/Audio/DSP/IFilter.h"
 #include "Vexlo/Audio/Plugin/CustomPluginGUI.h"
 #include "Vexlo/Audio/PluginHost/PluginHostFactories.h"
@@ -32,6 +34,12 @@ bool RegisterPluginFactories() {
     all = Vexlo::DataModel::AreDataModelFactoriesRegistered() && all;
     all = Vexlo::AppEngine::AreAppEngineFactoriesRegistered() && all;
     all = Vexlo::Audio::PluginHost::ArePluginHostFactoriesRegistered() && all;
+    // Skins' scripts may open files of the skin's folder and of the user's
+    // skins folder only.
+    const char* userSkins = Vexlo::Audio::Plugin::GetAudioPluginConfig(PluginsFilters::GetPackageInfo())
+                                .GetFilePaths()
+                                .GetUserSkinsFolderPath();
+    all = Vexlo::AppEngineAngelScript::RegisterAppScriptEngineFactory(userSkins) != nullptr && all;
     return all;
   }();
   return registered;

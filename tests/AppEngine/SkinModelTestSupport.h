@@ -87,7 +87,12 @@ class FakeCollection : public Vexlo::DataModel::ICollection {
  public:
   int GetCount() const override { return m_count; }
   void SetCount(int count) override {
-    m_changing.Notify(count);
+    BeginChange(count);
+    EndChange(count);
+  }
+  // The two notifications of one change, for tests that act between them.
+  void BeginChange(int count) { m_changing.Notify(count); }
+  void EndChange(int count) {
     m_count = count;
     m_changed.Notify();
   }
