@@ -8,6 +8,7 @@
 
 #include "Vexlo/AppEngine/SkinOpenCommands.h"
 #include "Vexlo/AppEngine/SkinUIAttributeReaders.h"
+#include "Vexlo/AppEngine/SkinParser.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
 #include "Vexlo/Core/NumberText.h"
 #include "Vexlo/GUI/LightWidgetAdapter.h"

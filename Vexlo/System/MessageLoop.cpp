@@ -172,6 +172,7 @@ void CMessageLoop::AddTimer(int periodMs, ICommand* command) {
       CTimerEntry* entry = it->second;
       entry->periodTicks = fresh->periodTicks;
       entry->dueTicks = fresh->dueTicks;
+      EndPause(entry);
       if (entry->due) {
         dueList_.remove(entry);
         entry->due = false;
@@ -190,6 +191,7 @@ void CMessageLoop::RemoveTimer(ICommand* command, bool destroy) {
     if (it != timers_.end()) {
       CTimerEntry* entry = it->second;
       timers_.erase(it);
+      EndPause(entry);
       if (entry->due) {
         dueList_.remove(entry);
         entry->due = false;
@@ -215,6 +217,47 @@ void CMessageLoop::RemoveTimer(ICommand* command, bool destroy) {
     DeleteIfUnused(runningEntry);
   }
   if (destroy && command) delete command;
+}
+
+void CMessageLoop::EndPause(CTimerEntry* entry) {
+  if (!entry->paused) return;
+  entry->paused = false;
+  pausedCount_.fetch_sub(1);
+}
+
+void CMessageLoop::PauseTimer(ICommand* command, uint32_t resumeCount) {
+  CAutoLock lock(timerLock_);
+  auto it = timers_.find(command);
+  if (it == timers_.end() || it->second->paused) return;
+  CTimerEntry* entry = it->second;
+  // Counted before the resumes are looked at, as ResumeTimers counts its
+  // resume before it looks at the paused: one of the two sees the other.
+  pausedCount_.fetch_add(1);
+  if (resumeCount_.load() != resumeCount) {
+    pausedCount_.fetch_sub(1);
+    return;
+  }
+  entry->paused = true;
+  if (entry->due) {
+    dueList_.remove(entry);
+    entry->due = false;
+  }
+}
+
+void CMessageLoop::ResumeTimers() {
+  resumeCount_.fetch_add(1);
+  if (pausedCount_.load() == 0) return;
+  if (!resumeRequested_.exchange(true)) wakeUp_.Set();
+}
+
+void CMessageLoop::ResumePaused() {
+  CAutoLock lock(timerLock_);
+  const uint64_t now = CPreciseCPUWatch::Now();
+  for (auto& [command, entry] : timers_) {
+    if (!entry->paused) continue;
+    EndPause(entry);
+    entry->dueTicks = FirstDue(now, entry->periodTicks);
+  }
 }
 
 void CMessageLoop::DeleteIfUnused(CTimerEntry* entry) {
@@ -247,6 +290,7 @@ void CMessageLoop::LoopProcedure() {
       if (!ranCommand && !ranTimer) break;
     }
     if (!running_) return EndLoop();
+    if (resumeRequested_.exchange(false)) ResumePaused();
     due = nextDue_ = ComputeNextDue();
   }
 }
@@ -308,7 +352,7 @@ int64_t CMessageLoop::ComputeNextDue() {
   uint64_t earliest = std::numeric_limits<uint64_t>::max();
   for (auto& [command, entry] : timers_) {
     // A due entry waits in the due list until it has run.
-    if (entry->due) continue;
+    if (entry->due || entry->paused) continue;
     if (entry->dueTicks <= now) {
       entry->due = true;
       dueList_.push_back(entry);
@@ -317,6 +361,8 @@ int64_t CMessageLoop::ComputeNextDue() {
     }
   }
   if (!dueList_.empty()) return 0;
+  // Only paused timers: nothing falls due before a wake-up.
+  if (earliest == std::numeric_limits<uint64_t>::max()) return -1;
   return int64_t(std::min<uint64_t>(earliest, uint64_t(std::numeric_limits<int64_t>::max())));
 }
 

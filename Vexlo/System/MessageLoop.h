@@ -53,6 +53,18 @@ class CMessageLoop : public IThreadInvoker, public ITimerProvider {
   // ended and no further run starts.
   void RemoveTimer(Core::ICommand* command, bool destroy) override;
 
+  // A timer with nothing to do can pause, so that an idle loop thread
+  // sleeps: it stops falling due until ResumeTimers. The run that pauses
+  // reads ResumeCount before it looks for work and passes what it read; a
+  // resume in between leaves the timer running. Registering the timer again
+  // or removing it ends the pause.
+  uint32_t ResumeCount() const { return resumeCount_.load(); }
+  void PauseTimer(Core::ICommand* command, uint32_t resumeCount);
+  // Every paused timer falls due again a period later. Takes no lock and
+  // allocates nothing: any thread may call it, the audio thread included,
+  // and it wakes the loop only when a timer is paused.
+  void ResumeTimers();
+
   // Many timers sharing one base timer of this loop.
   CTimerSerializer& GetTimerSerializer() { return timerSerializer_; }
 
@@ -80,6 +92,8 @@ class CMessageLoop : public IThreadInvoker, public ITimerProvider {
     // lives on until the run has ended and every remover waiting for that
     // has stopped looking at it.
     bool due = false;
+    // Not falling due until the loop's timers resume.
+    bool paused = false;
     // The next entry of the due list.
     CTimerEntry* nextDue = nullptr;
     bool running = false;
@@ -110,6 +124,9 @@ class CMessageLoop : public IThreadInvoker, public ITimerProvider {
   // must look again: -1 not before a wake-up, 0 at once, else the machine
   // clock's ticks at the earliest due time.
   int64_t ComputeNextDue();
+  void ResumePaused();
+  // The caller holds the timer lock.
+  void EndPause(CTimerEntry* entry);
   void EndLoop();
   int64_t MsToTicks(int ms) const;
   uint64_t FirstDue(uint64_t now, int64_t period) const;
@@ -127,6 +144,9 @@ class CMessageLoop : public IThreadInvoker, public ITimerProvider {
   CEvent started_{false};
   CCommandThread thread_;
   int64_t nextDue_ = -1;
+  std::atomic<uint32_t> resumeCount_{0};
+  std::atomic<uint32_t> pausedCount_{0};
+  std::atomic<bool> resumeRequested_{false};
   CTimerSerializer timerSerializer_;
   std::atomic<bool> hasLoopThread_{false};
   std::atomic<ThreadId> loopThreadId_{};

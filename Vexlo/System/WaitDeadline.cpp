@@ -36,11 +36,7 @@ bool WaitForState(pthread_cond_t& condition, pthread_mutex_t& mutex,
   }
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return WaitForStateUntil(condition, mutex, state, After(now, ms));
-}
-
-bool WaitForStateUntil(pthread_cond_t& condition, pthread_mutex_t& mutex,
-                       const bool& state, const timespec& deadline) {
+  const timespec deadline = After(now, ms);
   while (!state) {
     // ETIMEDOUT ends the wait; any other failure would repeat at once, so it
     // ends the wait as well rather than spinning.

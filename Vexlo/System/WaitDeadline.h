@@ -21,8 +21,4 @@ bool InitCondition(pthread_cond_t& condition);
 bool WaitForState(pthread_cond_t& condition, pthread_mutex_t& mutex,
                   const bool& state, int ms);
 
-// The same up to an absolute time on the monotonic clock.
-bool WaitForStateUntil(pthread_cond_t& condition, pthread_mutex_t& mutex,
-                       const bool& state, const timespec& deadline);
-
 }  // namespace Vexlo::System::WaitDeadline

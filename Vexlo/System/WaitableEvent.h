@@ -1,17 +1,18 @@
 #pragma once
 
-#include <pthread.h>
-
+#include <atomic>
 #include <cstdint>
 
 namespace Vexlo::System {
 
 // Auto-reset event, the wake-up signal of a message loop: each Set releases
-// one Wait, and Sets that arrive while nobody waits collapse into one.
+// one Wait, and Sets that arrive while nobody waits collapse into one. Set
+// takes no lock and makes a system call only when a waiter sleeps, so that
+// any thread may wake a loop, the audio thread included.
 class CWaitableEvent {
  public:
   explicit CWaitableEvent(bool initialState);
-  virtual ~CWaitableEvent();
+  virtual ~CWaitableEvent() = default;
 
   CWaitableEvent(const CWaitableEvent&) = delete;
   CWaitableEvent& operator=(const CWaitableEvent&) = delete;
@@ -27,9 +28,13 @@ class CWaitableEvent {
   bool WaitUntil(uint64_t nanoseconds);
 
  private:
-  pthread_cond_t condition_;
-  pthread_mutex_t mutex_;
-  bool state_;
+  // Waits with a deadline on the monotonic clock, or for ever without one.
+  bool WaitFor(const uint64_t* deadline);
+  bool TryConsume();
+
+  // 1 while set. The futex word: sleepers wait while it reads 0.
+  std::atomic<uint32_t> state_;
+  std::atomic<uint32_t> sleepers_{0};
 };
 
 }  // namespace Vexlo::System

@@ -363,6 +363,43 @@ TEST(MessageLoopTest, TimerSerializerOfLoopServesItsTimersOnLoopThread) {
   EXPECT_EQ(runs, runsAtRemoval);
 }
 
+// A timer that pauses itself stops falling due until the loop's timers
+// resume, then runs at its period again; a resume between the look for work
+// and the pause, or registering the timer again, leaves it running.
+TEST(MessageLoopTest, PausedTimerWaitsForAResume) {
+  CMessageLoop loop;
+  ASSERT_TRUE(loop.Start());
+  std::atomic<int> runs{0};
+  std::atomic<bool> pauses{true};
+  CFunctionCommand timer([&] {
+    const uint32_t seen = loop.ResumeCount();
+    ++runs;
+    if (pauses) loop.PauseTimer(&timer, seen);
+  });
+  loop.AddTimer(10, &timer);
+  ASSERT_TRUE(WaitFor([&] { return runs == 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(runs, 1);
+
+  loop.ResumeTimers();
+  ASSERT_TRUE(WaitFor([&] { return runs == 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(runs, 2);
+
+  pauses = false;
+  loop.AddTimer(10, &timer);
+  ASSERT_TRUE(WaitFor([&] { return runs >= 5; }));
+
+  // Resumed after the look: the pause does not take.
+  const uint32_t seen = loop.ResumeCount();
+  loop.ResumeTimers();
+  loop.PauseTimer(&timer, seen);
+  const int before = runs;
+  ASSERT_TRUE(WaitFor([&] { return runs >= before + 3; }));
+  loop.RemoveTimer(&timer, false);
+}
+
+
 TEST(MessageLoopThreadTest, SharedLoopLivesWhileAHolderHoldsIt) {
   using Holder = Vexlo::System::CMessageLoopThreadInstance;
   auto first = std::make_unique<Holder>();

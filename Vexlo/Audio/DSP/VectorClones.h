@@ -5,7 +5,9 @@
 // which the loader runs before the sanitizer is set up: its builds take the
 // baseline only.
 
-#if defined(__SANITIZE_THREAD__)
+// clang (the fuzzing build) clones no function templates: it builds the
+// baseline too.
+#if defined(__SANITIZE_THREAD__) || defined(__clang__)
 #define VEXLO_VECTOR_CLONES
 #else
 #define VEXLO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))

@@ -10,8 +10,6 @@ namespace Vexlo::Audio::MIDI {
 CBufferMIDITarget::CBufferMIDITarget(int32_t capacity)
     : writableEventsView(&events, 0, -1), eventsView_(&events, 0, -1)
 {
-    // Every place is constructed, so additions only assign.
-    events.SetLiveBySize(false);
     events.Reallocate(std::max(capacity, 0));
 }
 

@@ -12,9 +12,9 @@ namespace Vexlo::Audio::MIDI {
 // Collects events into a buffer, puts them in time order on demand and shows
 // them again as a vector of events, whole or up to a time.
 //
-// All events of the capacity exist from construction, so an addition only
-// assigns into the next one and a buffer of fixed capacity never allocates
-// after it is built. Owners that process audio size the buffer when they are
+// The capacity is allocated at construction and an addition constructs the
+// next event in that room, so a buffer of fixed capacity never allocates
+// after it is built and places never used are never touched. Owners that process audio size the buffer when they are
 // built (the constructor's capacity, or events.Reallocate) and leave growable
 // off; growing reallocates, and invalidates references to the events.
 class CBufferMIDITarget : public IMIDITarget

@@ -8,11 +8,9 @@ namespace Vexlo::Audio::VSTHost {
 
 using namespace Platform::VST2;
 
-CVSTEventList::CVSTEventList() : records_(new VstMidiEvent[kCapacity]())
-{
-    for (int i = 0; i < kCapacity; ++i)
-        list_.events[i] = reinterpret_cast<VstEvent*>(&records_[i]);
-}
+// The records and the list's pointers are written as calls fill them, so an
+// instance that never passes MIDI never touches their memory.
+CVSTEventList::CVSTEventList() : records_(new VstMidiEvent[kCapacity]) {}
 
 int CVSTEventList::Fill(const Containers::IConstVector<MIDI::IConstMIDIEvent>& events, int& cursor, int start,
                         int frames, bool lastCall)
@@ -31,12 +29,12 @@ int CVSTEventList::Fill(const Containers::IConstVector<MIDI::IConstMIDIEvent>& e
         // Early, late or undefined times land on the nearest sample of the
         // call: a plug-in may index its buffers with the offset.
         const double offset = std::isnan(time) ? 0.0 : std::clamp(std::floor(time) - start, 0.0, frames - 1.0);
-        VstMidiEvent& record = records_[taken++];
+        VstMidiEvent& record = records_[taken];
+        list_.events[taken++] = reinterpret_cast<VstEvent*>(&record);
+        record = VstMidiEvent{};
         record.type = kVstMidiType;
         record.byteSize = sizeof(VstMidiEvent);
         record.deltaFrames = static_cast<int32_t>(offset);
-        record.flags = 0;
-        std::memset(record.midiData, 0, sizeof(record.midiData));
         if (const uint8_t* data = event.GetData())
             std::memcpy(record.midiData, data, std::clamp(event.GetLength(), 0, 4));
     }

@@ -31,15 +31,16 @@ public:
     Platform::VST2::VstEvents* GetList() { return reinterpret_cast<Platform::VST2::VstEvents*>(&list_); }
 
 private:
+    // Only the first numEvents pointers are set.
     struct List
     {
-        int32_t numEvents;
-        intptr_t reserved;
+        int32_t numEvents = 0;
+        intptr_t reserved = 0;
         Platform::VST2::VstEvent* events[kCapacity];
     };
     static_assert(offsetof(List, events) == offsetof(Platform::VST2::VstEvents, events));
 
-    List list_{};
+    List list_;
     std::unique_ptr<Platform::VST2::VstMidiEvent[]> records_;
 };
 
