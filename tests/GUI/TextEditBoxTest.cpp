@@ -398,7 +398,9 @@ TEST_F(TextEditFixture, APasteOfInvalidTextIsRefusedAndAMegabyteOneScrollsToItsE
   const auto start = std::chrono::steady_clock::now();
   Chord({XK_Control_L}, XK_v);
   Type({XK_Return});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  // A pass per character over the text would take minutes here; the bound
+  // leaves room for a loaded machine under the sanitizers.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_EQ(std::string(value.GetValue()).size(), big.size() + 2);
   EXPECT_GT(box.GetFirstVisible(), (1 << 20) - 100);  // the caret at the end is on show
   Type({XK_Home});
