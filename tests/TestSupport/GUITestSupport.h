@@ -21,8 +21,10 @@
 namespace GUITest {
 
 // Pumps our run loop until the condition holds or the deadline passes;
-// answers the condition. Never sleeps: each pass waits for an event.
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// answers the condition. Never sleeps: each pass waits for an event. The
+// default deadline allows for software OpenGL and the sanitizers on a loaded
+// machine; a condition that holds returns at once.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
 // Pumps until the X server has handled everything sent so far and our
 // connection has dispatched what came back.
 void Settle();
