@@ -121,14 +121,29 @@ bool LoadObjectValue(const Serialization::IReadDataStream& stream, const char* n
   return ObjectValueDetail::Load(stream, name, object, 0);
 }
 
-const char* GetObjectValueTypeInfo(Runtime::IDynamicObject& object) {
-  if (Member<ParamKind::R>(object)) return Runtime::TTypeInfo<ParamKind::R>::kTypeId;
-  if (Member<StringKind::R>(object)) return Runtime::TTypeInfo<StringKind::R>::kTypeId;
-  if (Member<CurveKind::R>(object)) return Runtime::TTypeInfo<CurveKind::R>::kTypeId;
-  if (Member<SurfaceKind::R>(object)) return Runtime::TTypeInfo<SurfaceKind::R>::kTypeId;
-  if (Member<CustomPropertyKind::R>(object)) return Runtime::TTypeInfo<CustomPropertyKind::R>::kTypeId;
-  if (Member<DataModel::IConstObjectsGroup>(object)) return Runtime::TTypeInfo<DataModel::IConstObjectsGroup>::kTypeId;
+namespace {
+
+const Runtime::IRTTypeInfo* ValueTypeOf(Runtime::IDynamicObject& object) {
+  if (Member<ParamKind::R>(object)) return &Runtime::TTypeInfo<ParamKind::R>::GetInstance();
+  if (Member<StringKind::R>(object)) return &Runtime::TTypeInfo<StringKind::R>::GetInstance();
+  if (Member<CurveKind::R>(object)) return &Runtime::TTypeInfo<CurveKind::R>::GetInstance();
+  if (Member<SurfaceKind::R>(object)) return &Runtime::TTypeInfo<SurfaceKind::R>::GetInstance();
+  if (Member<CustomPropertyKind::R>(object)) return &Runtime::TTypeInfo<CustomPropertyKind::R>::GetInstance();
+  if (Member<DataModel::IConstObjectsGroup>(object))
+    return &Runtime::TTypeInfo<DataModel::IConstObjectsGroup>::GetInstance();
   return nullptr;
+}
+
+}  // namespace
+
+const char* GetObjectValueTypeInfo(Runtime::IDynamicObject& object) {
+  const Runtime::IRTTypeInfo* type = ValueTypeOf(object);
+  return type ? type->GetTypeId() : nullptr;
+}
+
+const char* GetObjectValueTypeName(Runtime::IDynamicObject& object) {
+  const Runtime::IRTTypeInfo* type = ValueTypeOf(object);
+  return type ? type->GetTypeName() : nullptr;
 }
 
 bool CObjectsGroupContentSerializer::Serialize(Serialization::IWriteDataStream& stream) const {

@@ -22,6 +22,9 @@ bool LoadObjectValue(const Serialization::IReadDataStream& stream, const char* n
 // string, curve, surface, custom property, objects group), stored as the
 // data type of what SaveObjectValue wrote; null for an object of none.
 const char* GetObjectValueTypeInfo(Runtime::IDynamicObject& object);
+// The name of that interface ("IConstCaptureParam", "IConstCaptureString",
+// ...): the data type that object files and the clipboard store.
+const char* GetObjectValueTypeName(Runtime::IDynamicObject& object);
 
 namespace ObjectValueDetail {
 // The same for an object found depth groups deep: groups nested deeper than

@@ -4,8 +4,7 @@
 // "DisplayFileOpenDialog", "DisplayFileSaveDialog",
 // "DisplayFolderSelectDialog", "DisplayMessageBox", "OpenUrl",
 // "OpenDirectory", "DisplayObjectLoadDialog", "DisplayObjectSaveDialog",
-// "CopyObject", "PasteObject", "LoadObject", "SaveObject". A type not built
-// yet is not registered, and its ACTION elements report an unknown type.
+// "CopyObject", "PasteObject", "LoadObject", "SaveObject".
 
 namespace Vexlo::AppEngine {
 

@@ -1,6 +1,7 @@
 #include "Vexlo/GUI/X11/X11Clipboard.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 #include <pthread.h>
 
@@ -183,7 +184,10 @@ public:
           return true;
         return OnRequestorPropertyChange(event.xproperty);
       default:
-        return false;
+        if (!IsOwnerNotify(event))
+          return false;
+        OnOwnerNotify(reinterpret_cast<const XFixesSelectionNotifyEvent&>(event));
+        return true;
     }
   }
 
@@ -193,7 +197,7 @@ public:
   bool IsTraffic(const XEvent& event) const {
     if (event.xany.window == m_window)
       return event.type == SelectionRequest || event.type == SelectionClear || event.type == SelectionNotify ||
-             event.type == PropertyNotify;
+             event.type == PropertyNotify || IsOwnerNotify(event);
     if (event.type != PropertyNotify)
       return false;
     for (const CTransfer& transfer : m_transfers)
@@ -275,7 +279,34 @@ private:
     m_atoms.utf8 = XInternAtom(m_display, System::kClipboardTypeUTF8Text, False);
     m_atoms.paste = XInternAtom(m_display, "_VEXLO_CLIPBOARD_PASTE", False);
     m_atoms.time = XInternAtom(m_display, "_VEXLO_CLIPBOARD_TIME", False);
+    WatchOwners();
     return true;
+  }
+
+  // With XFixes the server tells every change of owner, also a client
+  // copying anew from the window that owned the clipboard before, which
+  // the owner alone cannot show. Without it, owners are compared.
+  void WatchOwners() {
+    m_ownerNotifyType = -1;
+    int eventBase = 0, errorBase = 0;
+    if (!XFixesQueryExtension(m_display, &eventBase, &errorBase))
+      return;
+    XFixesSelectSelectionInput(m_display, m_window, m_atoms.clipboard,
+                               XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSelectionClientCloseNotifyMask);
+    m_ownerNotifyType = eventBase + XFixesSelectionNotify;
+  }
+
+  bool IsOwnerNotify(const XEvent& event) const {
+    return m_ownerNotifyType >= 0 && event.type == m_ownerNotifyType && event.xany.window == m_window;
+  }
+
+  void OnOwnerNotify(const XFixesSelectionNotifyEvent& notify) {
+    if (notify.selection != m_atoms.clipboard)
+      return;
+    m_lastSeenOwner = notify.owner;
+    if (notify.owner != m_window)
+      m_foreignChanges.fetch_add(1, std::memory_order_relaxed);
   }
 
   bool IsMetaTarget(Atom atom) const {
@@ -296,8 +327,17 @@ private:
   }
 
   // Each new owner seen counts as a change by another client; this process's
-  // own claims are counted by the clipboard itself.
+  // own claims are counted by the clipboard itself. With XFixes the owner
+  // notifications count instead: the reply to the owner's query follows
+  // every notification sent before it, so they are taken in first.
   void NoteOwner(Window owner) {
+    if (m_ownerNotifyType >= 0) {
+      XEvent event;
+      while (XCheckTypedWindowEvent(m_display, m_window, m_ownerNotifyType, &event))
+        OnOwnerNotify(reinterpret_cast<const XFixesSelectionNotifyEvent&>(event));
+      m_lastSeenOwner = owner;
+      return;
+    }
     if (owner == m_lastSeenOwner)
       return;
     m_lastSeenOwner = owner;
@@ -594,6 +634,8 @@ private:
   bool m_owner = false;
   Time m_ownedSince = CurrentTime;
   Window m_lastSeenOwner = None;
+  // The event type of XFixes owner notifications; -1 without the extension.
+  int m_ownerNotifyType = -1;
   std::vector<COffer> m_offers;
   std::vector<CTransfer> m_transfers;
 };
