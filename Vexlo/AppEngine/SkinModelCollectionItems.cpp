@@ -8,6 +8,20 @@
 
 namespace Vexlo::AppEngine {
 
+bool CCollectionItemBudget::TakeOrReport(Core::IMessageLog* log, bool& reported) {
+  if (Take()) return true;
+  if (!reported && log) {
+    Core::CCharString message("The collections of one document hold at most ");
+    char digits[24];
+    Core::NumberText::FormatInt(digits, sizeof digits, m_maxItems);
+    message.AppendText(digits);
+    message.AppendText(" items: the others are not built.");
+    log->AddMessage(Core::IMessageLog::kError, message.GetString(), 0);
+  }
+  reported = true;
+  return false;
+}
+
 namespace {
 
 // An item's errors and warnings go to the log of the parent's dictionary:
@@ -84,19 +98,7 @@ bool CSkinModelCollectionItemFactory::BuildItem(int index, const Containers::ICo
                                                 bool collectionMode) {
   if (index < 0 || index >= GetCount()) return false;
   DestroyItem(index);
-  if (!m_budget->Take()) {
-    if (!m_refusalReported)
-      if (Core::IMessageLog* log = m_parent->GetObjectsDictionary().GetMessageLog()) {
-        Core::CCharString message("The collections of one document hold at most ");
-        char digits[24];
-        Core::NumberText::FormatInt(digits, sizeof digits, m_budget->GetMaxItems());
-        message.AppendText(digits);
-        message.AppendText(" items: the others are not built.");
-        log->AddMessage(Core::IMessageLog::kError, message.GetString(), 0);
-      }
-    m_refusalReported = true;
-    return false;
-  }
+  if (!m_budget->TakeOrReport(m_parent->GetObjectsDictionary().GetMessageLog(), m_refusalReported)) return false;
   auto item = std::make_unique<CSkinModelCollectionItem>(*m_parent);
   CoreUtilities::CMemMessageLog log;
   {

@@ -28,6 +28,9 @@ class CCollectionItemBudget {
     return true;
   }
   void Give() { --m_live; }
+  // Take, or else log the refusal (an error) once per reporter: reported
+  // is the caller's flag.
+  bool TakeOrReport(Core::IMessageLog* log, bool& reported);
   int GetMaxItems() const { return m_maxItems; }
 
  private:

@@ -49,23 +49,21 @@ int CSkinUIElementsHandler::ReadDrawStyle(const Attributes& attributes, const ch
 }
 
 bool CSkinUIElementsHandler::ReadWindowStyle(GUI::CGenericWindow& window, const Attributes& attributes) {
+  // Each flag with the value of its absent attribute.
+  const struct {
+    const char* name;
+    bool byDefault;
+    int flag;
+  } styles[] = {
+      {"enable_close", true, GUI::kWindowStyleClose},       {"enable_minimize", true, GUI::kWindowStyleMinimize},
+      {"enable_maximize", true, GUI::kWindowStyleMaximize}, {"borderless", false, GUI::kWindowStyleBorderless},
+      {"enable_sys_menu", true, GUI::kWindowStyleSystemMenu}, {"enable_titlebar", true, GUI::kWindowStyleTitleBar},
+      {"floating", false, GUI::kWindowStyleFloating},       {"enable_resize", false, GUI::kWindowStyleResize},
+  };
   int flags = 0;
-  if (IsNotFalse(attributes, "enable_close"))
-    flags |= GUI::kWindowStyleClose;
-  if (IsNotFalse(attributes, "enable_minimize"))
-    flags |= GUI::kWindowStyleMinimize;
-  if (IsNotFalse(attributes, "enable_maximize"))
-    flags |= GUI::kWindowStyleMaximize;
-  if (IsTrue(attributes, "borderless"))
-    flags |= GUI::kWindowStyleBorderless;
-  if (IsNotFalse(attributes, "enable_sys_menu"))
-    flags |= GUI::kWindowStyleSystemMenu;
-  if (IsNotFalse(attributes, "enable_titlebar"))
-    flags |= GUI::kWindowStyleTitleBar;
-  if (IsTrue(attributes, "floating"))
-    flags |= GUI::kWindowStyleFloating;
-  if (IsTrue(attributes, "enable_resize"))
-    flags |= GUI::kWindowStyleResize;
+  for (const auto& style : styles)
+    if (style.byDefault ? IsNotFalse(attributes, style.name) : IsTrue(attributes, style.name))
+      flags |= style.flag;
   window.SetStyleFlags(flags);
   return true;
 }

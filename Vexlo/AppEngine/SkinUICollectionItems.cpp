@@ -3,7 +3,6 @@
 #include "Vexlo/AppEngine/SkinLoadReport.h"
 #include "Vexlo/AppEngine/SkinModelSharing.h"
 #include "Vexlo/AppEngine/SkinParser.h"
-#include "Vexlo/Core/NumberText.h"
 #include "Vexlo/CoreUtilities/MemMessageLog.h"
 #include "Vexlo/Layout/GroupLayoutCell.h"
 
@@ -92,19 +91,8 @@ bool CSkinUICollectionItemFactory::BuildItem(int index, const Containers::IConst
   if (index < 0 || index >= GetCount())
     return false;
   DestroyItem(index);
-  if (!m_budget->Take()) {
-    if (!m_refusalReported)
-      if (Core::IMessageLog* log = m_owner.GetSkinModel().GetObjectsDictionary().GetMessageLog()) {
-        Core::CCharString message("The collections of one document hold at most ");
-        char digits[24];
-        Core::NumberText::FormatInt(digits, sizeof digits, m_budget->GetMaxItems());
-        message.AppendText(digits);
-        message.AppendText(" items: the others are not built.");
-        log->AddMessage(Core::IMessageLog::kError, message.GetString(), 0);
-      }
-    m_refusalReported = true;
+  if (!m_budget->TakeOrReport(m_owner.GetSkinModel().GetObjectsDictionary().GetMessageLog(), m_refusalReported))
     return false;
-  }
   auto item = std::make_unique<CSkinUICollectionItem>(m_owner);
   CoreUtilities::CMemMessageLog log;
   {

@@ -338,6 +338,10 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   void ApplyWidgetSizes(Layout::IGroupLayoutCell& cell, const Core::C2DSize& initialSize, bool freeWidth,
                         bool freeHeight, bool sizeApplied);
   bool FinishWidgetLayoutCell(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
+  // A widget's own cell of the class (SkinUIElementsHandlerAttach.cpp).
+  template <class Cell, class Widget>
+  Cell* CreateOwnLayoutCell(Widget& widget, const Attributes& attributes, const Core::C2DSize& initialSize,
+                            bool freeWidth, bool freeHeight, bool sizeApplied);
   bool ReadCommonWidgetAttributes(GUI::IWidgetBase& widget, const Attributes& attributes, bool native);
   // False, with the error once per load, when an element would nest
   // deeper than kMaxNesting.

@@ -129,16 +129,23 @@ bool CSkinUIElementsHandler::FinishWidgetLayoutCell(Layout::IGroupLayoutCell& ce
       [](Layout::ILayoutCell& owner, double value) { owner.SetDisplay(value >= 0.5); }, nullptr);
 }
 
+template <class Cell, class Widget>
+Cell* CSkinUIElementsHandler::CreateOwnLayoutCell(Widget& widget, const Attributes& attributes,
+                                                  const Core::C2DSize& initialSize, bool freeWidth, bool freeHeight,
+                                                  bool sizeApplied) {
+  const CCellSpacing spacing = ReadSpacing(attributes);
+  auto* cell = new Cell(&widget, spacing.hMargin, spacing.vMargin, spacing.spacing, ReadWidgetLayoutType(attributes));
+  ApplyWidgetSizes(*cell, initialSize, freeWidth, freeHeight, sizeApplied);
+  return FinishWidgetLayoutCell(*cell, attributes) ? cell : nullptr;
+}
+
 GUI::CWidgetLayoutCell* CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::IWidget& widget,
                                                                        const Attributes& attributes,
                                                                        const Core::C2DSize& initialSize,
                                                                        bool freeWidth, bool freeHeight,
                                                                        bool sizeApplied) {
-  const CCellSpacing spacing = ReadSpacing(attributes);
-  auto* cell = new GUI::CWidgetLayoutCell(&widget, spacing.hMargin, spacing.vMargin, spacing.spacing,
-                                          ReadWidgetLayoutType(attributes));
-  ApplyWidgetSizes(*cell, initialSize, freeWidth, freeHeight, sizeApplied);
-  return FinishWidgetLayoutCell(*cell, attributes) ? cell : nullptr;
+  return CreateOwnLayoutCell<GUI::CWidgetLayoutCell>(widget, attributes, initialSize, freeWidth, freeHeight,
+                                                     sizeApplied);
 }
 
 GUI::CLightWidgetLayoutCell* CSkinUIElementsHandler::CreateLightWidgetLayoutCell(GUI::ILightWidget& widget,
@@ -146,11 +153,8 @@ GUI::CLightWidgetLayoutCell* CSkinUIElementsHandler::CreateLightWidgetLayoutCell
                                                                                  const Core::C2DSize& initialSize,
                                                                                  bool freeWidth, bool freeHeight,
                                                                                  bool sizeApplied) {
-  const CCellSpacing spacing = ReadSpacing(attributes);
-  auto* cell = new GUI::CLightWidgetLayoutCell(&widget, spacing.hMargin, spacing.vMargin, spacing.spacing,
-                                               ReadWidgetLayoutType(attributes));
-  ApplyWidgetSizes(*cell, initialSize, freeWidth, freeHeight, sizeApplied);
-  return FinishWidgetLayoutCell(*cell, attributes) ? cell : nullptr;
+  return CreateOwnLayoutCell<GUI::CLightWidgetLayoutCell>(widget, attributes, initialSize, freeWidth, freeHeight,
+                                                          sizeApplied);
 }
 
 bool CSkinUIElementsHandler::AddWidget(GUI::ILightWidget* widget, const Attributes& attributes,

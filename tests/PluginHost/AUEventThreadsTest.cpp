@@ -62,10 +62,17 @@ TEST(AUEventThreadsTest, LoopsComeAndGoWhileOthersNotify)
     auto gain = Open(kGainID, loop.Get());
     auto& param = gain->GetProcessor().GetParameters().GetItem(0);
     std::atomic<bool> stop{false};
+    std::atomic<int> sets{0};
     std::thread notifier([&] {
-        for (int i = 0; !stop; ++i)
+        for (int i = 0; !stop; ++i) {
             param.SetValue(i % 2 ? -1.0 : -2.0);
+            ++sets;
+        }
     });
+    // Loops come and go while the notifier is at work, however late its
+    // thread starts.
+    while (sets.load() == 0)
+        std::this_thread::yield();
     for (int i = 0; i < 200; ++i) {
         AURunLoopRef other = AURunLoopCreate(64);
         AURunLoopRunOnce(other);
