@@ -201,7 +201,7 @@ void CDrawSurface::PaintPart(NativeImage image, const Core::C2DPoint& source,
 // A scaled part is a view of its own, padded at its edges, so that filtering
 // never blends in the pixels beside it (the next frame of a film strip).
 void CDrawSurface::PaintStretched(NativeImage image, const Core::C2DRectangle& source,
-                                  const Core::C2DRectangle& destination) {
+                                  const Core::C2DRectangle& destination, bool blocks) {
   if (m_context == nullptr || image == nullptr || destination.size.width <= 0 ||
       destination.size.height <= 0)
     return;
@@ -217,6 +217,8 @@ void CDrawSurface::PaintStretched(NativeImage image, const Core::C2DRectangle& s
               static_cast<double>(destination.size.height) / partSize.height);
   cairo_set_source_surface(m_context, part, 0, 0);
   cairo_pattern_set_extend(cairo_get_source(m_context), CAIRO_EXTEND_PAD);
+  if (blocks)
+    cairo_pattern_set_filter(cairo_get_source(m_context), CAIRO_FILTER_NEAREST);
   cairo_rectangle(m_context, 0, 0, partSize.width, partSize.height);
   cairo_fill(m_context);
   cairo_restore(m_context);
@@ -264,7 +266,7 @@ void CDrawSurface::DrawBitmap(const IBitmap& bitmap, const Core::C2DPoint& sourc
 
 void CDrawSurface::StretchBitmap(const IBitmap& bitmap, const Core::C2DRectangle& source,
                                  const Core::C2DRectangle& destination) {
-  PaintStretched(BitmapSource(bitmap), source, destination);
+  PaintStretched(BitmapSource(bitmap), source, destination, true);
 }
 
 void CDrawSurface::DrawLayer(const IImage& layer, const Core::C2DPoint& destination) {

@@ -102,9 +102,10 @@ private:
   // The part of a platform image, unscaled, at destination.
   void PaintPart(NativeImage image, const Core::C2DPoint& source, const Core::C2DPoint& destination,
                  const Core::C2DSize& size, int alpha);
-  // The part of a platform image scaled into the destination.
+  // The part of a platform image scaled into the destination, smoothly or
+  // as blocks of its pixels.
   void PaintStretched(NativeImage image, const Core::C2DRectangle& source,
-                      const Core::C2DRectangle& destination);
+                      const Core::C2DRectangle& destination, bool blocks = false);
   // The bitmap's pixels as a platform image, borrowed; null without any.
   static NativeImage BitmapSource(const IBitmap& bitmap);
   void DropAdapter();

@@ -55,6 +55,9 @@ public:
   virtual void DrawBitmap(const IBitmap& bitmap, const Core::C2DPoint& source,
                           const Core::C2DPoint& destination, const Core::C2DSize& size,
                           int alpha) = 0;
+  // A bitmap is data drawn cell by cell (colour strips, colour maps): each
+  // of its pixels is stretched into a block of one colour, never blended
+  // with its neighbours as stretched images are.
   virtual void StretchBitmap(const IBitmap& bitmap, const Core::C2DRectangle& source,
                              const Core::C2DRectangle& destination) = 0;
   // A layer is any image drawn whole: at its own size, or into a rectangle.

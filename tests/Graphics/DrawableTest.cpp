@@ -4,13 +4,14 @@
 
 #include "Graphics/DrawableEvents.h"
 #include "Graphics/GraphicsTestSupport.h"
-#include "Graphics/RecordingSurface.h"
+#include "TestSupport/RecordingSurface.h"
 #include "Vexlo/Graphics/ColorDrawer.h"
 #include "Vexlo/Graphics/Region.h"
 #include "Vexlo/Graphics/SimpleGraphics.h"
 
 using namespace Vexlo::Graphics;
 using namespace GraphicsTesting;
+using TestSupport::CRecordingSurface;
 
 namespace {
 

@@ -4,13 +4,14 @@
 
 #include "Graphics/DrawableEvents.h"
 #include "Graphics/GraphicsTestSupport.h"
-#include "Graphics/RecordingSurface.h"
+#include "TestSupport/RecordingSurface.h"
 #include "Vexlo/Graphics/ImageDrawers.h"
 #include "Vexlo/Graphics/ImageGraphics.h"
 #include "Vexlo/Graphics/Region.h"
 
 using namespace Vexlo::Graphics;
 using namespace GraphicsTesting;
+using TestSupport::CRecordingSurface;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "Graphics/DrawableEvents.h"
 #include "Graphics/GraphicsTestSupport.h"
-#include "Graphics/RecordingSurface.h"
+#include "TestSupport/RecordingSurface.h"
 #include "TestSupport/TestFonts.h"
 #include "Vexlo/Graphics/Font.h"
 #include "Vexlo/Graphics/FontManager.h"
@@ -16,6 +16,7 @@
 
 using namespace Vexlo::Graphics;
 using namespace GraphicsTesting;
+using TestSupport::CRecordingSurface;
 
 namespace {
 

@@ -13,4 +13,12 @@ void SetParamFineEditDialogFactory(IParamFineEditDialogFactory* factory) { g_fac
 
 IParamFineEditDialogFactory* GetParamFineEditDialogFactory() { return g_factory; }
 
+std::unique_ptr<IParamFineEditDialog> OpenParamFineEditDialog(Controls::IParamControl& control,
+                                                              GUI::ILightWidget& opener,
+                                                              const Core::C2DPoint& screenPoint) {
+  if (g_factory == nullptr)
+    return nullptr;
+  return std::unique_ptr<IParamFineEditDialog>(g_factory->Open(control, opener, screenPoint));
+}
+
 }  // namespace Vexlo::DataModel::GUIWidgets

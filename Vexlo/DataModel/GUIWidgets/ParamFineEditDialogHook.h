@@ -4,6 +4,8 @@
 // itself comes from whoever installs the factory (the fine-edit dialogs),
 // so that widgets need not know the native dialog classes.
 
+#include <memory>
+
 #include "Vexlo/Core/Geometry.h"
 
 namespace Vexlo::GUI {
@@ -35,5 +37,11 @@ class IParamFineEditDialogFactory {
 // Borrowed, process-wide; null (the default) opens nothing.
 void SetParamFineEditDialogFactory(IParamFineEditDialogFactory* factory);
 IParamFineEditDialogFactory* GetParamFineEditDialogFactory();
+
+// A dialog on the control from the installed factory, at the screen point;
+// null without a factory or when none could be made.
+std::unique_ptr<IParamFineEditDialog> OpenParamFineEditDialog(Controls::IParamControl& control,
+                                                              GUI::ILightWidget& opener,
+                                                              const Core::C2DPoint& screenPoint);
 
 }  // namespace Vexlo::DataModel::GUIWidgets

@@ -20,13 +20,6 @@ double PositionStep(const Controls::IParamControl& control, double pixelRange) {
   return GetContinuousStep(control, pixelRange);
 }
 
-std::unique_ptr<IParamFineEditDialog> OpenDialog(Controls::IParamControl& control, GUI::ILightWidget& widget,
-                                                 const Core::C2DPoint& screenPoint) {
-  IParamFineEditDialogFactory* factory = GetParamFineEditDialogFactory();
-  if (!factory) return nullptr;
-  return std::unique_ptr<IParamFineEditDialog>(factory->Open(control, widget, screenPoint));
-}
-
 // The keys whose press steps the control, inside a gesture of their own.
 bool IsStepKey(const GUI::IKeyEvent& event) {
   switch (event.GetKeyCode()) {
@@ -114,7 +107,7 @@ void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event) {
   m_dialog.reset();
   Core::C2DPoint point = event.GetPosition();
   GUI::LightWidgetToScreen(m_widget, point);
-  m_dialog = OpenDialog(m_control, m_widget, point);
+  m_dialog = OpenParamFineEditDialog(m_control, m_widget, point);
   CMouseTarget::OnLeftDoubleClick(event);
 }
 
@@ -191,7 +184,7 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
         case 'e':
         case 'E':
           m_dialog.reset();
-          m_dialog = OpenDialog(m_control, m_widget, GUI::GetLightWidgetScreenPosition(m_widget));
+          m_dialog = OpenParamFineEditDialog(m_control, m_widget, GUI::GetLightWidgetScreenPosition(m_widget));
           break;
         default:
           break;
