@@ -132,6 +132,7 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUILayoutElements(made);
     RegisterSkinUIKnobElement(made);
     RegisterSkinUIParamButtonElements(made);
+    RegisterSkinUIWindowElements(made);
     return made;
   }();
   return table;
