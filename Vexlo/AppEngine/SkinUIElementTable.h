@@ -128,5 +128,6 @@ void RegisterSkinUIPreParseRequests(CSkinUIElementTable& table);
 void RegisterSkinUILayoutElements(CSkinUIElementTable& table);
 void RegisterSkinUIKnobElement(CSkinUIElementTable& table);
 void RegisterSkinUIMenuElements(CSkinUIElementTable& table);
+void RegisterSkinUIParamButtonElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine
