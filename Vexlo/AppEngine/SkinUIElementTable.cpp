@@ -132,7 +132,9 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUILayoutElements(made);
     RegisterSkinUIKnobElement(made);
     RegisterSkinUIMenuElements(made);
+    RegisterSkinUISliderMeterElements(made);
     RegisterSkinUIParamButtonElements(made);
+    RegisterSkinUIWindowElements(made);
     return made;
   }();
   return table;
