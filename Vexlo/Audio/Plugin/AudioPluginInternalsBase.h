@@ -297,6 +297,9 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable, public IP
   void OnReleaseTimer();
   void ReleaseRetiredValues(bool customProperties);
   void OnIdleTimer();
+  // What the blocks changed in the private outputs reaches their listeners
+  // here, on the message loop.
+  void NotifyPrivateOutputs();
   // Whether outputs were refreshed and changed inputs handed over.
   bool IdleUpdate();
   void PauseIdleTimer(uint32_t resumeCount);
