@@ -133,6 +133,7 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUIKnobElement(made);
     RegisterSkinUISliderMeterElements(made);
     RegisterSkinUIParamButtonElements(made);
+    RegisterSkinUIWindowElements(made);
     return made;
   }();
   return table;

@@ -129,5 +129,6 @@ void RegisterSkinUILayoutElements(CSkinUIElementTable& table);
 void RegisterSkinUIKnobElement(CSkinUIElementTable& table);
 void RegisterSkinUISliderMeterElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamButtonElements(CSkinUIElementTable& table);
+void RegisterSkinUIWindowElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine
