@@ -131,6 +131,9 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUIPreParseRequests(made);
     RegisterSkinUILayoutElements(made);
     RegisterSkinUIKnobElement(made);
+    RegisterSkinUISliderMeterElements(made);
+    RegisterSkinUIParamButtonElements(made);
+    RegisterSkinUIWindowElements(made);
     return made;
   }();
   return table;

@@ -12,9 +12,13 @@
 namespace Vexlo::DataModel::GUIWidgets {
 
 // Row pointers of a 32-bit bitmap; null rows for a bitmap without pixels.
+// When it goes, the bitmap's drawing side learns that its pixels changed.
 class CColorPixels {
  public:
   explicit CColorPixels(Graphics::CDIBBitmap& bitmap);
+  ~CColorPixels();
+  CColorPixels(const CColorPixels&) = delete;
+  CColorPixels& operator=(const CColorPixels&) = delete;
 
   uint32_t* Row(int y) const { return m_data != nullptr ? reinterpret_cast<uint32_t*>(m_data + y * m_rowBytes) : nullptr; }
   int Width() const { return m_width; }
@@ -25,11 +29,22 @@ class CColorPixels {
   }
 
  private:
+  Graphics::CDIBBitmap& m_bitmap;
   uint8_t* m_data;
   int m_rowBytes;
   int m_width;
   int m_height;
 };
+
+// Cells along one axis of a colour map or scale. Sample rates and
+// positions counts come from skins and published parameters; no count may
+// make a draw allocate without bound (4096 x 4096 cells are 64 MB).
+constexpr int kMaxColorCells = 4096;
+inline int ColorCellsLimit(double cells) {
+  if (!(cells > 0.0))
+    return 0;
+  return cells < kMaxColorCells ? static_cast<int>(cells) : kMaxColorCells;
+}
 
 // The gradient's colour at t as an opaque pixel. A t that is not finite
 // (a curve or surface that answered NaN or infinity) gets the low colour:

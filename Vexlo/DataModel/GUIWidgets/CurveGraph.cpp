@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Vexlo/DataModel/GUIWidgets/PlotCoordinates.h"
+#include "Vexlo/DataModel/GUIWidgets/PlotLines.h"
 #include "Vexlo/Graphics/IDrawSurface.h"
 
 namespace Vexlo::DataModel::GUIWidgets {
@@ -41,24 +42,6 @@ CCurveFrame FrameOf(const Core::C2DSize& size, bool vertical) {
   return vertical ? CCurveFrame{true, size.height, size.height - 1, size.width - 1}
                   : CCurveFrame{false, size.width, size.width - 1, size.height - 1};
 }
-
-// Points drawn as polylines between the samples that are not finite: a
-// curve undefined somewhere shows a gap there.
-template <class Point>
-class CBrokenLine {
- public:
-  CBrokenLine(Graphics::IDrawSurface& surface, int capacity) : m_surface(surface) { m_points.reserve(capacity); }
-  void Add(const Point& point) { m_points.push_back(point); }
-  void Break() {
-    if (m_points.size() >= 2)
-      m_surface.DrawPolyline(m_points.data(), static_cast<int>(m_points.size()));
-    m_points.clear();
-  }
-
- private:
-  Graphics::IDrawSurface& m_surface;
-  std::vector<Point> m_points;
-};
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "Vexlo/DataModel/GUIWidgets/MultiBitmapLinearDrawer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include "Vexlo/Graphics/ImageDrawers.h"
 #include "Vexlo/Graphics/ImageGraphics.h"
@@ -22,9 +24,9 @@ void CMultiBitmapLinearDrawer::SetHorizontal(bool horizontal) { Store(m_horizont
 void CMultiBitmapLinearDrawer::SetMarginBefore(int margin) { Store(m_marginBefore, margin); }
 void CMultiBitmapLinearDrawer::SetMarginAfter(int margin) { Store(m_marginAfter, margin); }
 
-void CMultiBitmapLinearDrawer::GetPieces(CPiece (&pieces)[kPieceCount]) const {
+void CMultiBitmapLinearDrawer::GetPieces(CPiece (&pieces)[kPieceCount], float position) const {
   const Core::C2DSize size = GetSize();
-  const float p = m_fillPosition;
+  const float p = position;
   const int before = m_marginBefore;
   const int after = m_marginAfter;
   const int length = (m_horizontal ? size.width : size.height) - before - after;
@@ -59,7 +61,7 @@ const Graphics::CDynamicImageCatalog& CMultiBitmapLinearDrawer::CatalogOf(const 
 
 void CMultiBitmapLinearDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) const {
   CPiece pieces[kPieceCount];
-  GetPieces(pieces);
+  GetPieces(pieces, m_fillPosition);
   for (const CPiece& piece : pieces) {
     if (piece.destination.size.width <= 0 || piece.destination.size.height <= 0)
       continue;
@@ -70,7 +72,7 @@ void CMultiBitmapLinearDrawer::Draw(Graphics::IDrawSurface& surface, const Graph
 
 bool CMultiBitmapLinearDrawer::HitTest(const Core::C2DPoint& point) const {
   CPiece pieces[kPieceCount];
-  GetPieces(pieces);
+  GetPieces(pieces, m_fillPosition);
   for (const CPiece& piece : pieces) {
     if (!piece.destination.Contains(point))
       continue;
@@ -81,6 +83,52 @@ bool CMultiBitmapLinearDrawer::HitTest(const Core::C2DPoint& point) const {
     return CatalogOf(piece).HitTest(m_stateIndex, point, origin, Graphics::kImageHitThreshold);
   }
   return false;
+}
+
+Core::C2DRectangle CMultiBitmapLinearDrawer::GetFillChangeArea(float from, float to) const {
+  CPiece before[kPieceCount];
+  CPiece after[kPieceCount];
+  GetPieces(before, from);
+  GetPieces(after, to);
+  // Along the track: the first and the one-past-last changed coordinate.
+  int first = INT32_MAX;
+  int last = INT32_MIN;
+  const auto add = [&](const Core::C2DRectangle& r) {
+    const int start = m_horizontal ? r.origin.x : r.origin.y;
+    const int length = m_horizontal ? r.size.width : r.size.height;
+    if (length <= 0)
+      return;
+    first = std::min(first, start);
+    last = std::max(last, start + length);
+  };
+  for (int i = 0; i < kPieceCount; ++i) {
+    const CPiece& a = before[i];
+    const CPiece& b = after[i];
+    if (a.selected != b.selected) {
+      add(a.destination);
+      add(b.destination);
+      continue;
+    }
+    // The same image on both sides: only the span one covers and the
+    // other does not changes.
+    const int aStart = m_horizontal ? a.destination.origin.x : a.destination.origin.y;
+    const int bStart = m_horizontal ? b.destination.origin.x : b.destination.origin.y;
+    const int aEnd = aStart + std::max(0, m_horizontal ? a.destination.size.width : a.destination.size.height);
+    const int bEnd = bStart + std::max(0, m_horizontal ? b.destination.size.width : b.destination.size.height);
+    if (aStart != bStart) {
+      add(m_horizontal ? Core::C2DRectangle(std::min(aStart, bStart), 0, std::abs(aStart - bStart), 1)
+                       : Core::C2DRectangle(0, std::min(aStart, bStart), 1, std::abs(aStart - bStart)));
+    }
+    if (aEnd != bEnd) {
+      add(m_horizontal ? Core::C2DRectangle(std::min(aEnd, bEnd), 0, std::abs(aEnd - bEnd), 1)
+                       : Core::C2DRectangle(0, std::min(aEnd, bEnd), 1, std::abs(aEnd - bEnd)));
+    }
+  }
+  if (first >= last)
+    return Core::C2DRectangle();
+  const Core::C2DSize size = GetSize();
+  return m_horizontal ? Core::C2DRectangle(first, 0, last - first, size.height)
+                      : Core::C2DRectangle(0, first, size.width, last - first);
 }
 
 bool CMultiBitmapLinearDrawer::IsTransparent() const {

@@ -24,6 +24,11 @@ class CMultiBitmapLinearDrawer : public Graphics::C2DGraphicsBase {
   Graphics::CDynamicImageCatalog& GetTrackImages() { return m_track; }
   Graphics::CDynamicImageCatalog& GetSelectedImages() { return m_selected; }
 
+  // The part of the drawable that looks different at one fill position than
+  // at the other (the pieces whose size or image changes); empty when
+  // nothing does. Owners that move the fill often repaint only this.
+  Core::C2DRectangle GetFillChangeArea(float from, float to) const;
+
   // Each stores a changed value and repaints the whole drawable.
   void SetFillPosition(float position);
   void SetStateIndex(int index);
@@ -47,7 +52,7 @@ class CMultiBitmapLinearDrawer : public Graphics::C2DGraphicsBase {
     bool selected;
   };
   static constexpr int kPieceCount = 4;
-  void GetPieces(CPiece (&pieces)[kPieceCount]) const;
+  void GetPieces(CPiece (&pieces)[kPieceCount], float position) const;
   const Graphics::CDynamicImageCatalog& CatalogOf(const CPiece& piece) const;
   template <class T>
   void Store(T& field, T value);
