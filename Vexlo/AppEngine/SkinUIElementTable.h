@@ -127,5 +127,6 @@ class CSkinUIElementTable {
 void RegisterSkinUIPreParseRequests(CSkinUIElementTable& table);
 void RegisterSkinUILayoutElements(CSkinUIElementTable& table);
 void RegisterSkinUIKnobElement(CSkinUIElementTable& table);
+void RegisterSkinUIGraphElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine
