@@ -132,6 +132,7 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUILayoutElements(made);
     RegisterSkinUIKnobElement(made);
     RegisterSkinUIGraphElements(made);
+    RegisterSkinUIParamButtonElements(made);
     return made;
   }();
   return table;

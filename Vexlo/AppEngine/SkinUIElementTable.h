@@ -128,5 +128,6 @@ void RegisterSkinUIPreParseRequests(CSkinUIElementTable& table);
 void RegisterSkinUILayoutElements(CSkinUIElementTable& table);
 void RegisterSkinUIKnobElement(CSkinUIElementTable& table);
 void RegisterSkinUIGraphElements(CSkinUIElementTable& table);
+void RegisterSkinUIParamButtonElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine

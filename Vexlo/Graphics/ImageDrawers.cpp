@@ -59,7 +59,11 @@ void CMultiFilmStripDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* r
   m_catalog.DrawImage(m_strip, surface, source, area.origin);
 }
 
+// Only the frame shown: below it in the strip lie the other frames, which a
+// dragged-out pointer must not find.
 bool CMultiFilmStripDrawer::HitTest(const Core::C2DPoint& point) const {
+  if (!Core::C2DRectangle(Core::C2DPoint(), GetSize()).Contains(point))
+    return false;
   Core::C2DPoint moved = point;
   moved.Offset(GetFrameOffset());
   return m_catalog.HitTest(m_strip, moved, Core::C2DPoint(), kImageHitThreshold);

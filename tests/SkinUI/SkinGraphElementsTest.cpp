@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Controls/PlotTestSupport.h"
+#include "RecordedElements.h"
 #include "SkinUITestSupport.h"
 #include "Vexlo/AppEngine/SkinUIElementTable.h"
 #include "Vexlo/AppEngine/TypedObjectLookup.h"
@@ -24,31 +25,8 @@ namespace {
 
 using E = ESkinUIElement;
 
-std::vector<GUI::ILightWidget*>* g_graphs = nullptr;
-
-const std::string kModel =
+const std::string kGraphModel =
     "<MODEL><PARAM id=\"p\" type=\"integer\" min=\"0\" max=\"10\"/><CURVE id=\"c\"/><SURFACE id=\"s\"/></MODEL>";
-
-// The real element, its widget noted.
-template <E element>
-bool Recorded(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes) {
-  const bool result = CSkinUIElementTable::GetBuiltIn().GetRow(element).start(handler, attributes);
-  g_graphs->push_back(handler.GetCurrentWidgetRecord().lightWidget);
-  return result;
-}
-
-CSkinUIElementTable RecordingTable() {
-  CSkinUIElementTable table = CSkinUIElementTable::GetBuiltIn();
-  const auto end = &CSkinUIElementTable::EndWidgetElement;
-  table.SetElement(E::kRuler, &Recorded<E::kRuler>, end);
-  table.SetElement(E::kColorScale, &Recorded<E::kColorScale>, end);
-  table.SetElement(E::kGrid, &Recorded<E::kGrid>, end);
-  table.SetElement(E::kCurveGraph, &Recorded<E::kCurveGraph>, end);
-  table.SetElement(E::kXYCurvesGraph, &Recorded<E::kXYCurvesGraph>, end);
-  table.SetElement(E::kCurveOverTimeColorMap, &Recorded<E::kCurveOverTimeColorMap>, end);
-  table.SetElement(E::kSurfaceColorMap2DPlot, &Recorded<E::kSurfaceColorMap2DPlot>, end);
-  return table;
-}
 
 std::string TextOf(const ParamKind::R& param) {
   char* text = nullptr;
@@ -60,26 +38,20 @@ std::string TextOf(const ParamKind::R& param) {
 
 class GraphElements : public ::testing::Test {
  protected:
-  GraphElements() {
-    g_graphs = &made;
-    factory.GetElementsHandler().SetElementTable(table);
-  }
-  ~GraphElements() override {
-    widget.data.Clear();
-    g_graphs = nullptr;
-  }
+  GraphElements() { factory.GetElementsHandler().SetElementTable(table); }
+  ~GraphElements() override { widget.data.Clear(); }
 
   // The names are published as if another element referred to them.
   bool Load(const std::string& content, std::initializer_list<const char*> published = {}) {
     for (const char* name : published)
       factory.GetElementsHandler().GetModelFactory().GetRequiredObjects().Add(name);
-    return factory.ParseSkinString(Skin("", kModel + content).c_str(), nullptr);
+    return factory.ParseSkinString(Skin("", kGraphModel + content).c_str(), nullptr);
   }
   template <class Widget>
   Widget& Made(size_t i) {
-    auto* widget = dynamic_cast<Widget*>(made.at(i));
-    EXPECT_NE(nullptr, widget);
-    return *widget;
+    Widget* made = Recorded<Widget>(i);
+    EXPECT_NE(nullptr, made);
+    return *made;
   }
   template <class I>
   I* Find(const char* id) {
@@ -88,10 +60,10 @@ class GraphElements : public ::testing::Test {
   uint32_t Warnings() const { return widget.log.GetMessagesCount(Core::IMessageLog::kWarning); }
 
   CStubSkinWidget widget;
-  std::vector<GUI::ILightWidget*> made;
   CSkinParser parser{&widget.log};
   CSkinUIFactory factory{&widget.log, parser, widget, GUI::CResourcesManager::GetInstance(), nullptr};
-  CSkinUIElementTable table = RecordingTable();
+  CSkinUIElementTable table = RecordingTable<E::kRuler, E::kColorScale, E::kGrid, E::kCurveGraph, E::kXYCurvesGraph,
+                                             E::kCurveOverTimeColorMap, E::kSurfaceColorMap2DPlot>();
 };
 
 TEST_F(GraphElements, AGridDrawsOnlyTheAxesItIsGiven) {
@@ -112,7 +84,7 @@ TEST_F(GraphElements, AGridDrawsOnlyTheAxesItIsGiven) {
   Load("<GRID width=\"10\" height=\"10\"/>");
   EXPECT_EQ(1u, Warnings());
   EXPECT_TRUE(HasMessage(widget.log, ", not connected to any parameter information (x or y)"));
-  EXPECT_EQ(2u, made.size());
+  EXPECT_EQ(2u, RecordedWidgets().size());
   EXPECT_FALSE(Made<Widgets::CGUIGrid>(1).GetGridGraphics().IsYLinesEnabled());
 }
 
