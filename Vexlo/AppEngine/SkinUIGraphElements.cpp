@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Vexlo/AppEngine/SkinUIAttributeReaders.h"
+#include "Vexlo/AppEngine/SkinParser.h"
 #include "Vexlo/AppEngine/SkinUIConnections.h"
 #include "Vexlo/AppEngine/SkinUIElementTable.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
