@@ -132,7 +132,10 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUILayoutElements(made);
     RegisterSkinUIKnobElement(made);
     RegisterSkinUIGraphElements(made);
+    RegisterSkinUIMenuElements(made);
+    RegisterSkinUISliderMeterElements(made);
     RegisterSkinUIParamButtonElements(made);
+    RegisterSkinUIWindowElements(made);
     return made;
   }();
   return table;

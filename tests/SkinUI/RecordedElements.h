@@ -16,11 +16,18 @@ inline std::vector<Vexlo::GUI::ILightWidget*>& RecordedWidgets() {
   return widgets;
 }
 
+// The windows of the records, in the same order (null outside windows).
+inline std::vector<Vexlo::GUI::IWindow*>& RecordedWindows() {
+  static std::vector<Vexlo::GUI::IWindow*> windows;
+  return windows;
+}
+
 template <Vexlo::AppEngine::ESkinUIElement element>
 bool StartRecorded(Vexlo::AppEngine::CSkinUIElementsHandler& handler,
                    const Vexlo::Containers::IConstNamedAttributes& attributes) {
   const bool result = Vexlo::AppEngine::CSkinUIElementTable::GetBuiltIn().GetRow(element).start(handler, attributes);
   RecordedWidgets().push_back(handler.GetCurrentWidgetRecord().lightWidget);
+  RecordedWindows().push_back(handler.GetCurrentWidgetRecord().window);
   return result;
 }
 
@@ -31,6 +38,7 @@ Vexlo::AppEngine::CSkinUIElementTable RecordingTable() {
                     Vexlo::AppEngine::CSkinUIElementTable::GetBuiltIn().GetRow(elements).end),
    ...);
   RecordedWidgets().clear();
+  RecordedWindows().clear();
   return table;
 }
 
