@@ -2,8 +2,8 @@
 // created, shown, centred and run modally, what their close box does, and
 // the state they publish.
 
-// The test support first: Xlib's macros must not reach the test framework.
-#include "SkinUITestSupport.h"
+// Before Xlib, whose None macro would break it.
+#include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "RecordedElements.h"
+#include "SkinUITestSupport.h"
 #include "Vexlo/AppEngine/TypedObjectLookup.h"
 #include "Vexlo/GUI/Window.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
