@@ -130,5 +130,6 @@ void RegisterSkinUIKnobElement(CSkinUIElementTable& table);
 void RegisterSkinUISliderMeterElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamButtonElements(CSkinUIElementTable& table);
 void RegisterSkinUIWindowElements(CSkinUIElementTable& table);
+void RegisterSkinUITableAndImageElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine
