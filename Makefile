@@ -2,7 +2,8 @@
 #   make run   - install what the build needs, build the two plug-ins and
 #                the render tool in Release, render through the instrument
 #   make test  - install, build with ASan+UBSan, run every test
-#   make install - build the plug-ins in Release, copy them to ~/.vst
+#   make install - build the plug-ins in Release, copy them and their data
+#                folders to ~/.vst
 #   make bench - build every benchmark in Release, run the plug-ins' host
 #                benchmark
 #   make tsan  - the threads, message loops and timers under ThreadSanitizer
@@ -54,6 +55,7 @@ bench: release-configure
 install: release
 	mkdir -p "$(HOME)/.vst"
 	cp "$(SYNTH_PLUGIN)" "$(EFFECT_PLUGIN)" "$(HOME)/.vst/"
+	cp -r "$(RELEASE_DIR)/plugins/QX Braidmont Synth VST data" "$(RELEASE_DIR)/plugins/QX Braidmont VST data" "$(HOME)/.vst/"
 
 # The sanitizer build is built cold on every CI run, and most of its time
 # goes to optimising and describing test code: it runs unoptimised, keeps

@@ -1,7 +1,7 @@
 // The effect edition's entry functions and product information.
 #include "PluginsFilters/Effect/BraidmontWithSideChain.h"
 #include "PluginsFilters/ProductEntryFunctions.h"
-#include "PluginsFilters/ProductPanelGUI.h"
+#include "Vexlo/Audio/Plugin/GUI/GUIFactory.h"
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
 #include "Vexlo/Audio/Plugin/PackageInfo.h"
 
@@ -21,9 +21,7 @@ const Vexlo::Audio::Plugin::CPackageInfo packageInfo("Tolvane Audio", "Tolvane's
 
 DSP::IFilter* CreateFilter() { return new CBraidmontWithSideChain(); }
 
-// The skinned user interface comes with the plug-in GUI; until then the
-// editor shows a panel naming the product.
-Vexlo::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI() { return new CProductPanelGUI(productInfo); }
+Vexlo::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI() { return Vexlo::Audio::Plugin::CreateAudioPluginSkinGUI(); }
 
 const DSP::IConstFilterProductInfo* GetProductInfo() { return &productInfo; }
 

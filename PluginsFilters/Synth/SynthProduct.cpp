@@ -1,6 +1,6 @@
 // The instrument edition's entry functions and product information.
 #include "PluginsFilters/ProductEntryFunctions.h"
-#include "PluginsFilters/ProductPanelGUI.h"
+#include "Vexlo/Audio/Plugin/GUI/GUIFactory.h"
 #include "PluginsFilters/Synth/BraidmontSynth.h"
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
 #include "Vexlo/Audio/Plugin/PackageInfo.h"
@@ -27,9 +27,7 @@ constexpr int32_t FourCharacters(char a, char b, char c, char d)
 
 DSP::IFilter* CreateFilter() { return new CBraidmontSynth(); }
 
-// The skinned user interface comes with the plug-in GUI; until then the
-// editor shows a panel naming the product.
-Vexlo::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI() { return new CProductPanelGUI(productInfo); }
+Vexlo::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI() { return Vexlo::Audio::Plugin::CreateAudioPluginSkinGUI(); }
 
 const DSP::IConstFilterProductInfo* GetProductInfo() { return &productInfo; }
 

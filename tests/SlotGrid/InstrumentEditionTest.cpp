@@ -6,7 +6,7 @@
 #include <string>
 
 #include "PluginsFilters/ProductEntryFunctions.h"
-#include "PluginsFilters/ProductPanelGUI.h"
+#include "Vexlo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 #include "PluginsFilters/Synth/BraidmontSynth.h"
 #include "Vexlo/Audio/DSP/AutomaticIOMapping.h"
 #include "Vexlo/Audio/Plugin/PackageInfo.h"
@@ -154,7 +154,7 @@ TEST(InstrumentEditionTest, ProductRecordsAndOptions)
     EXPECT_EQ(GetDefaultOutputRefreshRate(), 50.0);
     std::unique_ptr<Vexlo::Audio::Plugin::ICustomPluginGUI> gui(CreatePluginGUI());
     ASSERT_NE(gui, nullptr);
-    EXPECT_EQ(gui->GetSize().width, CProductPanelGUI::kWidth);
+    EXPECT_NE(dynamic_cast<Vexlo::Audio::Plugin::CAudioPluginSkinGUI*>(gui.get()), nullptr);
     const auto options = GetPluginOptions();
     EXPECT_TRUE(options.saveState);
     EXPECT_EQ(options.historySize, 128);

@@ -22,7 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include "PluginsFilters/ProductPanelGUI.h"
 #include "TestSupport/AllocationCounter.h"
 #include "TestSupport/XvfbServer.h"
 #include "VSTPlugin/TestEdition.h"
@@ -46,6 +45,14 @@ namespace VSTPluginTesting {
 namespace {
 
 constexpr uint32_t kHostBackground = 0x000080;
+
+// What the deliverables' editor shows without a skin of the user's: the
+// factory default skin in their data folders (PluginsFilters/Skins).
+struct CFactorySkin {
+  static constexpr int kWidth = 480;
+  static constexpr int kHeight = 160;
+  static constexpr uint32_t kBackground = 0x1E2A36;
+};
 constexpr uint32_t kFill = CTestEditionGUI::kFill;
 constexpr uint32_t kMark = CTestEditionGUI::kMark;
 
@@ -347,7 +354,7 @@ TEST_F(VSTEditorTest, AnIdleWithNothingPendingAllocatesNothing) {
 // Two modules in one host process, each with its own X connection, both
 // pumped by the host's idle calls.
 TEST_F(VSTEditorTest, BothEditionsOpenTheirPanelsAtOnce) {
-  using PluginsFilters::CProductPanelGUI;
+  using CProductPanelGUI = CFactorySkin;
   CHostEditorWindow synthWindow(640, 400, 0, 0);
   CHostEditorWindow effectWindow(640, 400, 0, 450);
   VST2::AEffect* synth = Load(VEXLO_SYNTH_MODULE);
@@ -362,15 +369,12 @@ TEST_F(VSTEditorTest, BothEditionsOpenTheirPanelsAtOnce) {
   }
   ASSERT_EQ(Dispatch(synth, VST2::effEditOpen, 0, 0, synthWindow.Id()), 1);
   ASSERT_EQ(Dispatch(effect, VST2::effEditOpen, 0, 0, effectWindow.Id()), 1);
-  // The panel's colour in its corner, and its title's pixels across the
-  // middle row.
+  // The skin's colour in its corners and its middle.
   const auto showsPanel = [](CHostEditorWindow& window) {
-    if (window.Pixel(4, 4) != CProductPanelGUI::kBackground) return false;
-    for (int x = 0; x < CProductPanelGUI::kWidth; x += 2) {
-      const uint32_t pixel = window.Pixel(x, CProductPanelGUI::kHeight / 2);
-      if (pixel != CProductPanelGUI::kBackground && pixel != kHostBackground) return true;
-    }
-    return false;
+    constexpr int kRight = CProductPanelGUI::kWidth - 1, kBottom = CProductPanelGUI::kHeight - 1;
+    for (const auto& [x, y] : {std::pair{0, 0}, {kRight, 0}, {0, kBottom}, {kRight, kBottom}, {kRight / 2, kBottom / 2}})
+      if (window.Pixel(x, y) != CProductPanelGUI::kBackground) return false;
+    return true;
   };
   EXPECT_TRUE(IdleUntil({synth, effect}, [&] { return showsPanel(synthWindow) && showsPanel(effectWindow); }));
   EXPECT_EQ(synthWindow.Pixel(CProductPanelGUI::kWidth + 10, 10), kHostBackground);
@@ -444,7 +448,7 @@ class CAudioThread {
 // and the module's X connection reports no error. The host makes a new
 // window for every open and asks the size before it.
 TEST_F(VSTEditorTest, EveryReopenAfterAStateLoadDrawsAsAFreshOpen) {
-  using PluginsFilters::CProductPanelGUI;
+  using CProductPanelGUI = CFactorySkin;
   for (const char* path : {VEXLO_SYNTH_MODULE, VEXLO_EFFECT_MODULE}) {
     SCOPED_TRACE(path);
     VST2::AEffect* effect = Load(path);
