@@ -2,6 +2,9 @@
 // created, shown, centred and run modally, what their close box does, and
 // the state they publish.
 
+// gtest first: Xlib's None macro must not meet its None type.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 
 #include <memory>
