@@ -2,7 +2,7 @@
 // created, shown, centred and run modally, what their close box does, and
 // the state they publish.
 
-// gtest first: Xlib's None macro must not meet its None type.
+// Before Xlib, whose None macro would break it.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
