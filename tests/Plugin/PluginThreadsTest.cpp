@@ -165,6 +165,45 @@ TEST(PluginThreadsTest, TheBlockPathNeitherAllocatesNorFrees) {
   EXPECT_EQ(CValueTracker::destroyedOnAudioThread.load(), 0);
 }
 
+// The audio thread takes no lock but its audio section's: a private output
+// it changes reaches the listeners from the instance's own thread.
+TEST(PluginThreadsTest, PrivateOutputsReachTheirListenersOffTheAudioThread) {
+  CPluginHarness harness;
+  harness.Resume(44100.0);
+  struct CThreadRecorder : Vexlo::Core::ICommand {
+    void Execute() override {
+      if (std::this_thread::get_id() == audioThread.load()) onAudioThread.fetch_add(1);
+      calls.fetch_add(1);
+    }
+    std::atomic<std::thread::id> audioThread{};
+    std::atomic<int> onAudioThread{0};
+    std::atomic<int> calls{0};
+  } recorder;
+  const auto& output = harness.Internals().GetPrivateOutputParams().GetItem(0);
+  output.GetValueChangedEvent().AddListener(recorder);
+  constexpr int kBlocks = 200;
+  std::atomic<int64_t> locks{-1};
+  std::thread audio([&] {
+    recorder.audioThread.store(std::this_thread::get_id());
+    harness.ProcessBlock(256);
+    AllocationCounter counter;
+    counter.Begin();
+    // The outputs are refreshed every few blocks.
+    for (int i = 0; i < kBlocks; ++i) {
+      harness.Filter().SetPrivateOutput(0, 0.5 + (i % 2) * 0.25);
+      harness.ProcessBlock(256);
+    }
+    counter.End();
+    locks.store(counter.Locks());
+  });
+  audio.join();
+  EXPECT_EQ(locks.load(), kBlocks);
+  EXPECT_TRUE(WaitFor([&] { return recorder.calls.load() > 0; }, 2000ms));
+  EXPECT_GE(output.GetValue(), 0.5);
+  EXPECT_EQ(recorder.onAudioThread.load(), 0);
+  output.GetValueChangedEvent().RemoveListenerAll(&recorder);
+}
+
 // A latency that grows while blocks run gets its bypass delay from the
 // instance's own thread: the bypassed output lines up with the input again.
 TEST(PluginThreadsTest, AGrownLatencyIsMetOffTheAudioThread) {

@@ -283,6 +283,9 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable, public IP
   void OnReleaseTimer();
   void ReleaseRetiredValues(bool customProperties);
   void OnIdleTimer();
+  // What the blocks changed in the private outputs reaches their listeners
+  // here, on the message loop.
+  void NotifyPrivateOutputs();
   void IdleUpdate();
   void OnMainThreadService();
 

@@ -42,7 +42,7 @@ bool TakeChangedValues(Factories& factories, Values& values,
     if (!factory.IsChanged()) continue;
     values.SetSlot(i, factory.GetCurrentItem());
     flags.GetItem(i).SetDirty();
-    factory.ResetChanged();
+    factory.ResetChangedHeld();
     changed = true;
   }
   return changed;
@@ -277,7 +277,10 @@ bool CAudioPluginInternalsBase::PublishOutputObjects(bool wait) {
   if (filter_ == nullptr) return true;
   const auto& privateValues = filter_->GetPrivateOutputParamValues();
   const int privateCount = std::min(privateOutputs_->GetCount(), privateValues.GetCount());
-  for (int i = 0; i < privateCount; ++i) privateOutputs_->At(i).SetValue(privateValues.GetValue(i));
+  // Their listeners hear of it from the idle timer: notifying takes each
+  // output's lock, which the audio thread may not wait for.
+  for (int i = 0; i < privateCount; ++i)
+    privateOutputs_->At(i).SetValueDeferred(privateValues.GetValue(i));
   if (!HasObjectOutputs()) return true;
 
   if (wait) outputsLock_.Lock();
@@ -312,7 +315,12 @@ void CAudioPluginInternalsBase::Suspend() {
   EndAudioProcessing();
 }
 
+void CAudioPluginInternalsBase::NotifyPrivateOutputs() {
+  for (int i = 0; i < privateOutputs_->GetCount(); ++i) privateOutputs_->At(i).NotifyIfChanged();
+}
+
 void CAudioPluginInternalsBase::OnIdleTimer() {
+  NotifyPrivateOutputs();
   {
     // A latency that grew while blocks run gets its bypass delay here,
     // off the audio thread.

@@ -70,6 +70,9 @@ public:
     Detail::CScopedOutsideLock lock(this->OutsideLock());
     this->LowerChanged();
   }
+  // The owner holds the outside lock already (the audio thread took it
+  // with a try and must not lock again).
+  void ResetChangedHeld() { this->LowerChanged(); }
 
   // From now on only the calling thread frees retired items (hosted
   // plug-ins must be destroyed on the thread that made them).

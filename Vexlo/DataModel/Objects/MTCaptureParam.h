@@ -29,6 +29,12 @@ public:
   // Clamps to the description's range; a NaN or an unchanged value notifies
   // nothing.
   void SetValue(double value) override;
+  // For a thread that must not take a lock (the audio thread): stores the
+  // value as SetValue does and only marks it changed. The listeners hear of
+  // it at the next NotifyIfChanged, on the thread that calls it.
+  void SetValueDeferred(double value);
+  // Notifies once when a deferred value changed since the last call.
+  void NotifyIfChanged();
   void BeginCapture() override { m_capture.Begin(); }
   void EndCapture() override { m_capture.End(); }
   Core::IEventProvider& GetCaptureBeginEvent() const override { return m_capture.GetBeginEvent(); }
@@ -40,6 +46,7 @@ public:
 private:
   CParamInfo m_info;
   std::atomic<double> m_value{0.0};
+  std::atomic<bool> m_deferredChange{false};
   mutable System::CMTEventProvider m_valueChanged;
   TCaptureState<System::CMTEventProvider> m_capture;
 };
