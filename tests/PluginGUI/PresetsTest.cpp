@@ -269,6 +269,11 @@ TEST(PresetActions, FailedLoadsAndSavesSaySoAndKeepThePresetModified) {
   CAudioPluginSkinGUI& gui = rig.GUI();
   const std::string junk = rig.fixture.user + "junk.preset";
   PluginTesting::WriteTextFile(junk, "not a preset");
+  // A preset file cut in the middle.
+  const std::string cut = rig.fixture.user + "cut.preset";
+  ASSERT_TRUE(rig.fixture.Presets().SavePresetFile(cut.c_str()));
+  const auto size = std::filesystem::file_size(cut);
+  std::filesystem::resize_file(cut, size / 2);
   // A file where a folder should be: no one can write below it.
   const std::string blocked = rig.fixture.user + "blocked";
   PluginTesting::WriteTextFile(blocked, "");
@@ -279,6 +284,8 @@ TEST(PresetActions, FailedLoadsAndSavesSaySoAndKeepThePresetModified) {
     std::vector<std::string> transcript;
   } cases[] = {
       {"load", &CAudioPluginSkinGUI::LoadPresetFromFile, junk,
+       {"dialog: Load Preset", "box: Could not load preset file. Invalid preset file. | Load Preset Error"}},
+      {"cut preset", &CAudioPluginSkinGUI::LoadPresetFromFile, cut,
        {"dialog: Load Preset", "box: Could not load preset file. Invalid preset file. | Load Preset Error"}},
       {"save as", &CAudioPluginSkinGUI::SavePresetAs, blocked + "/new.preset",
        {"dialog: Save Preset As", "box: Could not save preset file. | Save Preset Error"}},
