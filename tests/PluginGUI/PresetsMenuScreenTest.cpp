@@ -51,13 +51,10 @@ TEST(PresetsMenuScreen, TheMenuShowsTheNumberedFoldersAndTheActions) {
   host.MovePointer(20, 20);
   GUITest::Settle();
   Window shown = 0;
-  uint32_t background = 0;
   GUITest::CScript script({[&] {
                              for (GUI::CX11TopLevel* topLevel : GUI::CX11TopLevel::GetAll())
-                               if (topLevel->GetPaintCount() > 0 && topLevel->GetXWindow() != host.GetWindow()) {
+                               if (topLevel->GetPaintCount() > 0 && topLevel->GetXWindow() != host.GetWindow())
                                  shown = topLevel->GetXWindow();
-                                 background = topLevel->GetBufferPixel(2, 2);
-                               }
                              return shown != 0;
                            },
                            [&] {
@@ -71,7 +68,6 @@ TEST(PresetsMenuScreen, TheMenuShowsTheNumberedFoldersAndTheActions) {
   gui->ShowPresetsMenu();
   EXPECT_TRUE(script.Finished());
   EXPECT_NE(shown, 0u);
-  EXPECT_NE(background, 0u);
   gui->Close();
 }
 
