@@ -5,11 +5,13 @@
 #include <X11/keysym.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Controls/KnobTestSupport.h"
+#include "Controls/ScreenshotPNG.h"
 #include "TestSupport/GUITestSupport.h"
 #include "Vexlo/DataModel/GUIWidgets/SysParamWidgets.h"
 #include "Vexlo/DataModel/GUIWidgets/SysStringWidgets.h"
@@ -133,6 +135,27 @@ TEST_F(SysWidgetsXvfbTest, ListHasAnItemPerValueAndFollowsWithoutWriting) {
   EXPECT_EQ(1, writes.count);
   EXPECT_EQ(1, begins.count);
   EXPECT_DOUBLE_EQ(2.0, param.GetValue());
+
+  // With a check box and the two fields beside it, for a person to look at.
+  CCaptureParam flag, gain;
+  SetUpParam(flag, 0, 0, 1, 1);
+  SetUpParam(gain, 2, -24, 24, 3.5);
+  gain.GetInfo().SetUnit("dB");
+  CGUISysParamCheckBox box(flag);
+  box.SetPosition(C2DPoint(100, 12));
+  ASSERT_TRUE(box.Create(content));
+  CGUISysParamTextEditBox field(gain);
+  field.SetPosition(C2DPoint(10, 50));
+  ASSERT_TRUE(field.Create(content));
+  CCaptureString name;
+  name.SetValue("Lead synth");
+  CGUISysStringEditBox text(name);
+  text.SetPosition(C2DPoint(100, 50));
+  ASSERT_TRUE(text.Create(content));
+  if (const char* folder = std::getenv("VEXLO_SCREENSHOT_DIR")) {
+    Settle();
+    EXPECT_TRUE(SaveWindowPNG(host.GetDisplay(), DefaultRootWindow(host.GetDisplay()), folder, "native-widgets.png"));
+  }
 }
 
 TEST_F(SysWidgetsXvfbTest, ListOfAContinuousOrSinglePositionParameter) {
