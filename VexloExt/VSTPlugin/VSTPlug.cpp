@@ -158,9 +158,17 @@ void CVSTPlug::OnProcessingChanged() {
 }
 
 void CVSTPlug::OnTimer() {
+  const uint32_t seen = internals_.TimerResumeCount();
   int32_t expected = 1;
   // The host learns of a new delay here, never from the audio thread.
   if (ioChanged_.compare_exchange_strong(expected, 0)) ioChanged();
+  // A delay changes only in blocks and host calls, which resume the timer.
+  else internals_.PauseTimerWhenQuiet(&timer_, seen);
+}
+
+void CVSTPlug::AfterHostCall() {
+  // Whatever the call changed, the instance's timers see to it.
+  internals_.ResumeTimers();
 }
 
 intptr_t CVSTPlug::editGetRect(VST2::ERect** rect) {
@@ -169,11 +177,14 @@ intptr_t CVSTPlug::editGetRect(VST2::ERect** rect) {
 }
 
 intptr_t CVSTPlug::editOpen(void* window) {
-  return editor_ != nullptr && editor_->open(window) ? 1 : 0;
+  const bool open = editor_ != nullptr && editor_->open(window);
+  if (open) internals_.SetEditorOpen(true);
+  return open ? 1 : 0;
 }
 
 void CVSTPlug::editClose() {
   if (editor_ != nullptr) editor_->close();
+  internals_.SetEditorOpen(false);
 }
 
 void CVSTPlug::editIdle() {
