@@ -2,6 +2,10 @@
 // Saves what a window shows on the test server as a PNG, so that a person
 // can look at the widgets the tests drive.
 
+// Before Xlib: its None and Bool macros would break the test framework's
+// headers in a unity batch that reads this file first.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
