@@ -2,8 +2,7 @@
 // Saves what a window shows on the test server as a PNG, so that a person
 // can look at the widgets the tests drive.
 
-// Before Xlib: its None and Bool macros would break the test framework's
-// headers in a unity batch that reads this file first.
+// The test framework before Xlib, whose None macro would break it.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
