@@ -90,7 +90,7 @@ struct CMeterScene {
     auto* panel = new LightWidgets::CGraphicsLightWidget(
         new Vexlo::Graphics::CColorDrawer(Vexlo::Graphics::CColor(30, 32, 36), true), true);
     panel->SetSize(C2DSize(kWidth, kHeight));
-    params.resize(kMeters);
+    params = std::make_unique<Vexlo::DataModel::Objects::CCaptureParam[]>(kMeters);
     for (int i = 0; i < kMeters; ++i) {
       params[i].GetInfo().SetMaxValue(1);
       params[i].SetValue(0.5);
@@ -111,7 +111,7 @@ struct CMeterScene {
   // First: the widgets below open the connection as they are made.
   bool serverUp = CXvfbServer::Shared() != nullptr;
   Display* host = nullptr;
-  std::vector<Vexlo::DataModel::Objects::CCaptureParam> params;
+  std::unique_ptr<Vexlo::DataModel::Objects::CCaptureParam[]> params;
   CFillWidget root;
   std::unique_ptr<Vexlo::Graphics::ISharedImage> track;
   std::unique_ptr<Vexlo::Graphics::ISharedImage> fill;

@@ -103,6 +103,7 @@ TEST_F(SysWidgetsXvfbTest, CheckBoxIsTickedAboveTheMiddleAndAClickSetsTheEnd) {
 }
 
 TEST_F(SysWidgetsXvfbTest, ListHasAnItemPerValueAndFollowsWithoutWriting) {
+  CCaptureParam other;
   CCaptureParam param;
   SetUpParam(param, 1, 1, 4, 1);
   CGUISysParamDropDownList list(param, true);
@@ -135,6 +136,15 @@ TEST_F(SysWidgetsXvfbTest, ListHasAnItemPerValueAndFollowsWithoutWriting) {
   EXPECT_EQ(1, writes.count);
   EXPECT_EQ(1, begins.count);
   EXPECT_DOUBLE_EQ(2.0, param.GetValue());
+
+  // Bound to another parameter, as the skin's link step does: its values.
+  SetUpParam(other, 1, 10, 12, 11);
+  other.GetInfo().SetUnit("st");
+  list.GetControl().Connect(other);
+  ASSERT_EQ(3, list.GetItemCount());
+  EXPECT_EQ(TextOf(list, 12), list.GetItemTitle(2));
+  EXPECT_NE(std::string::npos, std::string(list.GetItemTitle(2)).find("st"));
+  EXPECT_EQ(1, list.GetSelectedIndex());
 
   // With a check box and the two fields beside it, for a person to look at.
   CCaptureParam flag, gain;
