@@ -78,7 +78,7 @@ void CVSTAudioProcessor::OnGrowthTimer()
         // A line asked to grow while blocks ran gets its ring here; nothing
         // happens when none was asked for.
         Core::CAutoLock growth(growthLock_);
-        waiting = bypassDelay_.PrepareGrowth();
+        waiting = bypassDelay_.PrepareGrowth(DSP::kGrowthBytesPerCall);
     }
     // Only blocks ask for rings and give them back.
     if (ranBlock_.exchange(false) || waiting)
