@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "Platform/AudioUnit/AudioUnitEvents.h"
 #include "PluginsFilters/GridDescriptions.h"
 #include "Vexlo/Audio/DSP/AutomaticIOMapping.h"
 #include "Vexlo/Audio/DSP/StreamOperations.h"
 #include "Vexlo/Audio/PluginHost/MIDIRoutingTable.h"
 #include "Vexlo/Audio/PluginHost/PluginHostFactories.h"
+#include "Vexlo/Audio/VST3Host/VST3AudioProcessor.h"
 #include "Vexlo/Core/AutoLock.h"
 #include "Vexlo/Core/NumberText.h"
 
@@ -233,10 +235,24 @@ void CBraidmont::Uninitialize()
 
 void CBraidmont::DoHousekeeping()
 {
+    {
+        Vexlo::Core::CAutoLock hold(housekeepingLock_);
+        for (DSP::CMultiChannelDelay& delay : delays_)
+            delay.PrepareGrowth();
+    }
+    // Nothing else drives that loop inside a host.
+    Platform::AudioUnit::AURunLoopRunOnce(Platform::AudioUnit::AUGetMainRunLoop());
+}
+
+void CBraidmont::ReleaseRetired()
+{
     Vexlo::Core::CAutoLock hold(housekeepingLock_);
     retired_.ReleaseAll();
-    for (DSP::CMultiChannelDelay& delay : delays_)
-        delay.PrepareGrowth();
+}
+
+void CBraidmont::DoMainThreadWork()
+{
+    Vexlo::Audio::VST3Host::DeliverPostedControllerValues();
 }
 
 void CBraidmont::SetInputs(const DSP::IConstFilterProperties& properties)

@@ -56,6 +56,12 @@ class CVSTParamAdapter : public Vexlo::Audio::Plugin::Connections::CaptureParam 
   void SetValueQuiet(double value);
   // From the host; never calls the host back.
   void SetNormalizedValue(float normalized);
+  // From the host, on whatever thread it calls (the audio thread too):
+  // stores like SetNormalizedValue, takes no lock and only marks the
+  // change; the listeners hear of it at the next NotifyIfChanged.
+  void SetNormalizedValueDeferred(float normalized);
+  // Notifies once when a deferred change is waiting.
+  void NotifyIfChanged();
   float GetNormalizedValue() const;
   void SetHostNotification(bool on) { hostNotification_.store(on, std::memory_order_relaxed); }
   int32_t GetIndex() const { return index_; }
@@ -75,6 +81,7 @@ class CVSTParamAdapter : public Vexlo::Audio::Plugin::Connections::CaptureParam 
   mutable Vexlo::System::CMTEventProvider captureEnd_;
   std::atomic<bool> captured_{false};
   std::atomic<double> value_{0.0};
+  std::atomic<bool> deferredChange_{false};
 };
 
 // The adapters of one direction, sized once at construction: the inputs

@@ -158,6 +158,7 @@ void CVSTPlug::OnProcessingChanged() {
 }
 
 void CVSTPlug::OnTimer() {
+  for (int i = 0; i < inputAdapters_->GetCount(); ++i) inputAdapters_->At(i).NotifyIfChanged();
   int32_t expected = 1;
   // The host learns of a new delay here, never from the audio thread.
   if (ioChanged_.compare_exchange_strong(expected, 0)) ioChanged();

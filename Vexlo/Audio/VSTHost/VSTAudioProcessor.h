@@ -79,6 +79,9 @@ private:
     void PrepareOutputs(const DSP::CProcessContext& context, int start, int frames);
     void CopyBackOutputs(const DSP::CProcessContext& context, int start, int frames);
     void OnGrowthTimer();
+    // effGetTailSize, off the audio thread: at construction, at set-up and
+    // on the timer after the latency moved.
+    void AskTailSize();
 
     CVSTHostParamsAdapter params_;
     AEffect* effect_;
@@ -103,6 +106,12 @@ private:
     bool ownBypass_ = false;
     std::atomic<bool> wantsTimeInfo_{false};
     Platform::VST2::VstTimeInfo timeInfo_{};
+    // The answer of the last effGetTailSize (our convention: -1 none, 0
+    // infinite), the latency it was asked at, and whether a block saw the
+    // latency move since.
+    std::atomic<int32_t> tailSize_{-1};
+    int32_t tailLatency_ = 0;
+    std::atomic<bool> tailStale_{false};
 
     System::CMessageLoopThreadInstance loop_;
     std::unique_ptr<Core::TCommand<CVSTAudioProcessor>> growthCommand_;
