@@ -1,6 +1,8 @@
 #include "PluginsFilters/Braidmont.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <string>
 
 #include "Platform/AudioUnit/AudioUnitEvents.h"
@@ -42,12 +44,25 @@ int NextPowerOfTwo(int value)
     return size;
 }
 
+// What one housekeeping pass allocates for grown alignment rings, at most
+// (and one line's growth beyond).
+constexpr int64_t kGrowthBytesPerPass = int64_t{4} << 20;
+
 } // namespace
+
+// Every line holds a ring a channel, and while a grown ring is handed over
+// also the one it replaces, at most half its size.
+int32_t CBraidmont::LatencyLimitFor(int channels)
+{
+    const int64_t rings = int64_t{3} * kDelayLines * std::max(channels, 1);
+    const auto perRing = static_cast<uint64_t>(2 * kAlignmentMemoryLimit / (rings * int64_t{sizeof(float)}));
+    return static_cast<int32_t>(std::min<uint64_t>(std::bit_floor(perRing), DSP::kMaxDelayLineSamples));
+}
 
 CBraidmont::CBraidmont(int meteredInputs, int meteredOutputs)
     : meteredInputs_(meteredInputs), meteredOutputs_(meteredOutputs),
       privateOutputCount_(2 * meteredInputs + 2 * meteredOutputs + 1), delays_(kDelayLines, DSP::CMultiChannelDelay(1)),
-      privateValues_(privateOutputCount_)
+      latencyLimit_(LatencyLimitFor(std::max(meteredInputs, meteredOutputs))), privateValues_(privateOutputCount_)
 {
     InitMIDIRouting(kMIDIBusCount);
     retired_.Reserve(kRetirementCapacity);
@@ -58,7 +73,7 @@ CBraidmont::CBraidmont(const CBraidmont& other)
     : IFilter(), CBaseCoreDSPFilter(other), IFilterHousekeeping(), meteredInputs_(other.meteredInputs_),
       meteredOutputs_(other.meteredOutputs_), privateOutputCount_(other.privateOutputCount_),
       columns_(other.columns_), rows_(other.rows_), average_(other.average_), anySolo_(other.anySolo_),
-      delays_(other.delays_), mixStep_(other.mixStep_), mix_(other.mix_), metersOn_(other.metersOn_),
+      delays_(other.delays_), latencyLimit_(other.latencyLimit_), mixStep_(other.mixStep_), mix_(other.mix_), metersOn_(other.metersOn_),
       privateValues_(other.privateValues_)
 {
     InitMIDIRouting(kMIDIBusCount);
@@ -207,8 +222,10 @@ void CBraidmont::PrepareDelays()
     const int nOut = outputCount;
     const int nMax = std::max(nIn, nOut);
     const int nCh = nIn == 1 && nOut == 2 ? 2 : std::min(nIn, nOut);
+    latencyLimit_ = LatencyLimitFor(nMax);
     const int latency = std::max(GetLatency(), 0);
-    const int room = NextPowerOfTwo(std::max(512, 2 * std::min(latency, DSP::kMaxDelayLineSamples / 2)));
+    const int room = std::min(NextPowerOfTwo(std::max(512, 2 * std::min(latency, DSP::kMaxDelayLineSamples / 2))),
+                              latencyLimit_);
     for (DSP::CMultiChannelDelay& delay : delays_)
         delay.SetMaxDelay(room, nMax);
     delays_[kDryDelay].SetMaxDelay(room, nCh);
@@ -237,8 +254,15 @@ void CBraidmont::DoHousekeeping()
 {
     {
         Vexlo::Core::CAutoLock hold(housekeepingLock_);
-        for (DSP::CMultiChannelDelay& delay : delays_)
-            delay.PrepareGrowth();
+        ReportLatencyLimit();
+        // A few lines' rings a pass: the owner's closing waits for a pass in
+        // progress, and a pass sizing every line for a long latency takes long.
+        int64_t allocated = 0;
+        for (DSP::CMultiChannelDelay& delay : delays_) {
+            if (allocated >= kGrowthBytesPerPass)
+                break;
+            delay.PrepareGrowth(&allocated);
+        }
     }
     // Nothing else drives that loop inside a host.
     Platform::AudioUnit::AURunLoopRunOnce(Platform::AudioUnit::AUGetMainRunLoop());
@@ -253,6 +277,21 @@ void CBraidmont::ReleaseRetired()
 void CBraidmont::DoMainThreadWork()
 {
     Vexlo::Audio::VST3Host::DeliverPostedControllerValues();
+}
+
+void CBraidmont::ReportLatencyLimit()
+{
+    const int64_t beyond = latencyBeyondLimit_.load(std::memory_order_relaxed);
+    if (beyond == 0 || latencyLimitReported_)
+        return;
+    latencyLimitReported_ = true;
+    char text[320];
+    Vexlo::Core::NumberText::Format(text, sizeof text,
+                                    "Slot grid: the hosted plug-ins' latencies add up to %lld samples; only %d "
+                                    "samples are compensated (the alignment delays hold at most %lld MiB).\n",
+                                    static_cast<long long>(beyond), latencyLimit_,
+                                    static_cast<long long>(kAlignmentMemoryLimit >> 20));
+    std::fputs(text, stderr);
 }
 
 void CBraidmont::SetInputs(const DSP::IConstFilterProperties& properties)
@@ -305,6 +344,40 @@ void CBraidmont::UpdateLatencies()
         for (int c = 1; c <= MiddleColumns(); ++c)
             slots_[8 * c + r].UpdateLatency();
     }
+    LimitLatencies();
+}
+
+void CBraidmont::LimitLatencies()
+{
+    // Each slot counts what the slots before it on its path left of the
+    // limit; the rows of the middle columns start from the same room.
+    bool limited = false;
+    int64_t reported = 0;
+    auto count = [&limited](CPluginSlot& slot, int32_t& room) {
+        const int32_t counted = slot.LimitLatency(room);
+        limited = limited || counted != slot.GetReportedLatency();
+        room -= std::max(counted, 0);
+        return static_cast<int64_t>(slot.GetReportedLatency());
+    };
+    int32_t room = latencyLimit_;
+    for (int r = 0; r < rows_; ++r)
+        reported += count(slots_[r], room);
+    int32_t middle = 0;
+    int64_t middleReported = 0;
+    for (int r = 0; r < rows_; ++r) {
+        int32_t rowRoom = room;
+        int64_t rowReported = 0;
+        for (int c = 1; c <= MiddleColumns(); ++c)
+            rowReported += count(slots_[8 * c + r], rowRoom);
+        middle = std::max(middle, room - rowRoom);
+        middleReported = std::max(middleReported, rowReported);
+    }
+    room -= middle;
+    reported += middleReported;
+    for (int r = 0; r < rows_; ++r)
+        reported += count(slots_[56 + r], room);
+    if (limited && reported > latencyBeyondLimit_.load(std::memory_order_relaxed))
+        latencyBeyondLimit_.store(reported, std::memory_order_relaxed);
 }
 
 int32_t CBraidmont::GetLatency() const

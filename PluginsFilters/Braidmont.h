@@ -16,6 +16,7 @@
 // asked for.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,6 +72,12 @@ inline constexpr int kGridCustomProperties = 66;
 inline constexpr int kMIDIBusCount = 17;
 inline constexpr int kMIDIBusCapacity = 4096;
 
+// What the alignment delays of one grid may hold together, hand-overs of
+// grown rings included: 256 MiB. The grid compensates the hosted plug-ins'
+// latencies up to what fits (GetLatencyLimit), reports once when they add up
+// to more, and tells the host only the latency it compensates.
+inline constexpr int64_t kAlignmentMemoryLimit = int64_t{256} << 20;
+
 class CBraidmont : public DSP::CBaseCoreDSPFilter, public DSP::IFilterHousekeeping
 {
 public:
@@ -100,6 +107,8 @@ public:
 
     // For the product's user interface and tests.
     const CPluginSlot& GetSlot(int index) const { return slots_[index]; }
+    // The longest latency the grid compensates for its channel count.
+    int32_t GetLatencyLimit() const { return latencyLimit_; }
     int GetColumns() const { return columns_; }
     int GetRows() const { return rows_; }
 
@@ -119,6 +128,9 @@ protected:
     void UpdateSlots(const DSP::IConstFilterProperties& properties);
     void ApplyControlMapping(const DSP::IConstFilterProperties& properties);
     void UpdateLatencies();
+    // The slots count the latencies the limit leaves them, in the order the
+    // signal passes them.
+    void LimitLatencies();
     void InitMIDIRouting(int busCount);
     void BuildSlotMIDIInput(int slot, const Vexlo::Containers::IConstVector<Vexlo::Audio::MIDI::IConstMIDIEvent>* host,
                             DSP::CProcessContext& context);
@@ -148,6 +160,10 @@ private:
     void PrepareGain(std::unique_ptr<Gain>& gain, const DSP::CProcessSetup& setup, int channels);
     void PrepareMeter(std::unique_ptr<Meter>& meter, int channels, int blockSize);
     void PrepareDelays();
+    // The longest latency the alignment delays compensate for that many
+    // channels within kAlignmentMemoryLimit.
+    static int32_t LatencyLimitFor(int channels);
+    void ReportLatencyLimit();
     static void SizeStreams(Streams& streams, int count, int samples);
     void GrowStreams(int samples);
 
@@ -214,6 +230,11 @@ private:
     std::unique_ptr<Gain> outputGain_;
     std::unique_ptr<Meter> outputMeter_;
     std::vector<DSP::CMultiChannelDelay> delays_;
+    int32_t latencyLimit_;
+    // The largest latency the slots reported beyond the limit, for
+    // DoHousekeeping to report once.
+    std::atomic<int64_t> latencyBeyondLimit_{0};
+    bool latencyLimitReported_ = false;
     std::array<bool, kGridRows> power_{};
     std::array<bool, kGridRows> flip_{};
     float mixStep_ = 0.0f;

@@ -20,7 +20,7 @@ void CBraidmont::RefreshDelayPlan()
     for (int k = 0; k < countedSlotCount_ && !changed; ++k) {
         const int s = countedSlots_[k];
         slots_[s].UpdateLatency();
-        changed = slots_[s].GetLatency() != plannedLatencies_[s];
+        changed = slots_[s].GetReportedLatency() != plannedLatencies_[s];
     }
     if (!changed)
         return;
@@ -28,7 +28,7 @@ void CBraidmont::RefreshDelayPlan()
     UpdateLatencies();
     countedSlotCount_ = 0;
     auto count = [this](int s) {
-        plannedLatencies_[s] = slots_[s].GetLatency();
+        plannedLatencies_[s] = slots_[s].GetReportedLatency();
         if (slots_[s].IsLoaded())
             countedSlots_[countedSlotCount_++] = static_cast<int8_t>(s);
     };

@@ -37,7 +37,7 @@ void CPluginSlot::Assign(DSP::TCustomPropertyItem& value, DSP::CRetiredValues* r
     // Values are never changed once handed over, but the map keeps the
     // per-block routing of its streams, which only this slot touches.
     ioMap_ = static_cast<DSP::CProcessorIOMap*>(const_cast<void*>(held.GetMember(PropertyValueIds::kProcessorIOMap)));
-    latency_ = 0;
+    latency_ = reported_ = 0;
     if (previous == nullptr)
         return;
     if (retirer != nullptr)
@@ -122,7 +122,15 @@ int32_t CPluginSlot::GetChannelLatency(int channel) const
 
 void CPluginSlot::UpdateLatency()
 {
-    latency_ = plugin_ != nullptr ? plugin_->GetProcessor().GetLatency() : 0;
+    const int32_t latency = plugin_ != nullptr ? plugin_->GetProcessor().GetLatency() : 0;
+    if (latency != reported_)
+        reported_ = latency_ = latency;
+}
+
+int32_t CPluginSlot::LimitLatency(int32_t most)
+{
+    latency_ = std::min(reported_, most);
+    return latency_;
 }
 
 bool CPluginSlot::IsInstrument() const

@@ -44,8 +44,17 @@ public:
     // I/O map. Channels the processor does not produce pass through.
     void Process(const DSP::CProcessContext& context, StreamSet& scratch);
     int32_t GetChannelLatency(int channel) const;
+    // The latency the grid counts for the slot: the processor's own as last
+    // stored, unless the grid limited it.
     int32_t GetLatency() const { return latency_; }
+    // The processor's own latency as last stored.
+    int32_t GetReportedLatency() const { return reported_; }
+    // Stores the processor's current latency (0 when empty); a change
+    // undoes the limit.
     void UpdateLatency();
+    // Counts at most most samples of the stored latency; answers the
+    // latency counted.
+    int32_t LimitLatency(int32_t most);
 
     Vexlo::Audio::Plugin::IAudioProcessor* GetProcessor() const
     {
@@ -66,6 +75,7 @@ private:
     // through it.
     DSP::CProcessorIOMap* ioMap_ = nullptr;
     int32_t latency_ = 0;
+    int32_t reported_ = 0;
     int32_t channelCount_ = 1;
     int32_t inputCount_ = -1;
     int32_t outputCount_ = -1;

@@ -27,7 +27,7 @@ const std::string& SkinText()
     static const std::string text = [] {
         std::string skin = "<SKIN width=\"100\" height=\"100\">";
         for (int i = 0; i < kElements; ++i)
-            skin += "<RULER param_info_id=\"info" + std::to_string(i % 16) + "\" width=\"20\" height=\"5\"/>";
+            skin += "<GRID_3D x_param_info_id=\"info" + std::to_string(i % 16) + "\" width=\"20\" height=\"5\"/>";
         return skin + "</SKIN>";
     }();
     return text;

@@ -131,6 +131,8 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUIPreParseRequests(made);
     RegisterSkinUILayoutElements(made);
     RegisterSkinUIKnobElement(made);
+    RegisterSkinUIGraphElements(made);
+    RegisterSkinUIMenuElements(made);
     RegisterSkinUISliderMeterElements(made);
     RegisterSkinUIParamButtonElements(made);
     RegisterSkinUIWindowElements(made);

@@ -127,6 +127,8 @@ class CSkinUIElementTable {
 void RegisterSkinUIPreParseRequests(CSkinUIElementTable& table);
 void RegisterSkinUILayoutElements(CSkinUIElementTable& table);
 void RegisterSkinUIKnobElement(CSkinUIElementTable& table);
+void RegisterSkinUIGraphElements(CSkinUIElementTable& table);
+void RegisterSkinUIMenuElements(CSkinUIElementTable& table);
 void RegisterSkinUISliderMeterElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamButtonElements(CSkinUIElementTable& table);
 void RegisterSkinUIWindowElements(CSkinUIElementTable& table);

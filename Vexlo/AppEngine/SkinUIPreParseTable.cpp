@@ -86,6 +86,8 @@ bool RequestMenuItem(CSkinUIElementsHandler& handler, const Attributes& attribut
 bool RequestFileMenu(CSkinUIElementsHandler& handler, const Attributes& attributes) {
   Request(handler, attributes, "file_path_string_id");
   Request(handler, attributes, "file_name_string_id");
+  Request(handler, attributes, "root_path_index_param_id");
+  Request(handler, attributes, "checked_param_id");
   return true;
 }
 

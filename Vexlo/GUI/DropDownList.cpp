@@ -38,6 +38,13 @@ void CDropDownListWidgetBase::SelectItem(int index) {
   RequestRedraw();
 }
 
+const char* CDropDownListWidgetBase::GetItemTitle(int index) const {
+  const auto& items = m_menu.GetModel().items;
+  if (index < 0 || static_cast<size_t>(index) >= items.size())
+    return "";
+  return items[static_cast<size_t>(index)].title.GetString();
+}
+
 int CDropDownListWidgetBase::GetSelectedIndex() const { return m_view != nullptr ? m_selected : -1; }
 
 // The menu opens with the selected item over the button, marked.

@@ -33,6 +33,8 @@ public:
   void SelectItem(int index);
   int GetSelectedIndex() const;
   int GetItemId(int index) const { return index; }
+  // The item's text; empty for an index without an item.
+  const char* GetItemTitle(int index) const;
 
 protected:
   void RunClick() override;

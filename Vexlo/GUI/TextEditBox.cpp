@@ -212,6 +212,18 @@ void CTextEditBoxBase::EndEditing() {
   m_value->EndCapture();
 }
 
+void CTextEditBoxBase::DiscardEdit() {
+  m_modified = false;
+  if (m_editing) {
+    m_editing = false;
+    m_value->EndCapture();
+  }
+  m_editor.SetText(m_value->GetValue());
+  m_firstVisible = 0;
+  ScrollToCaret();
+  CWidget::RequestRedraw();
+}
+
 void CTextEditBoxBase::OnNativeDestroyed(const INativeEvent& event) {
   EndEditing();
   CWidget::OnNativeDestroyed(event);
@@ -439,6 +451,8 @@ void CTextEditBoxBase::HandleNativeEvent(const CX11NativeEvent& message) {
   }
   const bool isReturn = input->keysym == XK_Return || input->keysym == XK_KP_Enter;
   if (input->type == kX11KeyDown) {
+    if (input->keysym == XK_Escape && m_view != nullptr)
+      m_escapeEvent.Notify();
     if (isReturn || input->keysym == XK_Tab || input->keysym == XK_ISO_Left_Tab) {
       // The edit ends here; the key goes on (Return to the default button).
       m_returnHeld = isReturn;

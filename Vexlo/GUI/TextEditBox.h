@@ -56,6 +56,12 @@ public:
   DataModel::TICaptureValue<const char*>& GetTextValue() { return *m_value; }
   // Notified when Return is released in the box.
   Core::IEventProvider& GetReturnEvent() { return m_returnEvent; }
+  // Notified when Escape is pressed in the box, before the key goes on to
+  // the window (which may close on it).
+  Core::IEventProvider& GetEscapeEvent() { return m_escapeEvent; }
+  // Ends an edit without writing what was typed; the box shows the value's
+  // text again.
+  void DiscardEdit();
 
   // What the field shows and edits, for the owner and the tests.
   const CLineEditor& GetEditor() const { return m_editor; }
@@ -96,6 +102,7 @@ private:
   bool m_updating = false;
   bool m_changeOnType = true;
   Core::CEventProvider m_returnEvent;
+  Core::CEventProvider m_escapeEvent;
   Graphics::CColor m_textColor;
   Graphics::CColor m_backgroundColor;
   Graphics::CColor m_editBackgroundColor;

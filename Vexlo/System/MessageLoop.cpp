@@ -225,23 +225,25 @@ void CMessageLoop::EndPause(CTimerEntry* entry) {
   pausedCount_.fetch_sub(1);
 }
 
-void CMessageLoop::PauseTimer(ICommand* command, uint32_t resumeCount) {
+bool CMessageLoop::PauseTimer(ICommand* command, uint32_t resumeCount) {
   CAutoLock lock(timerLock_);
   auto it = timers_.find(command);
-  if (it == timers_.end() || it->second->paused) return;
+  if (it == timers_.end()) return false;
+  if (it->second->paused) return true;
   CTimerEntry* entry = it->second;
   // Counted before the resumes are looked at, as ResumeTimers counts its
   // resume before it looks at the paused: one of the two sees the other.
   pausedCount_.fetch_add(1);
   if (resumeCount_.load() != resumeCount) {
     pausedCount_.fetch_sub(1);
-    return;
+    return false;
   }
   entry->paused = true;
   if (entry->due) {
     dueList_.remove(entry);
     entry->due = false;
   }
+  return true;
 }
 
 void CMessageLoop::ResumeTimers() {

@@ -57,9 +57,9 @@ class CMessageLoop : public IThreadInvoker, public ITimerProvider {
   // sleeps: it stops falling due until ResumeTimers. The run that pauses
   // reads ResumeCount before it looks for work and passes what it read; a
   // resume in between leaves the timer running. Registering the timer again
-  // or removing it ends the pause.
+  // or removing it ends the pause. True when the timer is paused.
   uint32_t ResumeCount() const { return resumeCount_.load(); }
-  void PauseTimer(Core::ICommand* command, uint32_t resumeCount);
+  bool PauseTimer(Core::ICommand* command, uint32_t resumeCount);
   // Every paused timer falls due again a period later. Takes no lock and
   // allocates nothing: any thread may call it, the audio thread included,
   // and it wakes the loop only when a timer is paused.

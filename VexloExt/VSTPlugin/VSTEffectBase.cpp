@@ -44,21 +44,32 @@ intptr_t CVSTEffectBase::DispatchEntry(VST2::AEffect* effect, int32_t opcode, in
     return 1;
   }
   self->BeforeDispatch(opcode);
-  return self->dispatcher(opcode, index, value, ptr, opt);
+  const intptr_t result = self->dispatcher(opcode, index, value, ptr, opt);
+  self->AfterHostCall();
+  return result;
 }
 
 void CVSTEffectBase::ProcessEntry(VST2::AEffect* effect, float** inputs, float** outputs,
                                   int32_t sampleFrames) {
-  if (CVSTEffectBase* self = From(effect)) self->processReplacing(inputs, outputs, sampleFrames);
+  if (CVSTEffectBase* self = From(effect)) {
+    self->processReplacing(inputs, outputs, sampleFrames);
+    self->AfterHostCall();
+  }
 }
 
 void CVSTEffectBase::AccumulateEntry(VST2::AEffect* effect, float** inputs, float** outputs,
                                      int32_t sampleFrames) {
-  if (CVSTEffectBase* self = From(effect)) self->process(inputs, outputs, sampleFrames);
+  if (CVSTEffectBase* self = From(effect)) {
+    self->process(inputs, outputs, sampleFrames);
+    self->AfterHostCall();
+  }
 }
 
 void CVSTEffectBase::SetParameterEntry(VST2::AEffect* effect, int32_t index, float value) {
-  if (CVSTEffectBase* self = From(effect)) self->setParameter(index, value);
+  if (CVSTEffectBase* self = From(effect)) {
+    self->setParameter(index, value);
+    self->AfterHostCall();
+  }
 }
 
 float CVSTEffectBase::GetParameterEntry(VST2::AEffect* effect, int32_t index) {

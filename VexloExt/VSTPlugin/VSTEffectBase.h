@@ -123,6 +123,9 @@ class CVSTEffectBase {
  protected:
   // Run before every dispatcher call but effClose, on the calling thread.
   virtual void BeforeDispatch(int32_t) {}
+  // Run after every call of the host but effClose and getParameter, on the
+  // calling thread (the audio thread's blocks included).
+  virtual void AfterHostCall() {}
 
  private:
   static intptr_t DispatchEntry(VST2::AEffect* effect, int32_t opcode, int32_t index,

@@ -158,10 +158,19 @@ void CVSTPlug::OnProcessingChanged() {
 }
 
 void CVSTPlug::OnTimer() {
+  const uint32_t seen = internals_.TimerResumeCount();
+  // What the host set since the last tick (setParameter resumes the timer).
   for (int i = 0; i < inputAdapters_->GetCount(); ++i) inputAdapters_->At(i).NotifyIfChanged();
   int32_t expected = 1;
   // The host learns of a new delay here, never from the audio thread.
   if (ioChanged_.compare_exchange_strong(expected, 0)) ioChanged();
+  // A delay changes only in blocks and host calls, which resume the timer.
+  else internals_.PauseTimerWhenQuiet(&timer_, seen);
+}
+
+void CVSTPlug::AfterHostCall() {
+  // Whatever the call changed, the instance's timers see to it.
+  internals_.ResumeTimers();
 }
 
 intptr_t CVSTPlug::editGetRect(VST2::ERect** rect) {
@@ -170,11 +179,14 @@ intptr_t CVSTPlug::editGetRect(VST2::ERect** rect) {
 }
 
 intptr_t CVSTPlug::editOpen(void* window) {
-  return editor_ != nullptr && editor_->open(window) ? 1 : 0;
+  const bool open = editor_ != nullptr && editor_->open(window);
+  if (open) internals_.SetEditorOpen(true);
+  return open ? 1 : 0;
 }
 
 void CVSTPlug::editClose() {
   if (editor_ != nullptr) editor_->close();
+  internals_.SetEditorOpen(false);
 }
 
 void CVSTPlug::editIdle() {

@@ -132,6 +132,7 @@ class CVSTPlug : public CVSTEffectBase, public virtual Vexlo::Serialization::ISe
  protected:
   // Runs the internals' main-thread service on the creating thread.
   void BeforeDispatch(int32_t opcode) override;
+  void AfterHostCall() override;
 
  private:
   using MIDIEvents = Vexlo::Containers::IConstVector<Vexlo::Audio::MIDI::IConstMIDIEvent>;

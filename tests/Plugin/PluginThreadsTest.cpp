@@ -29,6 +29,8 @@ int AliveValues() { return CValueTracker::created.load() - CValueTracker::destro
 
 TEST(PluginIdleTest, WithoutAudioTheIdleTimerWorksUntilTheNextSection) {
   CPluginHarness harness;
+  // An open editor keeps the idle timer running.
+  harness.Internals().SetEditorOpen(true);
   harness.Resume(44100.0);
   for (int i = 0; i < 4; ++i) harness.ProcessBlock(256);
   const auto stopped = Clock::now();
@@ -54,6 +56,37 @@ TEST(PluginIdleTest, WithoutAudioTheIdleTimerWorksUntilTheNextSection) {
   const int resumed = harness.updated.count.load();
   std::this_thread::sleep_for(200ms);
   EXPECT_LE(harness.updated.count.load() - resumed, 1);
+}
+
+// Once an idle update found nothing to hand over, with the editor closed,
+// the instance's timers pause and its loop thread sleeps. The resume a
+// host call makes brings them back with what the call changed; so does a
+// block, and the idle timer takes over again after it.
+TEST(PluginIdleTest, AQuietInstanceSleepsUntilACallOrABlock) {
+  CPluginHarness harness;
+  harness.Resume(44100.0);
+  for (int i = 0; i < 4; ++i) harness.ProcessBlock(256);
+  ASSERT_TRUE(WaitFor([&] { return !harness.Internals().IsProcessingActive(); }, 5000ms));
+  std::this_thread::sleep_for(200ms);
+  const auto updatesIn = [&](std::chrono::milliseconds span) {
+    const int mark = harness.updated.count.load();
+    std::this_thread::sleep_for(span);
+    return harness.updated.count.load() - mark;
+  };
+  EXPECT_EQ(updatesIn(400ms), 0);
+
+  harness.InputParams().GetItem(1).SetValue(8.0);
+  harness.Internals().ResumeTimers();
+  EXPECT_TRUE(WaitFor([&] { return harness.Filter().lastParams[0].load() == 8.0; }, 2000ms));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(updatesIn(400ms), 0);
+
+  harness.InputParams().GetItem(1).SetValue(3.0);
+  harness.ProcessBlock(256);
+  EXPECT_EQ(harness.Filter().lastParams[0].load(), 3.0);
+  const int afterBlock = harness.updated.count.load();
+  EXPECT_TRUE(WaitFor([&] { return harness.updated.count.load() > afterBlock; }, 5000ms));
+  EXPECT_FALSE(harness.Internals().IsProcessingActive());
 }
 
 // The host's audio thread runs blocks while the main thread replaces inputs.

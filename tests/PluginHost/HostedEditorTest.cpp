@@ -2,7 +2,8 @@
 // of one compressor, both with X11 editors) opened in a frame window of
 // ours, on a private X server: our run loop is the only one pumping, the
 // editors' own idle calls included. Each test skips with a message when the
-// plug-in is not installed or shows no editor, and runs with a scratch HOME.
+// plug-in is not installed (fails under CI), fails when our adapter gives no
+// editor for it, and runs with a scratch HOME.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <set>
 
+#include "TestSupport/RealPlugins.h"
 #include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/TempFolder.h"
 #include "TestSupport/XvfbServer.h"
@@ -159,18 +161,18 @@ class HostedEditorTest : public ::testing::Test {
 };
 
 TEST_F(HostedEditorTest, AVST2EditorOpensInOurFrameWindowAndClosesCleanly) {
-  if (!Installed(kVST2Editor)) GTEST_SKIP() << kVST2Editor << " is not installed (zam-plugins)";
+  if (!Installed(kVST2Editor)) VEXLO_SKIP_MISSING_PLUGIN(kVST2Editor << " is not installed (zam-plugins)");
   Core::CCharString error;
   std::unique_ptr<Audio::VSTHost::CVSTPluginAdapter> plugin(
       Audio::VSTHost::LoadPlugin(kVST2Editor, 0, &error));
   ASSERT_NE(plugin, nullptr) << error.GetString();
   Audio::Plugin::IPluginEditor* editor = plugin->GetEditor();
-  if (editor == nullptr) GTEST_SKIP() << kVST2Editor << " shows no editor";
+  ASSERT_NE(editor, nullptr) << "our adapter gives no editor for " << kVST2Editor;
   OpenShowAndClose(*editor);
 }
 
 TEST_F(HostedEditorTest, AVST3EditorOpensInOurFrameWindowServedByOurLoopAndClosesCleanly) {
-  if (!Installed(kVST3Editor)) GTEST_SKIP() << kVST3Editor << " is not installed (zam-plugins)";
+  if (!Installed(kVST3Editor)) VEXLO_SKIP_MISSING_PLUGIN(kVST3Editor << " is not installed (zam-plugins)");
   Core::CCharString error;
   const auto classes = Audio::VST3Host::ListPluginsInModule(kVST3Editor, &error);
   ASSERT_FALSE(classes.empty()) << error.GetString();
@@ -178,7 +180,7 @@ TEST_F(HostedEditorTest, AVST3EditorOpensInOurFrameWindowServedByOurLoopAndClose
       Audio::VST3Host::CreatePlugin(kVST3Editor, classes[0].classID, &error));
   ASSERT_NE(plugin, nullptr) << error.GetString();
   Audio::Plugin::IPluginEditor* editor = plugin->GetEditor();
-  if (editor == nullptr) GTEST_SKIP() << kVST3Editor << " shows no X11 editor";
+  ASSERT_NE(editor, nullptr) << "our adapter gives no X11 editor for " << kVST3Editor;
   OpenShowAndClose(*editor);
 }
 

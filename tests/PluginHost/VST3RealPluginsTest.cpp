@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "TestSupport/RealPlugins.h"
 #include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/TempFolder.h"
 #include "VST3TestSupport.h"
@@ -84,7 +85,7 @@ double OutputPower(Plugin::IAudioProcessor& processor, int blocks)
 
 #define SKIP_UNLESS_INSTALLED(path)                                                                                    \
     if (!std::filesystem::exists(path))                                                                                \
-    GTEST_SKIP() << path << " is not installed (scripts/bootstrap installs zam-plugins)"
+    VEXLO_SKIP_MISSING_PLUGIN(path << " is not installed (scripts/bootstrap installs zam-plugins)")
 
 TEST_F(VST3RealPluginsTest, EveryInstalledModuleListsItsAudioClasses)
 {

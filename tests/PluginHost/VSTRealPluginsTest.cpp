@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "TestSupport/RealPlugins.h"
 #include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/TempFolder.h"
 #include "VSTTestSupport.h"
@@ -82,7 +83,7 @@ protected:
     auto variable = Load(path);                                                                                        \
     if (!variable) {                                                                                                   \
         if (!std::filesystem::exists(path))                                                                            \
-            GTEST_SKIP() << path << " is not installed (scripts/bootstrap installs it)";                              \
+            VEXLO_SKIP_MISSING_PLUGIN(path << " is not installed (scripts/bootstrap installs it)");                   \
         return;                                                                                                        \
     }
 

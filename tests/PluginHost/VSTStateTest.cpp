@@ -161,6 +161,76 @@ TEST(VSTStateTest, ChunksGoBackAsBankOrOldProgramChunks)
     EXPECT_EQ(plugin.CountDispatch(effSetChunk), 0);
 }
 
+std::string ChunkOf(const CMemDataObject& record)
+{
+    void* data = nullptr;
+    size_t size = 0;
+    if (!record.ReadData("chunk", data, size))
+        return "(none)";
+    std::string bytes(static_cast<const char*>(data), size);
+    delete[] static_cast<unsigned char*>(data);
+    return bytes;
+}
+
+int32_t VersionOf(const CMemDataObject& record)
+{
+    int32_t version = 0;
+    record.ReadInt("version", version);
+    return version;
+}
+
+// A plug-in that answers effGetChunk with no data, or with a size no chunk
+// has, loses nothing: the record holds the chunk last saved or applied (none
+// for a fresh instance), and the fault is reported.
+TEST(VSTStateTest, AChunkThePluginDoesNotGiveKeepsTheLastOne)
+{
+    for (const TestPlugin::ChunkFault fault : {TestPlugin::ChunkFault::NullPointer, TestPlugin::ChunkFault::HugeSize}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        TestPlugin::TestPluginFaults faults;
+        faults.chunk = fault;
+
+        auto adapter = LoadTestPlugin(ChunkConfig());
+        ASSERT_TRUE(adapter);
+        adapter->GetProcessor().SetParameterValue(2, 0.625);
+        CMemDataObject good;
+        ASSERT_TRUE(adapter->Serialize(good));
+        ASSERT_NE(ChunkOf(good), "");
+        adapter->GetProcessor().SetParameterValue(2, 0.25);
+        auto fresh = LoadTestPlugin(ChunkConfig());
+        ASSERT_TRUE(fresh);
+        auto restored = LoadTestPlugin(ChunkConfig());
+        ASSERT_TRUE(restored);
+        CMemDataObject old(good);
+        old.WriteInt("version", 1);
+        EXPECT_TRUE(restored->DeSerialize(old));
+
+        CMemDataObject afterSave;
+        CMemDataObject afterLoad;
+        CMemDataObject afterNothing;
+        {
+            ScopedFaults faulty(faults);
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(adapter->Serialize(afterSave));
+            EXPECT_TRUE(restored->Serialize(afterLoad));
+            EXPECT_TRUE(fresh->Serialize(afterNothing));
+            const std::string messages = testing::internal::GetCapturedStderr();
+            EXPECT_NE(messages.find("\"Test Plug-in\" gave no state to save"), std::string::npos) << messages;
+        }
+        EXPECT_EQ(ChunkOf(afterSave), ChunkOf(good));
+        EXPECT_EQ(VersionOf(afterSave), 2);
+        // Still the program chunk it was, in a record of its version.
+        EXPECT_EQ(ChunkOf(afterLoad), ChunkOf(good));
+        EXPECT_EQ(VersionOf(afterLoad), 1);
+        EXPECT_EQ(ChunkOf(afterNothing), "");
+
+        // Once the plug-in gives its chunk again, that chunk is saved.
+        CMemDataObject recovered;
+        ASSERT_TRUE(adapter->Serialize(recovered));
+        EXPECT_NE(ChunkOf(recovered), ChunkOf(good));
+        EXPECT_EQ(VersionOf(recovered), 2);
+    }
+}
+
 TEST(VSTStateTest, AnotherPluginsRecordAppliesNothing)
 {
     auto adapter = LoadTestPlugin();

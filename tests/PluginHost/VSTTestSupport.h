@@ -40,6 +40,7 @@ public:
         control_ = reinterpret_cast<GetControl>(Vexlo::System::GetBundleFunction(bundle, "VexloTestPluginGetControl"));
         counters_ =
             reinterpret_cast<GetCounters>(Vexlo::System::GetBundleFunction(bundle, "VexloTestPluginGetCounters"));
+        faults_ = reinterpret_cast<SetFaultsFunction>(Vexlo::System::GetBundleFunction(bundle, "VexloTestPluginSetFaults"));
         Vexlo::System::ReleaseBundle(bundle);
     }
 
@@ -47,14 +48,18 @@ public:
     void Configure(const TestPluginConfig& config) const { configure_(&config); }
     TestPluginControl& Control(CVSTPluginAdapter& adapter) const { return *control_(adapter.GetEffect()); }
     const TestPlugin::TestPluginModuleCounters& Counters() const { return *counters_(); }
+    // Every instance misbehaves so from now on; null: no more.
+    void SetFaults(const TestPlugin::TestPluginFaults* faults) const { faults_(faults); }
 
 private:
     using ConfigureFunction = void (*)(const TestPluginConfig*);
     using GetControl = TestPluginControl* (*)(Platform::VST2::AEffect*);
     using GetCounters = const TestPlugin::TestPluginModuleCounters* (*)();
+    using SetFaultsFunction = void (*)(const TestPlugin::TestPluginFaults*);
     ConfigureFunction configure_ = nullptr;
     GetControl control_ = nullptr;
     GetCounters counters_ = nullptr;
+    SetFaultsFunction faults_ = nullptr;
 };
 
 inline const TestPluginModule& TestModule()
@@ -73,6 +78,16 @@ inline std::unique_ptr<CVSTPluginAdapter> LoadTestPlugin(const TestPluginConfig&
     EXPECT_TRUE(adapter) << error.GetString();
     return adapter;
 }
+
+// The test plug-in's faults while the object lives.
+class ScopedFaults
+{
+public:
+    explicit ScopedFaults(const TestPlugin::TestPluginFaults& faults) { TestModule().SetFaults(&faults); }
+    ~ScopedFaults() { TestModule().SetFaults(nullptr); }
+    ScopedFaults(const ScopedFaults&) = delete;
+    ScopedFaults& operator=(const ScopedFaults&) = delete;
+};
 
 inline TestPluginControl& ControlOf(CVSTPluginAdapter& adapter)
 {

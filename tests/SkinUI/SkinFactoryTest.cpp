@@ -222,12 +222,16 @@ TEST(SkinElementTable, UnknownAndNotYetBuiltElementsAreSkipped) {
   CFactoryRig rig;
   // A misspelt name, and a row whose family is not built: both skipped
   // with the parser's message, their content too, the skin loads.
-  const CSkinUIElementTable::CRow& menu = CSkinUIElementTable::GetBuiltIn().GetRow(ESkinUIElement::kPopupMenu);
-  ASSERT_EQ(nullptr, menu.start);
-  EXPECT_TRUE(rig.Parse(Skin("", "<COLUMNN><WIDGET/></COLUMNN><POPUP_MENU/>")));
+  // The families arrive one by one: the first row still without one.
+  const char* unbuilt = nullptr;
+  for (int i = 0; i < CSkinUIElementTable::kRowCount && !unbuilt; ++i)
+    if (!CSkinUIElementTable::GetBuiltIn().GetRow(i).start)
+      unbuilt = CSkinUIElementTable::GetBuiltIn().GetRow(i).name;
+  const std::string name = unbuilt ? unbuilt : "COLUMNN";
+  EXPECT_TRUE(rig.Parse(Skin("", "<COLUMNN><WIDGET/></COLUMNN><" + name + "/>")));
   EXPECT_EQ(0u, rig.widget.log.GetMessagesCount(Core::IMessageLog::kError));
   EXPECT_TRUE(HasMessage(rig.widget.log, "Skipping 'COLUMNN': unknown tag"));
-  EXPECT_TRUE(HasMessage(rig.widget.log, "Skipping 'POPUP_MENU': unknown tag"));
+  EXPECT_TRUE(HasMessage(rig.widget.log, "Skipping '" + name + "': unknown tag"));
 }
 
 }  // namespace

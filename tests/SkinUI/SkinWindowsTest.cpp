@@ -2,6 +2,9 @@
 // created, shown, centred and run modally, what their close box does, and
 // the state they publish.
 
+// Before Xlib, whose None macro would break it.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 
 #include <memory>

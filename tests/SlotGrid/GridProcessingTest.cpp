@@ -75,6 +75,47 @@ TEST(GridLatencyTest, DefaultGridSumsColumnsAndTheSlowestRow)
     EXPECT_EQ(rig.grid->GetLatency(), 3 + 5 + 13 + 17);
 }
 
+// Latencies beyond what the alignment delays may hold: each slot counts
+// what the slots before it on its path left of the limit, the rows of the
+// middle columns from the same room; the grid tells that sum, reports the
+// excess once, and counts in full again once the latencies fall.
+TEST(GridLatencyTest, LatenciesBeyondTheLimitCountUpToIt)
+{
+    CGridRig rig;
+    std::vector<std::unique_ptr<CVSTPluginPropertyValue>> values;
+    for (int slot : {0, 8, 9, 56}) {
+        values.push_back(TestPluginValue());
+        rig.SetProperty(slot, *values.back());
+    }
+    rig.Apply();
+    const int32_t limit = rig.grid->GetLatencyLimit();
+    ASSERT_GE(limit, 1 << 16);
+    // Told, not real: the signal is not delayed.
+    const int32_t told = limit / 4 * 3;
+    for (auto& value : values)
+        ControlOf(*value).effect->initialDelay = told;
+    EXPECT_EQ(rig.grid->GetLatency(), limit);
+    EXPECT_EQ(rig.grid->GetSlot(0).GetLatency(), told);
+    EXPECT_EQ(rig.grid->GetSlot(8).GetLatency(), limit - told);
+    EXPECT_EQ(rig.grid->GetSlot(9).GetLatency(), limit - told);
+    EXPECT_EQ(rig.grid->GetSlot(56).GetLatency(), 0);
+    testing::internal::CaptureStderr();
+    rig.grid->DoHousekeeping();
+    rig.grid->DoHousekeeping();
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages.find("Slot grid: the hosted plug-ins' latencies add up to " + std::to_string(3 * told) +
+                            " samples"),
+              0u)
+        << messages;
+    EXPECT_EQ(messages.find("Slot grid", 1), std::string::npos) << messages;
+
+    for (auto& value : values)
+        ControlOf(*value).effect->initialDelay = 0;
+    EXPECT_EQ(rig.grid->GetLatency(), 0);
+    for (int slot : {0, 8, 9, 56})
+        EXPECT_EQ(rig.grid->GetSlot(slot).GetLatency(), 0);
+}
+
 TEST(GridLatencyTest, HalfMixOfADelayedBranchStaysAligned)
 {
     // From the start, and after blocks of a full wet mix (the dry line then

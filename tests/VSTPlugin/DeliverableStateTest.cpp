@@ -3,14 +3,12 @@
 // without "mCount". Such a table is not read, and the property takes its
 // default, both in what plays and in what is saved again.
 
-#include <tinyxml2.h>
-
 #include <memory>
 #include <string>
 
 #include "Vexlo/Audio/PluginHost/ParamsMappingTable.h"
 #include "Vexlo/Serialization/Base64.h"
-#include "VSTPlugin/DeliverableModule.h"
+#include "VSTPlugin/DeliverableChunk.h"
 #include "tools/VSTRender/RenderChunk.h"
 
 #include <gtest/gtest.h>
@@ -20,48 +18,6 @@ namespace {
 
 constexpr int kMappingTable = 64;
 constexpr int kRoutingTable = 65;
-
-std::string SavedState(VST2::AEffect* effect) {
-  void* data = nullptr;
-  const intptr_t size = Dispatch(effect, VST2::effGetChunk, 0, 0, &data);
-  return size > 0 && data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
-                                     : std::string();
-}
-
-// A stopped instance given the chunk, then started, as a host opens a song.
-VST2::AEffect* Opened(CDeliverableModule& module, std::string chunk) {
-  VST2::AEffect* effect = module.Create();
-  if (effect == nullptr) return nullptr;
-  Dispatch(effect, VST2::effOpen);
-  Dispatch(effect, VST2::effSetSampleRate, 0, 0, nullptr, 44100.0f);
-  Dispatch(effect, VST2::effSetBlockSize, 0, 512);
-  EXPECT_EQ(Dispatch(effect, VST2::effSetChunk, 0, static_cast<intptr_t>(chunk.size()), chunk.data()), 1);
-  Dispatch(effect, VST2::effMainsChanged, 0, 1);
-  return effect;
-}
-
-tinyxml2::XMLElement* Property(tinyxml2::XMLDocument& document, int index) {
-  tinyxml2::XMLElement* root = document.RootElement();
-  tinyxml2::XMLElement* properties = root != nullptr ? root->FirstChildElement("inputCustomProperties") : nullptr;
-  return properties != nullptr ? properties->FirstChildElement(("obj" + std::to_string(index)).c_str()) : nullptr;
-}
-
-// The chunk (with its closing zero) as a document, and back.
-bool Parse(tinyxml2::XMLDocument& document, const std::string& chunk) {
-  return !chunk.empty() && document.Parse(chunk.data(), chunk.size() - 1) == tinyxml2::XML_SUCCESS;
-}
-std::string Print(const tinyxml2::XMLNode& node) {
-  tinyxml2::XMLPrinter printer(nullptr, true);
-  node.Accept(&printer);
-  return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize()));
-}
-
-// The stored form of custom property index.
-std::string PropertyText(const std::string& chunk, int index) {
-  tinyxml2::XMLDocument document;
-  const tinyxml2::XMLElement* property = Parse(document, chunk) ? Property(document, index) : nullptr;
-  return property != nullptr ? Print(*property) : std::string();
-}
 
 // The chunk with the routing table's count attribute taken away.
 std::string WithoutRoutingCount(const std::string& chunk) {

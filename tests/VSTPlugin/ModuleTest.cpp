@@ -4,10 +4,13 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "VSTPlugin/TestHost.h"
 
@@ -145,6 +148,38 @@ TEST(VSTModuleTest, BothEntriesMakeEffectsAndTheModuleUnloadsClean) {
     Close(effect);
   }
   EXPECT_EQ(ThreadCount(), threadsBefore);
+  EXPECT_EQ(dlclose(module), 0);
+}
+
+double ProcessCPUMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return 1e3 * static_cast<double>(t.tv_sec) + 1e-3 * static_cast<double>(t.tv_usec); };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// A loaded instance that processes nothing, its editor closed, costs the
+// host's process next to no CPU time: its threads sleep, where they used to
+// wake every 50 ms.
+TEST(VSTModuleTest, AnIdleInstanceSleeps) {
+  void* module = dlopen(VEXLO_SYNTH_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  CTestHost host;
+  auto entry = reinterpret_cast<VST2::EntryFunction>(dlsym(module, "VSTPluginMain"));
+  ASSERT_NE(entry, nullptr);
+  VST2::AEffect* effect = entry(&CTestHost::Callback);
+  ASSERT_NE(effect, nullptr);
+  Start(effect, 48000.0f, 256);
+  CHostBuffers buffers(effect, 256);
+  for (int block = 0; block < 16; ++block) buffers.Process(effect, 256);
+  // The idle timer takes over 1.5 s after the last block.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const double before = ProcessCPUMilliseconds();
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  EXPECT_LT(ProcessCPUMilliseconds() - before, 10.0);
+  // Blocks after the sleep still run.
+  buffers.Process(effect, 256);
+  Close(effect);
   EXPECT_EQ(dlclose(module), 0);
 }
 

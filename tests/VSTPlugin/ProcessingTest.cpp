@@ -178,16 +178,27 @@ TEST_F(VSTPluginTest, BlocksAllocateNothing) {
   CHostEvents events(16);
   buffers.Process(effect, 256);
   AllocationCounter counter;
+  // The audio thread's own calls, events and block, take the processing
+  // lock once and no other; the test host's recording of the calls back to
+  // it takes a lock of its own each, which does not count.
+  AllocationCounter blockCounter;
+  int64_t blockLocks = 0;
+  host.ClearCalls();
   counter.Begin();
   for (int block = 0; block < 50; ++block) {
     buffers.in[0][0] = block % 2 == 0 ? 0.5f : 0.0f;
     effect->setParameter(effect, 1, 0.01f * block);
+    blockCounter.Begin();
     Dispatch(effect, VST2::effProcessEvents, 0, 0, events.List());
     buffers.Process(effect, 256);
+    blockCounter.End();
+    blockLocks += blockCounter.Locks();
   }
   counter.End();
+  for (const CHostCall& call : host.Calls()) blockLocks -= call.thread == std::this_thread::get_id() ? 1 : 0;
   EXPECT_EQ(counter.Allocations(), 0);
   EXPECT_EQ(counter.Deallocations(), 0);
+  EXPECT_EQ(blockLocks, 50);
   EXPECT_GT(filter.blocksWithVariations.load(), 0);
 }
 

@@ -234,7 +234,7 @@ void CMultiChannelDelay::ReportLimit()
     }
 }
 
-bool CMultiChannelDelay::PrepareGrowth()
+bool CMultiChannelDelay::PrepareGrowth(int64_t* allocated)
 {
     delete retired_.exchange(nullptr, std::memory_order_acquire);
     ReportLimit();
@@ -254,6 +254,8 @@ bool CMultiChannelDelay::PrepareGrowth()
         (*fresh)[c] = std::make_unique<Ring>();
         (*fresh)[c]->SetCount(size);  // zeroed
         handed_[c] = (*fresh)[c]->GetCount();
+        if (allocated != nullptr)
+            *allocated += int64_t{handed_[c]} * int64_t{sizeof(float)};
     }
     pending_.store(fresh, std::memory_order_release);
     return true;

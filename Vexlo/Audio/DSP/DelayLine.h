@@ -15,6 +15,7 @@
 // or waits.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,8 +56,9 @@ public:
 
     // Set-up side, also while blocks run, one caller at a time: frees the
     // rings the audio thread gave back and allocates those it asked for
-    // since. True while new rings wait to be taken by the audio thread.
-    bool PrepareGrowth();
+    // since (adding their bytes to *allocated when given). True while new
+    // rings wait to be taken by the audio thread.
+    bool PrepareGrowth(int64_t* allocated = nullptr);
 
     // Audio thread. Delays the inputs into the outputs; without an input set
     // the stored signal runs out as by ProcessWithoutInput.

@@ -111,7 +111,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDescription& d
       options_(description.options),
       releaseTimer_(this, &CAudioPluginInternalsBase::OnReleaseTimer),
       idleTimer_(this, &CAudioPluginInternalsBase::OnIdleTimer),
-      programChangeTimer_(this, &CAudioPluginInternalsBase::ApplyPendingProgramChange),
+      programChangeTimer_(this, &CAudioPluginInternalsBase::OnProgramChangeTimer),
       mainThreadService_(this, &CAudioPluginInternalsBase::OnMainThreadService) {
   bypassInfos_.GetVector().SetSize(1);
   bypassInfos_.GetVector()[0].SetFrom(MakeBypassInfo());
@@ -343,12 +343,29 @@ void CAudioPluginInternalsBase::ReleaseRetiredValues(bool customProperties) {
 }
 
 void CAudioPluginInternalsBase::OnReleaseTimer() {
+  const uint32_t seen = messageLoop_.ResumeCount();
   // A bound factory frees only on its own thread, whoever calls. What the
   // block values let go of may hold custom-property values too, so it goes
   // where those go.
   const bool here = !options_.releaseCustomPropertiesOnGUIThread;
   ReleaseRetiredValues(here);
   if (here) variations_.ReleaseRetiredValues();
+  // Values retire only in hand-overs, which a quiet instance makes none of.
+  PauseTimerWhenQuiet(&releaseTimer_, seen);
+}
+
+void CAudioPluginInternalsBase::OnProgramChangeTimer() {
+  const uint32_t seen = messageLoop_.ResumeCount();
+  ApplyPendingProgramChange();
+  // Program changes are asked for by blocks and host calls, which resume.
+  PauseTimerWhenQuiet(&programChangeTimer_, seen);
+}
+
+void CAudioPluginInternalsBase::PauseTimerWhenQuiet(Core::ICommand* timer, uint32_t resumeCount) {
+  // Quiet since the idle timer paused at this count: a resume after it
+  // keeps the timer running.
+  if (quiet_.load() && quietAtResume_.load() == resumeCount)
+    messageLoop_.PauseTimer(timer, resumeCount);
 }
 
 void CAudioPluginInternalsBase::OnMainThreadService() {
@@ -376,6 +393,8 @@ void CAudioPluginInternalsBase::OnOutputCCDefaultsChanged() {
 
 void CAudioPluginInternalsBase::OnRefreshRateChanged() {
   pendingRefreshRate_.store(defaultSettings_.GetOutputRefreshRate());
+  // Any instance's settings change the rate of all of them.
+  messageLoop_.ResumeTimers();
 }
 
 void CAudioPluginInternalsBase::ApplyPendingRefreshRate() {

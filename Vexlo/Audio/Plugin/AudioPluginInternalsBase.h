@@ -181,6 +181,20 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable, public IP
 
   const DSP::IConstFilterProductInfo& GetProductInfo() const;
   System::ITimerProvider& GetMessageLoop() { return messageLoop_; }
+  // An idle instance's timers pause, so that its loop thread sleeps: once
+  // no block has run for a while, with the editor closed, after an idle
+  // update has handed over whatever changed. The wrapper resumes them after
+  // every call of its host, since any call may give them work again; the
+  // call makes the work first, then resumes.
+  void ResumeTimers() { messageLoop_.ResumeTimers(); }
+  // An open editor changes values that only a running idle timer hands
+  // over: its timers keep running.
+  void SetEditorOpen(bool open) { editorOpen_.store(open); }
+  // A timer of the loop whose run found nothing to do reads the count when
+  // its run starts and pauses here at its end, when the instance has been
+  // quiet since then.
+  uint32_t TimerResumeCount() const { return messageLoop_.ResumeCount(); }
+  void PauseTimerWhenQuiet(Core::ICommand* timer, uint32_t resumeCount);
   // Null after Shutdown.
   DSP::IFilter* GetFilter() { return filter_; }
   IPluginGUI* GetGUI() { return gui_; }
@@ -286,7 +300,10 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable, public IP
   // What the blocks changed in the private outputs reaches their listeners
   // here, on the message loop.
   void NotifyPrivateOutputs();
-  void IdleUpdate();
+  // Whether outputs were refreshed and changed inputs handed over.
+  bool IdleUpdate();
+  void PauseIdleTimer(uint32_t resumeCount);
+  void OnProgramChangeTimer();
   void OnMainThreadService();
 
   // Default settings listeners.
@@ -413,6 +430,14 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable, public IP
   // Set on the main thread while the idle timer already runs.
   std::atomic<Core::ICommand*> updateCommand_{nullptr};
   int idleTicks_ = 0;
+  std::atomic<bool> editorOpen_{false};
+  // The resume count read by the last idle run that refreshed, on the loop
+  // thread.
+  uint32_t refreshedAtResume_ = 0;
+  bool refreshedOnce_ = false;
+  // Set while the idle timer is paused, with the resume count it paused at.
+  std::atomic<bool> quiet_{false};
+  std::atomic<uint32_t> quietAtResume_{0};
   std::atomic<bool> shutDown_{false};
   std::atomic<bool> loadingState_{false};
   std::atomic<bool> processingSetUp_{false};

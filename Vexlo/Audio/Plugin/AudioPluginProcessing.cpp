@@ -11,9 +11,12 @@
 //
 // When the host stops calling, the idle timer takes over after 1.5 s: every
 // 50 ms it hands input changes to the DSP object and refreshes its outputs,
-// until the next audio section.
+// until the next audio section. Once such an update found the instance as
+// it was (with the editor closed), the instance's timers pause until the
+// wrapper's next host call resumes them.
 
 #include <algorithm>
+#include <cmath>
 
 #include "Vexlo/Audio/DSP/FilterHousekeeping.h"
 #include "Vexlo/Audio/DSP/IOConfiguration.h"
@@ -100,6 +103,10 @@ void CAudioPluginInternalsBase::BeginAudioProcessing() {
 void CAudioPluginInternalsBase::EndAudioProcessing() {
   audioSection_.Unlock();
   audioActivity_.store(true);
+  // What the section left for the timers (retired values, a grown delay, a
+  // program change) is theirs again; lock-free, and a call to the kernel
+  // only for the first section after the instance was quiet.
+  messageLoop_.ResumeTimers();
 }
 
 void CAudioPluginInternalsBase::SetupProcessing(double sampleRate,
@@ -320,6 +327,10 @@ void CAudioPluginInternalsBase::NotifyPrivateOutputs() {
 }
 
 void CAudioPluginInternalsBase::OnIdleTimer() {
+  // Read before anything is looked at: a resume after this keeps the timer
+  // running (see ResumeTimers).
+  const uint32_t seen = messageLoop_.ResumeCount();
+  quiet_.store(false);
   NotifyPrivateOutputs();
   {
     // A latency that grew while blocks run gets its bypass delay here,
@@ -334,7 +345,13 @@ void CAudioPluginInternalsBase::OnIdleTimer() {
       if (!options_.releaseCustomPropertiesOnGUIThread) housekeeping->ReleaseRetired();
     }
   }
-  if (updateCommand_.load() == nullptr || !processingSetUp_.load() || loadingState_.load()) return;
+  if (updateCommand_.load() == nullptr || loadingState_.load()) return;
+  if (!processingSetUp_.load()) {
+    // Nothing is handed over before a set-up, and the set-up hands over
+    // everything.
+    PauseIdleTimer(seen);
+    return;
+  }
   if (audioActivity_.exchange(false)) {
     idleTicks_ = 0;
   } else if (processingActive_.load()) {
@@ -348,26 +365,44 @@ void CAudioPluginInternalsBase::OnIdleTimer() {
   }
   if (processingActive_.load()) return;
   if (!audioSection_.TryLock()) return;
+  bool idle = false;
   if (!processingActive_.load()) {
+    idle = true;
     ApplyPendingRefreshRate();
     if (filter_ != nullptr && filter_->GetOutputDataSync() == nullptr)
       ownOutputDataSync_.AddSamples(static_cast<int32_t>(sampleRate_.GetValue() * 0.05));
-    IdleUpdate();
+    if (IdleUpdate()) {
+      refreshedAtResume_ = seen;
+      refreshedOnce_ = true;
+    }
   }
   audioSection_.Unlock();
+  // Whatever changed before the last resume has been handed over by a
+  // refresh since.
+  if (idle && refreshedOnce_ && refreshedAtResume_ == seen) PauseIdleTimer(seen);
 }
 
-void CAudioPluginInternalsBase::IdleUpdate() {
-  if (filter_ == nullptr) return;
+void CAudioPluginInternalsBase::PauseIdleTimer(uint32_t seen) {
+  if (editorOpen_.load() || outputPublicationPending_.load() ||
+      !std::isnan(pendingRefreshRate_.load()))
+    return;
+  if (!messageLoop_.PauseTimer(&idleTimer_, seen)) return;
+  quietAtResume_.store(seen);
+  quiet_.store(true);
+}
+
+bool CAudioPluginInternalsBase::IdleUpdate() {
+  if (filter_ == nullptr) return false;
   DSP::IOutputDataSync& sync = GetOutputDataSync();
   if (sync.IsRefreshDue()) {
     sync.AcknowledgeRefresh();
     HandOverInputChanges(false);
     if (Core::ICommand* update = updateCommand_.load()) update->Execute();
     PublishOrRetryOutputObjects(true);
-    return;
+    return true;
   }
   PublishOrRetryOutputObjects(false);
+  return false;
 }
 
 void CAudioPluginInternalsBase::PublishOrRetryOutputObjects(bool refreshed) {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "Platform/VST2/VSTEffect.h"
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
@@ -32,7 +33,10 @@ public:
     ~CVSTPluginAdapter() override;
 
     // The state record: "version", "bypassed", "uniqueID", then "chunk" or
-    // "p0".."pN", then "programNumber", "programName".
+    // "p0".."pN", then "programNumber", "programName". A chunk the plug-in
+    // does not give (a null pointer, or a size over kMaxStateChunkBytes) is
+    // reported on the standard error stream, and the chunk last saved or
+    // applied is written in its place.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
@@ -54,6 +58,8 @@ private:
     void DescribeProduct(const char* fallbackName);
     bool UsesChunks() const;
     void ApplyChunk(const Serialization::IReadDataStream& stream, bool& complete);
+    // Takes the plug-in's chunk as the one kept, or reports why it cannot.
+    void TakeChunk() const;
     void ApplyProgram(const Serialization::IReadDataStream& stream);
     void ApplyParameters(const Serialization::IReadDataStream& stream, bool& complete);
 
@@ -64,8 +70,15 @@ private:
     std::unique_ptr<CVSTAudioProcessor> processor_;
     std::unique_ptr<CVSTEditorAdapter> editor_;
     int32_t stateVersion_ = 2;
+    // The chunk last saved or applied and the record version it goes with
+    // (a version 1 record holds a program chunk).
+    mutable std::vector<unsigned char> keptChunk_;
+    mutable int32_t keptChunkVersion_ = 2;
     CoreUtilities::TDynamicCollection<CVSTPreset, Plugin::IPreset> presets_;
 };
+
+// The largest chunk taken from a plug-in's effGetChunk: 256 MiB.
+inline constexpr intptr_t kMaxStateChunkBytes = intptr_t{1} << 28;
 
 // The plug-in category number of a VST 2 category and effect flags.
 int32_t ToPluginCategory(intptr_t vstCategory, int32_t effectFlags);

@@ -2,8 +2,10 @@
 
 #include "Vexlo/Audio/VSTHost/VSTPluginAdapter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -32,16 +34,38 @@ CParamKey::CParamKey(int index)
     Core::NumberText::Format(text, sizeof(text), "p%d", index);
 }
 
+void CVSTPluginAdapter::TakeChunk() const
+{
+    void* chunk = nullptr;
+    const intptr_t size = Dispatch(effect_, effGetChunk, 0, 0, &chunk);
+    if (chunk == nullptr || size > kMaxStateChunkBytes) {
+        char reason[96] = "no data";
+        if (chunk != nullptr)
+            Core::NumberText::Format(reason, sizeof(reason), "a size of %lld bytes, over the %lld a state may hold",
+                                     static_cast<long long>(size), static_cast<long long>(kMaxStateChunkBytes));
+        std::fprintf(stderr,
+                     "The hosted plug-in \"%s\" gave no state to save (%s); its state as last saved or loaded is "
+                     "saved instead.\n",
+                     productInfo_.GetName(), reason);
+        return;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(chunk);
+    keptChunk_.assign(bytes, bytes + std::max<intptr_t>(size, 0));
+    keptChunkVersion_ = kStateVersion;
+}
+
 bool CVSTPluginAdapter::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    bool ok = stream.WriteInt(kStateVersionKey, kStateVersion);
+    const bool chunks = UsesChunks();
+    if (chunks)
+        TakeChunk();
+    bool ok = stream.WriteInt(kStateVersionKey, chunks ? keptChunkVersion_ : kStateVersion);
     ok = stream.WriteBool(kStateBypassedKey, processor_->IsBypassed()) && ok;
     ok = stream.WriteInt(kStateUniqueIDKey, effect_->uniqueID) && ok;
-    if (UsesChunks()) {
-        void* chunk = nullptr;
-        const intptr_t size = Dispatch(effect_, effGetChunk, 0, 0, &chunk);
-        const bool hasChunk = chunk && size > 0;
-        ok = stream.WriteData(kStateChunkKey, hasChunk ? chunk : "", hasChunk ? static_cast<size_t>(size) : 0) && ok;
+    if (chunks) {
+        ok = stream.WriteData(kStateChunkKey, keptChunk_.empty() ? static_cast<const void*>("") : keptChunk_.data(),
+                              keptChunk_.size()) &&
+             ok;
     } else {
         for (int i = 0; i < effect_->numParams; ++i)
             ok = stream.WriteDouble(CParamKey(i).Get(), effect_->getParameter(effect_, i)) && ok;
@@ -91,6 +115,10 @@ void CVSTPluginAdapter::ApplyChunk(const Serialization::IReadDataStream& stream,
     // A version 1 record holds a program chunk (index 1), ours a bank chunk.
     if (size > 0 && size <= static_cast<size_t>(INTPTR_MAX))
         Dispatch(effect_, effSetChunk, stateVersion_ < 2 ? 1 : 0, static_cast<intptr_t>(size), data);
+    // Saved again should the plug-in give no chunk of its own.
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    keptChunk_.assign(bytes, bytes + (data != nullptr ? size : 0));
+    keptChunkVersion_ = stateVersion_ < 2 ? 1 : kStateVersion;
 }
 
 void CVSTPluginAdapter::ApplyProgram(const Serialization::IReadDataStream& stream)

@@ -77,6 +77,40 @@ int CGUISurfaceColorMapDrawer::CellsAlong(const Controls::IParamViewerConfig& ax
   return ColorCellsLimit(cells);
 }
 
+// The value at the view position (u, v) is the value axis's position of
+// the surface at the arguments the x and y axes map u and v to, as the
+// viewer answers it; the arguments of each column and each row are mapped
+// once per draw instead of once per cell.
+void CGUISurfaceColorMapDrawer::FillCells(int cols, int rows) const {
+  const CColorPixels pixels(m_cells);
+  if (pixels.Row(0) == nullptr)
+    return;
+  // Each position is the sum of its steps.
+  const auto arguments = [](std::vector<double>& out, int count, const Controls::IParamViewerConfig& axis) {
+    out.resize(static_cast<size_t>(count));
+    const double step = 1.0 / (count - 1);
+    double position = 0.0;
+    for (int i = 0; i < count; ++i, position += step)
+      out[i] = axis.PositionToValue(position);
+  };
+  // Columns run along the surface's x, or its y when vertical.
+  arguments(m_columnArguments, cols,
+            m_vertical ? m_viewer.GetConstYViewerConfig() : m_viewer.GetConstXViewerConfig());
+  arguments(m_rowArguments, rows, m_vertical ? m_viewer.GetConstXViewerConfig() : m_viewer.GetConstYViewerConfig());
+  const Math::IBinaryFunction& function = m_viewer.GetSurface().GetValue();
+  const Controls::IParamViewerConfig& values = m_viewer.GetConstZViewerConfig();
+  // Row by row for the bitmap's sake; v grows toward the top.
+  for (int r = 0; r < rows; ++r) {
+    uint32_t* row = pixels.Row(rows - 1 - r);
+    const double rowArgument = m_rowArguments[r];
+    for (int c = 0; c < cols; ++c) {
+      const double value = m_vertical ? function.GetValue(rowArgument, m_columnArguments[c])
+                                      : function.GetValue(m_columnArguments[c], rowArgument);
+      row[c] = GradientPixel(m_gradient, values.ValueToPosition(value, true));
+    }
+  }
+}
+
 void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) const {
   const C2DSize size = GetSize();
   const int nx = CellsAlong(m_viewer.GetConstXViewerConfig(), size.width);
@@ -85,23 +119,8 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
   const C2DSize cellsSize = m_cells.GetSize();
   if (cellsSize.width < std::max(size.width, cols) || cellsSize.height < std::max(size.height, rows))
     m_cells.Resize(C2DSize(std::max(size.width, cols), std::max(size.height, rows)));
-  if (cols > 1 && rows > 1) {
-    const CColorPixels pixels(m_cells);
-    if (pixels.Row(0) != nullptr) {
-      const double du = 1.0 / (cols - 1), dv = 1.0 / (rows - 1);
-      // Row by row for the bitmap's sake; each position is still the sum
-      // of its steps. v grows toward the top.
-      double v = 0.0;
-      for (int r = 0; r < rows; ++r, v += dv) {
-        uint32_t* row = pixels.Row(rows - 1 - r);
-        double u = 0.0;
-        for (int c = 0; c < cols; ++c, u += du) {
-          const double value = m_vertical ? m_viewer.GetViewValueAt(v, u, true) : m_viewer.GetViewValueAt(u, v, true);
-          row[c] = GradientPixel(m_gradient, value);
-        }
-      }
-    }
-  }
+  if (cols > 1 && rows > 1)
+    FillCells(cols, rows);
   surface.StretchBitmap(m_cells, C2DRectangle(0, 0, cols, rows), C2DRectangle(0, 0, size.width, size.height));
 }
 

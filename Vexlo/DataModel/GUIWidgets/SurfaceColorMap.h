@@ -4,6 +4,8 @@
 // gradient's colour of the surface's value there; the cells are drawn
 // stretched over the widget. Every draw samples the surface again.
 
+#include <vector>
+
 #include "Vexlo/Core/Command.h"
 #include "Vexlo/Core/EventProvider.h"
 #include "Vexlo/DataModel/Controls/SurfaceViewer.h"
@@ -48,6 +50,7 @@ class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase {
   void OnViewerChanged() { InvalidateAll(); }
   void OnExtraPixelsChanged() { m_extraPixelsChanged.Notify(); }
   int CellsAlong(const Controls::IParamViewerConfig& axis, int pixels) const;
+  void FillCells(int cols, int rows) const;
 
   const Controls::ISurfaceViewer& m_viewer;
   Graphics::CColor m_low{0, 0, 0};
@@ -58,6 +61,9 @@ class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase {
   int m_vertical = 0;
   // Only grows; drawing refills it.
   mutable Graphics::CDIBBitmap m_cells;
+  // The surface's arguments of the columns and rows of the last draw.
+  mutable std::vector<double> m_columnArguments;
+  mutable std::vector<double> m_rowArguments;
   mutable Core::CEventProvider m_changed;
   mutable Core::CEventProvider m_extraPixelsChanged;
   Core::TCommand<CGUISurfaceColorMapDrawer> m_changedListener{this, &CGUISurfaceColorMapDrawer::OnViewerChanged};

@@ -1,0 +1,265 @@
+// Directory menus: scanning folders into a menu and keeping the chosen file
+// in the bound model objects.
+
+#include "Vexlo/AppEngine/DirectoryMenuBuilder.h"
+
+#include <sys/stat.h>
+
+#include <tuple>
+
+#include "Vexlo/DataModel/Objects/Action.h"
+#include "Vexlo/DataModel/Objects/ParamValueToText.h"
+#include "Vexlo/GUI/Menu.h"
+#include "Vexlo/System/FolderWalker.h"
+
+namespace Vexlo::AppEngine {
+
+CFileSelectionParam::CFileSelectionParam() {
+  DataModel::Objects::CParamInfo& info = GetInfo();
+  info.SetName("Selection");
+  info.SetType(1);
+  info.SetValueToText(new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), true);
+  info.SetMinValue(-1.0);
+  info.SetMaxValue(-1.0);
+  info.SetDefaultValue(-1.0);
+  CCaptureParam::SetValue(-1.0);
+}
+
+void CFileSelectionParam::SetValue(double value) {
+  const DataModel::Objects::IConstParamInfo& info = GetInfo();
+  if (value < info.GetMinValue() || value > info.GetMaxValue())
+    return;
+  CCaptureParam::SetValue(value);
+}
+
+// A folder as the file system knows it, whatever path led there.
+struct CDirectoryMenuBuilder::CFolderId {
+  dev_t device;
+  ino_t inode;
+  bool operator<(const CFolderId& other) const {
+    return std::tie(device, inode) < std::tie(other.device, other.inode);
+  }
+};
+
+// The command of one file's entry.
+class CDirectoryMenuBuilder::CChooseCommand : public Core::ICommand {
+ public:
+  CChooseCommand(CDirectoryMenuBuilder& builder, int index) : m_builder(builder), m_index(index) {}
+  void Execute() override { m_builder.SelectEntry(m_index); }
+
+ private:
+  CDirectoryMenuBuilder& m_builder;
+  int m_index;
+};
+
+CDirectoryMenuBuilder::CDirectoryMenuBuilder(GUI::IMenu& menu, std::shared_ptr<void> keepAlive)
+    : m_selectionListener(this, &CDirectoryMenuBuilder::OnSelectionChanged),
+      m_filePathListener(this, &CDirectoryMenuBuilder::OnFilePathChanged),
+      m_menu(&menu),
+      m_keepAlive(std::move(keepAlive)) {}
+
+CDirectoryMenuBuilder::~CDirectoryMenuBuilder() { Disconnect(); }
+
+void CDirectoryMenuBuilder::SetFolders(const char* list) { m_folders = ParseRootPaths(list); }
+
+void CDirectoryMenuBuilder::SetFileTypes(const char* list) {
+  m_extensions.clear();
+  const std::string text = list ? list : "";
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string type = text.substr(start, end - start);
+    start = end + 1;
+    for (size_t star = type.find("*."); star != std::string::npos; star = type.find("*.", star))
+      type.erase(star, 1);
+    if (type == ".*") {
+      // Any file: the other types no longer matter.
+      m_extensions.clear();
+      return;
+    }
+    if (!type.empty())
+      m_extensions.insert(type);
+  }
+}
+
+void CDirectoryMenuBuilder::SetFilePathString(StringKind::W* string) {
+  if (m_filePath)
+    m_filePath->GetValueChangedEvent().RemoveListenerAll(&m_filePathListener);
+  m_filePath = string;
+  OnFilePathChanged();
+  if (m_filePath)
+    m_filePath->GetValueChangedEvent().AddListener(m_filePathListener);
+}
+
+void CDirectoryMenuBuilder::SetSelectionParam(DataModel::Objects::CCaptureParam* param) {
+  if (m_selection)
+    m_selection->GetValueChangedEvent().RemoveListenerAll(&m_selectionListener);
+  m_selection = param;
+  if (m_selection)
+    m_selection->GetValueChangedEvent().AddListener(m_selectionListener);
+}
+
+void CDirectoryMenuBuilder::Disconnect() {
+  SetFilePathString(nullptr);
+  SetSelectionParam(nullptr);
+  m_fileName = nullptr;
+  m_rootPathIndex = nullptr;
+  // The menu may be gone already: its owner disconnects first.
+  m_menu = nullptr;
+  m_entries.clear();
+  m_selected = -1;
+}
+
+int CDirectoryMenuBuilder::PreferredRoot() const { return m_rootPathIndex ? IndexOf(m_rootPathIndex) : -1; }
+
+void CDirectoryMenuBuilder::Refresh() {
+  if (!m_menu)
+    return;
+  std::string kept;
+  if (IsValid(m_selected))
+    kept = m_entries[static_cast<size_t>(m_selected)].path;
+  else
+    m_selected = -1;
+  if (m_filePath)
+    kept = NormalizedPath(TextOrEmpty(m_filePath->GetValue()));
+
+  m_menu->RemoveAllItems(true);
+  m_entries.clear();
+  std::set<CFolderId> visited;
+  for (const std::string& folder : m_folders) ScanFolder(folder, *m_menu, 0, visited);
+
+  if (m_selection) {
+    // A narrower range may move the value: that is no choice of the user's.
+    m_writing = true;
+    m_selection->GetInfo().SetMaxValue(static_cast<double>(m_entries.size()) - 1.0);
+    m_writing = false;
+  }
+  const int found = FindEntry(kept, PreferredRoot());
+  const int previous = m_selected;
+  // The old entries' items are gone: nothing to uncheck.
+  m_selected = -1;
+  if (found != previous) {
+    SelectEntry(found);
+  } else if (found != -1) {
+    m_selected = found;
+    SetChecked(found, true);
+  }
+}
+
+void CDirectoryMenuBuilder::ScanFolder(const std::string& folder, GUI::IMenu& menu, int depth,
+                                       std::set<CFolderId>& visited) {
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0 || !visited.insert(CFolderId{info.st_dev, info.st_ino}).second)
+    return;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  System::CDirectoryWalker walker(folder.c_str());
+  // Sub-folders first, each a submenu; the walker answers a link as no
+  // folder, so no link is followed.
+  if (depth < kMaxDepth)
+    for (walker.First(); !walker.IsDone(); walker.Next()) {
+      const std::string name = walker.GetName();
+      if (!walker.IsFolder() || name == "." || name == "..")
+        continue;
+      const std::string path = prefix + name;
+      struct stat sub;
+      if (stat(path.c_str(), &sub) != 0 || visited.count(CFolderId{sub.st_dev, sub.st_ino}))
+        continue;
+      auto* subMenu = new GUI::CMenu(name.c_str());
+      menu.AddSubMenu(subMenu, 1);
+      ScanFolder(path, *subMenu, depth + 1, visited);
+    }
+  for (walker.First(); !walker.IsDone(); walker.Next())
+    if (!walker.IsFolder())
+      AddFileEntry(prefix + walker.GetName(), menu);
+}
+
+void CDirectoryMenuBuilder::AddFileEntry(const std::string& path, GUI::IMenu& menu) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  if (!m_extensions.empty() && (!hasExtension || !m_extensions.count(path.substr(dot))))
+    return;
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::string name = path.substr(nameStart, hasExtension ? dot - nameStart : std::string::npos);
+  if (name.empty())
+    return;
+  CEntry entry;
+  entry.path = path;
+  entry.rootIndex = MakeRelativeToRootPaths(m_rootPaths, entry.path);
+  entry.name = std::move(name);
+  entry.menu = &menu;
+  const int index = static_cast<int>(m_entries.size());
+  auto* action = new DataModel::Objects::CAction(new CChooseCommand(*this, index), true);
+  action->GetInfo().SetName(entry.name.c_str());
+  entry.itemIndex = menu.AddActionItem(action, 1, nullptr);
+  m_entries.push_back(std::move(entry));
+}
+
+int CDirectoryMenuBuilder::FindEntry(const std::string& path, int preferredRoot) const {
+  int anyRoot = -1;
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    const CEntry& entry = m_entries[i];
+    if (entry.path != path)
+      continue;
+    if (preferredRoot == -1 || entry.rootIndex == preferredRoot)
+      return static_cast<int>(i);
+    if (anyRoot == -1)
+      anyRoot = static_cast<int>(i);
+  }
+  return anyRoot;
+}
+
+void CDirectoryMenuBuilder::SetChecked(int index, bool on) {
+  if (!IsValid(index))
+    return;
+  const CEntry& entry = m_entries[static_cast<size_t>(index)];
+  if (entry.menu)
+    entry.menu->SetItemChecked(entry.itemIndex, on);
+}
+
+void CDirectoryMenuBuilder::SelectEntry(int index) {
+  if (IsValid(index)) {
+    // Copies: a listener of a bound object may rescan the menu.
+    const CEntry entry = m_entries[static_cast<size_t>(index)];
+    m_writing = true;
+    if (m_rootPathIndex)
+      SetAsGesture(*m_rootPathIndex, entry.rootIndex);
+    if (m_filePath)
+      SetAsGesture(*m_filePath, entry.path.c_str());
+    if (m_fileName)
+      SetAsGesture(*m_fileName, entry.name.c_str());
+    if (m_selection)
+      SetAsGesture(*m_selection, index);
+    m_writing = false;
+  }
+  if (index == m_selected)
+    return;
+  SetChecked(m_selected, false);
+  SetChecked(index, true);
+  m_selected = index;
+}
+
+void CDirectoryMenuBuilder::OnSelectionChanged() {
+  if (m_writing || !m_selection)
+    return;
+  const int index = IndexOf(m_selection);
+  if (!IsValid(index))
+    return;
+  SelectEntry(index);
+  // As when the user chooses the entry in the menu.
+  if (m_menu)
+    if (auto* selected = dynamic_cast<const Core::INotify*>(&m_menu->GetItemSelectedEvent()))
+      selected->Notify();
+}
+
+void CDirectoryMenuBuilder::OnFilePathChanged() {
+  if (m_writing || !m_filePath)
+    return;
+  const std::string path = NormalizedPath(TextOrEmpty(m_filePath->GetValue()));
+  if (!IsValid(m_selected) || m_entries[static_cast<size_t>(m_selected)].path != path)
+    SelectEntry(FindEntry(path, PreferredRoot()));
+}
+
+}  // namespace Vexlo::AppEngine

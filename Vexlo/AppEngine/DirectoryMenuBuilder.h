@@ -1,0 +1,116 @@
+#pragma once
+// A menu of files: one entry per file found in a list of folders (each
+// sub-folder a submenu), with the chosen file kept in model objects: its
+// path (relative to the skin's root folders when it lies under one), its
+// name, its root's index and its position in the list. Writing a path into
+// the bound path string selects the matching entry, and so does writing a
+// position into the selection parameter.
+//
+// The scan follows no link, visits each folder once and goes at most
+// kMaxDepth folders deep, so a link loop or a very deep tree cannot hang
+// or exhaust the skin.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Vexlo/AppEngine/CustomActionSupport.h"
+#include "Vexlo/AppEngine/SkinModelKinds.h"
+#include "Vexlo/Core/Command.h"
+#include "Vexlo/Core/Disconnect.h"
+#include "Vexlo/DataModel/Objects/CaptureParam.h"
+
+namespace Vexlo::GUI {
+class IMenu;
+}  // namespace Vexlo::GUI
+
+namespace Vexlo::AppEngine {
+
+// The published position of the chosen file: an integer from -1 to the
+// last entry. A value outside that range names no file and is ignored
+// instead of being clamped onto the last one.
+class CFileSelectionParam : public DataModel::Objects::CCaptureParam {
+ public:
+  CFileSelectionParam();
+  void SetValue(double value) override;
+};
+
+class CDirectoryMenuBuilder : public Core::IDisconnect {
+ public:
+  static constexpr int kMaxDepth = 16;
+
+  // The menu is not owned; keepAlive (may be null) holds it while it has
+  // no other owner.
+  CDirectoryMenuBuilder(GUI::IMenu& menu, std::shared_ptr<void> keepAlive);
+  ~CDirectoryMenuBuilder() override;
+  CDirectoryMenuBuilder(const CDirectoryMenuBuilder&) = delete;
+  CDirectoryMenuBuilder& operator=(const CDirectoryMenuBuilder&) = delete;
+
+  // ";"-separated lists: the folders to scan, the accepted extensions
+  // ("*.wav"; "*.*" accepts every file, as does an empty list) and the
+  // root folders that paths are kept relative to.
+  void SetFolders(const char* list);
+  void SetFileTypes(const char* list);
+  void SetRootPaths(const char* list) { m_rootPaths = ParseRootPaths(list); }
+
+  // Rescans the folders, keeping the chosen file selected.
+  void Refresh();
+  // Chooses an entry: writes the bound objects and moves the check mark.
+  // An index outside the entries only clears the check mark.
+  void SelectEntry(int index);
+
+  // The bound objects (borrowed), set at the link step.
+  void SetFilePathString(StringKind::W* string);
+  void SetFileNameString(StringKind::W* string) { m_fileName = string; }
+  void SetRootPathIndexParam(ParamKind::W* param) { m_rootPathIndex = param; }
+  // The published selection parameter (borrowed: the model owns it).
+  void SetSelectionParam(DataModel::Objects::CCaptureParam* param);
+
+  void Disconnect() override;
+
+  struct CEntry {
+    std::string path;
+    std::string name;
+    int rootIndex = -1;
+    GUI::IMenu* menu = nullptr;
+    int itemIndex = -1;
+  };
+  const std::vector<CEntry>& GetEntries() const { return m_entries; }
+  int GetSelectedIndex() const { return m_selected; }
+  const std::vector<std::string>& GetFolders() const { return m_folders; }
+  // Empty: every file.
+  const std::set<std::string>& GetExtensions() const { return m_extensions; }
+  GUI::IMenu* GetMenu() const { return m_menu; }
+
+ private:
+  class CChooseCommand;
+  struct CFolderId;
+
+  bool IsValid(int index) const { return index >= 0 && index < static_cast<int>(m_entries.size()); }
+  void ScanFolder(const std::string& folder, GUI::IMenu& menu, int depth, std::set<CFolderId>& visited);
+  void AddFileEntry(const std::string& path, GUI::IMenu& menu);
+  int FindEntry(const std::string& path, int preferredRoot) const;
+  int PreferredRoot() const;
+  void SetChecked(int index, bool on);
+  void OnSelectionChanged();
+  void OnFilePathChanged();
+
+  std::vector<std::string> m_folders;
+  std::set<std::string> m_extensions;
+  RootPaths m_rootPaths;
+  Core::TCommand<CDirectoryMenuBuilder> m_selectionListener;
+  Core::TCommand<CDirectoryMenuBuilder> m_filePathListener;
+  GUI::IMenu* m_menu;
+  std::shared_ptr<void> m_keepAlive;
+  std::vector<CEntry> m_entries;
+  StringKind::W* m_filePath = nullptr;
+  StringKind::W* m_fileName = nullptr;
+  DataModel::Objects::CCaptureParam* m_selection = nullptr;
+  ParamKind::W* m_rootPathIndex = nullptr;
+  int m_selected = -1;
+  // Set while the builder writes the bound objects itself.
+  bool m_writing = false;
+};
+
+}  // namespace Vexlo::AppEngine
