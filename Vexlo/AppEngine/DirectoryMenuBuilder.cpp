@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include <tuple>
 
 #include "Vexlo/DataModel/Objects/Action.h"
@@ -41,15 +43,23 @@ struct CDirectoryMenuBuilder::CFolderId {
   }
 };
 
-// The command of one file's entry.
-class CDirectoryMenuBuilder::CChooseCommand : public Core::ICommand {
+// The action of one file's entry: it chooses that entry. It carries its
+// command, so an entry costs one allocation less (a menu lists thousands).
+class CDirectoryMenuBuilder::CEntryAction : public DataModel::Objects::CAction {
  public:
-  CChooseCommand(CDirectoryMenuBuilder& builder, int index) : m_builder(builder), m_index(index) {}
-  void Execute() override { m_builder.SelectEntry(m_index); }
+  CEntryAction(CDirectoryMenuBuilder& builder, int index) : m_choose(builder, index) { SetCommand(&m_choose, false); }
 
  private:
-  CDirectoryMenuBuilder& m_builder;
-  int m_index;
+  class CChoose : public Core::ICommand {
+   public:
+    CChoose(CDirectoryMenuBuilder& builder, int index) : m_builder(builder), m_index(index) {}
+    void Execute() override { m_builder.SelectEntry(m_index); }
+
+   private:
+    CDirectoryMenuBuilder& m_builder;
+    int m_index;
+  };
+  CChoose m_choose;
 };
 
 CDirectoryMenuBuilder::CDirectoryMenuBuilder(GUI::IMenu& menu, std::shared_ptr<void> keepAlive)
@@ -125,10 +135,18 @@ void CDirectoryMenuBuilder::Refresh() {
   if (m_filePath)
     kept = NormalizedPath(TextOrEmpty(m_filePath->GetValue()));
 
+  // The folders are read before the old entries go: reading after freeing
+  // ten thousand of them costs the allocator more than the reading itself.
+  std::vector<CFolderListing> listings;
+  std::set<CFolderId> visited;
+  for (const std::string& folder : m_folders) {
+    CFolderListing listing;
+    if (ReadFolder(folder, 0, visited, listing))
+      listings.push_back(std::move(listing));
+  }
   m_menu->RemoveAllItems(true);
   m_entries.clear();
-  std::set<CFolderId> visited;
-  for (const std::string& folder : m_folders) ScanFolder(folder, *m_menu, 0, visited);
+  for (const CFolderListing& listing : listings) BuildFolder(listing, *m_menu);
 
   if (m_selection) {
     // A narrower range may move the value: that is no choice of the user's.
@@ -148,50 +166,61 @@ void CDirectoryMenuBuilder::Refresh() {
   }
 }
 
-void CDirectoryMenuBuilder::ScanFolder(const std::string& folder, GUI::IMenu& menu, int depth,
-                                       std::set<CFolderId>& visited) {
+bool CDirectoryMenuBuilder::ReadFolder(const std::string& folder, int depth, std::set<CFolderId>& visited,
+                                       CFolderListing& listing) {
   struct stat info;
   if (stat(folder.c_str(), &info) != 0 || !visited.insert(CFolderId{info.st_dev, info.st_ino}).second)
-    return;
-  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    return false;
+  listing.prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  // The walker answers a link as no folder, so no link is followed.
   System::CDirectoryWalker walker(folder.c_str());
-  // Sub-folders first, each a submenu; the walker answers a link as no
-  // folder, so no link is followed.
-  if (depth < kMaxDepth)
-    for (walker.First(); !walker.IsDone(); walker.Next()) {
-      const std::string name = walker.GetName();
-      if (!walker.IsFolder() || name == "." || name == "..")
-        continue;
-      const std::string path = prefix + name;
-      struct stat sub;
-      if (stat(path.c_str(), &sub) != 0 || visited.count(CFolderId{sub.st_dev, sub.st_ino}))
-        continue;
-      auto* subMenu = new GUI::CMenu(name.c_str());
-      menu.AddSubMenu(subMenu, 1);
-      ScanFolder(path, *subMenu, depth + 1, visited);
+  for (walker.First(); !walker.IsDone(); walker.Next()) {
+    const char* name = walker.GetName();
+    if (!walker.IsFolder()) {
+      listing.files.emplace_back(name);
+      continue;
     }
-  for (walker.First(); !walker.IsDone(); walker.Next())
-    if (!walker.IsFolder())
-      AddFileEntry(prefix + walker.GetName(), menu);
+    if (depth >= kMaxDepth || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+      continue;
+    CFolderListing sub;
+    sub.name = name;
+    if (ReadFolder(listing.prefix + name, depth + 1, visited, sub))
+      listing.folders.push_back(std::move(sub));
+  }
+  return true;
 }
 
-void CDirectoryMenuBuilder::AddFileEntry(const std::string& path, GUI::IMenu& menu) {
-  const size_t slash = path.rfind('/');
-  const size_t dot = path.rfind('.');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  if (!m_extensions.empty() && (!hasExtension || !m_extensions.count(path.substr(dot))))
+void CDirectoryMenuBuilder::BuildFolder(const CFolderListing& listing, GUI::IMenu& menu) {
+  // Sub-folders first, each a submenu, then the files, both in the
+  // folder's own order.
+  for (const CFolderListing& sub : listing.folders) {
+    auto* subMenu = new GUI::CMenu(sub.name.c_str());
+    menu.AddSubMenu(subMenu, 1);
+    BuildFolder(sub, *subMenu);
+  }
+  // Every file of the folder lies under the same root: the folder's place
+  // under the roots, found once, serves them all.
+  std::string kept = listing.prefix + "-";
+  const int rootIndex = MakeRelativeToRootPaths(m_rootPaths, kept);
+  kept.pop_back();
+  for (const std::string& file : listing.files) AddFileEntry(kept, rootIndex, file, menu);
+}
+
+void CDirectoryMenuBuilder::AddFileEntry(const std::string& keptFolder, int rootIndex, const std::string& fileName,
+                                         GUI::IMenu& menu) {
+  const size_t dot = fileName.rfind('.');
+  const bool hasExtension = dot != std::string::npos;
+  if (!m_extensions.empty() && (!hasExtension || !m_extensions.count(fileName.substr(dot))))
     return;
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  std::string name = path.substr(nameStart, hasExtension ? dot - nameStart : std::string::npos);
+  std::string name = fileName.substr(0, hasExtension ? dot : std::string::npos);
   if (name.empty())
     return;
   CEntry entry;
-  entry.path = path;
-  entry.rootIndex = MakeRelativeToRootPaths(m_rootPaths, entry.path);
+  entry.path = keptFolder + fileName;
+  entry.rootIndex = rootIndex;
   entry.name = std::move(name);
   entry.menu = &menu;
-  const int index = static_cast<int>(m_entries.size());
-  auto* action = new DataModel::Objects::CAction(new CChooseCommand(*this, index), true);
+  auto* action = new CEntryAction(*this, static_cast<int>(m_entries.size()));
   action->GetInfo().SetName(entry.name.c_str());
   entry.itemIndex = menu.AddActionItem(action, 1, nullptr);
   m_entries.push_back(std::move(entry));

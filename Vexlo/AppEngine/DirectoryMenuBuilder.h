@@ -84,12 +84,24 @@ class CDirectoryMenuBuilder : public Core::IDisconnect {
   GUI::IMenu* GetMenu() const { return m_menu; }
 
  private:
-  class CChooseCommand;
+  class CEntryAction;
   struct CFolderId;
 
   bool IsValid(int index) const { return index >= 0 && index < static_cast<int>(m_entries.size()); }
-  void ScanFolder(const std::string& folder, GUI::IMenu& menu, int depth, std::set<CFolderId>& visited);
-  void AddFileEntry(const std::string& path, GUI::IMenu& menu);
+  // What one folder holds, in the file system's order.
+  struct CFolderListing {
+    std::string name;
+    // The folder's path with its trailing '/'.
+    std::string prefix;
+    std::vector<std::string> files;
+    std::vector<CFolderListing> folders;
+  };
+  // False for a folder that cannot be read or was read already.
+  bool ReadFolder(const std::string& folder, int depth, std::set<CFolderId>& visited, CFolderListing& listing);
+  void BuildFolder(const CFolderListing& listing, GUI::IMenu& menu);
+  // keptFolder: the file's folder as its entry keeps it (relative to the
+  // root of rootIndex, or absolute for -1), with its trailing '/'.
+  void AddFileEntry(const std::string& keptFolder, int rootIndex, const std::string& fileName, GUI::IMenu& menu);
   int FindEntry(const std::string& path, int preferredRoot) const;
   int PreferredRoot() const;
   void SetChecked(int index, bool on);

@@ -136,6 +136,7 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUISliderMeterElements(made);
     RegisterSkinUIParamButtonElements(made);
     RegisterSkinUIWindowElements(made);
+    RegisterSkinUITableAndImageElements(made);
     return made;
   }();
   return table;

@@ -132,5 +132,6 @@ void RegisterSkinUIMenuElements(CSkinUIElementTable& table);
 void RegisterSkinUISliderMeterElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamButtonElements(CSkinUIElementTable& table);
 void RegisterSkinUIWindowElements(CSkinUIElementTable& table);
+void RegisterSkinUITableAndImageElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine

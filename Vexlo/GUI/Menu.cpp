@@ -54,10 +54,12 @@ CMenuBase::~CMenuBase() { RemoveAllItems(false); }
 
 int CMenuBase::AddActionItem(IConstAction* action, int owned, const char* keyEquivalent) {
   const int index = GetItemCount();
-  CMenuItemModel item;
+  // Made in place: a copy costs two text allocations, and file menus add
+  // thousands of items.
+  CMenuItemModel& item = m_native.items.emplace_back();
   item.title = action != nullptr ? action->GetInfo().GetName() : "";
-  item.keyEquivalent = keyEquivalent != nullptr ? keyEquivalent : "";
-  m_native.items.push_back(item);
+  if (keyEquivalent != nullptr)
+    item.keyEquivalent = keyEquivalent;
   m_records.push_back(action != nullptr ? new CItemData(this, index, action, nullptr, owned) : nullptr);
   if (action != nullptr)
     SetItemEnabled(index, action->IsEnabled());
@@ -66,10 +68,10 @@ int CMenuBase::AddActionItem(IConstAction* action, int owned, const char* keyEqu
 
 int CMenuBase::AddTextItem(const char* title, const char* keyEquivalent) {
   const int index = GetItemCount();
-  CMenuItemModel item;
+  CMenuItemModel& item = m_native.items.emplace_back();
   item.title = title != nullptr ? title : "";
-  item.keyEquivalent = keyEquivalent != nullptr ? keyEquivalent : "";
-  m_native.items.push_back(item);
+  if (keyEquivalent != nullptr)
+    item.keyEquivalent = keyEquivalent;
   m_records.push_back(nullptr);
   return index;
 }

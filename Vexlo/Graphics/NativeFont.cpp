@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <boost/unordered_map.hpp>
 
@@ -119,14 +120,30 @@ private:
     m_fonts.clear();
   }
 
+public:
+  // Fonts added or taken out change what a family name matches.
+  void Forget() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Clear();
+  }
+
+private:
   std::mutex m_mutex;
   boost::unordered_map<CKey, NativeFont, CHash> m_fonts;
 };
 
-NativeFont MatchFont(const char* face, double size, bool bold, bool italic) {
+CMatchCache& MatchCache() {
   static CMatchCache cache;
-  return cache.Match(face != nullptr ? face : "", size, bold, italic);
+  return cache;
 }
+
+NativeFont MatchFont(const char* face, double size, bool bold, bool italic) {
+  return MatchCache().Match(face != nullptr ? face : "", size, bold, italic);
+}
+
+// The files added to the process's fontconfig set, once per load.
+std::mutex g_fontFilesMutex;
+std::vector<std::string> g_fontFiles;
 
 double SizeOfFont(NativeFont font) {
   cairo_matrix_t matrix;
@@ -203,8 +220,38 @@ void GetUnderlineMetrics(NativeFont font, double& offset, double& thickness) {
   thickness = std::max(thickness, 1.0);
 }
 
-bool LoadFontFile(const char*) { return false; }
+bool LoadFontFile(const char* path) {
+  if (path == nullptr || *path == '\0')
+    return false;
+  const auto* file = reinterpret_cast<const FcChar8*>(path);
+  // Only a file that holds a font: fontconfig takes any file without a word.
+  int faces = 0;
+  FcPattern* scanned = FcFreeTypeQuery(file, 0, nullptr, &faces);
+  if (scanned == nullptr)
+    return false;
+  FcPatternDestroy(scanned);
+  std::lock_guard<std::mutex> lock(g_fontFilesMutex);
+  if (!FcConfigAppFontAddFile(nullptr, file))
+    return false;
+  g_fontFiles.emplace_back(path);
+  MatchCache().Forget();
+  return true;
+}
 
-void UnloadFontFile(const char*) {}
+// fontconfig takes application fonts out only all together: the others are
+// added back.
+void UnloadFontFile(const char* path) {
+  if (path == nullptr)
+    return;
+  std::lock_guard<std::mutex> lock(g_fontFilesMutex);
+  const auto found = std::find(g_fontFiles.begin(), g_fontFiles.end(), path);
+  if (found == g_fontFiles.end())
+    return;
+  g_fontFiles.erase(found);
+  FcConfigAppFontClear(nullptr);
+  for (const std::string& file : g_fontFiles)
+    FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()));
+  MatchCache().Forget();
+}
 
 }  // namespace Vexlo::Graphics

@@ -26,7 +26,9 @@ const cairo_font_options_t* GetTextFontOptions(bool antiAlias);
 // thick it is.
 void GetUnderlineMetrics(NativeFont font, double& offset, double& thickness);
 
-// Font files are not loaded on this platform: false for every path.
+// A font file added to the process's fonts, whose families text can use
+// from then on; false for a file that holds no font. Unloading takes out
+// one load of the file.
 bool LoadFontFile(const char* path);
 void UnloadFontFile(const char* path);
 

@@ -2,6 +2,9 @@
 // Saves what a window shows on the test server as a PNG, so that a person
 // can look at the widgets the tests drive.
 
+// The test framework before Xlib, whose None macro would break it.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>

@@ -229,9 +229,4 @@ TEST(FontTest, AChangedSharedFontGivesBackItsOldShare) {
   EXPECT_EQ(manager.GetReferenceCount(at17), 2);
 }
 
-TEST(FontTest, FontFilesAreNotLoaded) {
-  EXPECT_FALSE(LoadFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-  UnloadFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-}
-
 }  // namespace
