@@ -12,6 +12,7 @@
 #include "Vexlo/Audio/PluginHost/MIDIRoutingTable.h"
 #include "Vexlo/Audio/PluginHost/PluginHostFactories.h"
 #include "Vexlo/Audio/VST3Host/VST3AudioProcessor.h"
+#include "Vexlo/Audio/VSTHost/VSTAudioProcessor.h"
 #include "Vexlo/Core/AutoLock.h"
 #include "Vexlo/Core/NumberText.h"
 
@@ -277,6 +278,7 @@ void CBraidmont::ReleaseRetired()
 void CBraidmont::DoMainThreadWork()
 {
     Vexlo::Audio::VST3Host::DeliverPostedControllerValues();
+    Vexlo::Audio::VSTHost::AskStaleTailSizes();
 }
 
 void CBraidmont::ReportLatencyLimit()

@@ -102,7 +102,8 @@ public:
     // plug-ins on the calling thread.
     void ReleaseRetired() override;
     // On the owner's main (GUI) thread: hands hosted VST 3 edit controllers
-    // what the control mapping set on the audio thread.
+    // what the control mapping set on the audio thread, and asks hosted VST 2
+    // plug-ins whose latency moved their tail again.
     void DoMainThreadWork() override;
 
     // For the product's user interface and tests.

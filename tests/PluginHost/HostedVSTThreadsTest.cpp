@@ -1,14 +1,14 @@
 // Which thread calls a hosted VST 2 plug-in what: on the audio thread only
 // processing, events and parameters; its tail is asked at set-up and, once
-// its latency moved, by the processor's timer.
+// its latency moved, again on the main thread.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 
 #include "VSTTestSupport.h"
 #include "Vexlo/Audio/MIDI/MIDIEvent.h"
+#include "Vexlo/Audio/VSTHost/VSTAudioProcessor.h"
 
 namespace HostedVSTThreadsTesting {
 namespace {
@@ -49,11 +49,13 @@ TEST(HostedVSTThreadsTest, TheAudioThreadMakesOnlyBlockCallsAndTheTailFollowsThe
     });
     audio.join();
 
-    // The timer asks again once the latency moved.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (processor.GetTailSize() != 132 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The main thread asks again once the latency moved, and only then.
+    EXPECT_EQ(processor.GetTailSize(), 100);
+    const int asked = control.CountDispatch(Platform::VST2::effGetTailSize);
+    Vexlo::Audio::VSTHost::AskStaleTailSizes();
     EXPECT_EQ(processor.GetTailSize(), 132);
+    Vexlo::Audio::VSTHost::AskStaleTailSizes();
+    EXPECT_EQ(control.CountDispatch(Platform::VST2::effGetTailSize), asked + 1);
     int onAudio = 0;
     for (int i = 0; i < control.Recorded(); ++i) {
         const TestPlugin::TestCall& call = control.calls[i];
@@ -65,7 +67,7 @@ TEST(HostedVSTThreadsTest, TheAudioThreadMakesOnlyBlockCallsAndTheTailFollowsThe
     }
     EXPECT_GE(onAudio, 100);
     ASSERT_NE(control.LastDispatch(Platform::VST2::effGetTailSize), nullptr);
-    EXPECT_NE(control.LastDispatch(Platform::VST2::effGetTailSize)->thread, audioThread);
+    EXPECT_EQ(control.LastDispatch(Platform::VST2::effGetTailSize)->thread, std::this_thread::get_id());
 }
 
 } // namespace

@@ -60,12 +60,14 @@ CVSTAudioProcessor::CVSTAudioProcessor(AEffect* effect, HostCallbackFunction hos
     ownBypass_ = Dispatch(effect_, effCanDo, 0, 0, const_cast<char*>("bypass")) == 1;
     wantsTimeInfo_ = Dispatch(effect_, effCanDo, 0, 0, const_cast<char*>("receiveTimeInfo")) == 1;
     AskTailSize();
+    RegisterForTailQueries(this);
     growthCommand_ = std::make_unique<Core::TCommand<CVSTAudioProcessor>>(this, &CVSTAudioProcessor::OnGrowthTimer);
     loop_.Acquire()->AddTimer(kGrowthPeriodMs, growthCommand_.get());
 }
 
 CVSTAudioProcessor::~CVSTAudioProcessor()
 {
+    UnregisterFromTailQueries(this);
     // Waits for a tick in progress; no tick starts afterwards.
     loop_.Acquire()->RemoveTimer(growthCommand_.get(), false);
 }
@@ -76,8 +78,6 @@ void CVSTAudioProcessor::OnGrowthTimer()
     // happens when none was asked for.
     Core::CAutoLock growth(growthLock_);
     bypassDelay_.PrepareGrowth();
-    if (tailStale_.exchange(false))
-        AskTailSize();
 }
 
 void CVSTAudioProcessor::BuildProcessInfo()
@@ -104,6 +104,14 @@ void CVSTAudioProcessor::AskTailSize()
     tailSize_.store(tail == 0   ? -1
                     : tail == 1 ? 0
                                 : static_cast<int32_t>(std::clamp<intptr_t>(tail, INT32_MIN, INT32_MAX)));
+}
+
+bool CVSTAudioProcessor::AskTailSizeIfStale()
+{
+    if (!tailStale_.exchange(false))
+        return false;
+    AskTailSize();
+    return true;
 }
 
 int32_t CVSTAudioProcessor::GetTailSize() const

@@ -45,7 +45,13 @@ public:
 
     const DSP::CProcessInfo& GetProcessInfo() const override { return processInfo_; }
     const DSP::CIOConfiguration& GetIOConfiguration() const override { return ioConfiguration_; }
+    // The tail asked at set-up, or again after a block saw the latency move
+    // (AskTailSizeIfStale): never asked on the audio thread.
     int32_t GetTailSize() const override;
+    // Main thread: asks the plug-in its tail again when a block saw its
+    // latency move since; true when it asked. AskStaleTailSizes does it for
+    // every processor of the process.
+    bool AskTailSizeIfStale();
     int32_t GetLatency() const override;
     void Setup(const DSP::CProcessSetup& setup, double sampleRate) override;
     void Start() override;
@@ -79,8 +85,7 @@ private:
     void PrepareOutputs(const DSP::CProcessContext& context, int start, int frames);
     void CopyBackOutputs(const DSP::CProcessContext& context, int start, int frames);
     void OnGrowthTimer();
-    // effGetTailSize, off the audio thread: at construction, at set-up and
-    // on the timer after the latency moved.
+    // effGetTailSize, on the main thread: at construction and set-up.
     void AskTailSize();
 
     CVSTHostParamsAdapter params_;
@@ -119,5 +124,12 @@ private:
     // set-up side: one at a time.
     System::CCriticalSection growthLock_;
 };
+
+// Main thread: every live VST 2 processor of the process whose plug-in's
+// latency moved asks its tail again. The owner of the hosted plug-ins calls
+// it from its main-thread idle.
+void AskStaleTailSizes();
+void RegisterForTailQueries(CVSTAudioProcessor* processor);
+void UnregisterFromTailQueries(CVSTAudioProcessor* processor);
 
 } // namespace Vexlo::Audio::VSTHost
