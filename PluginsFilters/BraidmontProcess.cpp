@@ -78,6 +78,10 @@ VEXLO_VECTOR_CLONES uint32_t ScaleInPlace(float* y, int n, float gain)
 // contiguous stream.
 void ApplyConstantGainInPlace(DSP::IAudioStream& stream, int n, float gain)
 {
+    // A silent stream holds +0, which the product and its flush leave +0:
+    // it stays as it is, and silent for the stages after.
+    if (stream.IsSilent() && std::isfinite(gain))
+        return;
     const float* x = stream.GetData();
     float* y = stream.BeginWrite();
     if (n > 0 && x != nullptr && x == y && stream.GetStride() == 1)

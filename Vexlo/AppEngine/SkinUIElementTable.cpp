@@ -137,6 +137,7 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUIParamButtonElements(made);
     RegisterSkinUIWindowElements(made);
     RegisterSkinUITableAndImageElements(made);
+    RegisterSkinUIParamMenuAndTextElements(made);
     return made;
   }();
   return table;

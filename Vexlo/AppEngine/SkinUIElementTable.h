@@ -133,5 +133,6 @@ void RegisterSkinUISliderMeterElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamButtonElements(CSkinUIElementTable& table);
 void RegisterSkinUIWindowElements(CSkinUIElementTable& table);
 void RegisterSkinUITableAndImageElements(CSkinUIElementTable& table);
+void RegisterSkinUIParamMenuAndTextElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine

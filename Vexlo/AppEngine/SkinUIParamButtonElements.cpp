@@ -7,6 +7,7 @@
 #include "Vexlo/AppEngine/SkinUIConnections.h"
 #include "Vexlo/AppEngine/SkinUIElementTable.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
+#include "Vexlo/AppEngine/SkinUIParamWidgetElements.h"
 #include "Vexlo/Containers/NamedAttributesReaders.h"
 #include "Vexlo/DataModel/GUIWidgets/ImageParamButton.h"
 #include "Vexlo/DataModel/GUIWidgets/InvisibleButtons.h"
@@ -19,14 +20,8 @@ using Attributes = Containers::IConstNamedAttributes;
 using E = ESkinUIElement;
 namespace Widgets = DataModel::GUIWidgets;
 
-ParamKind::W& Placeholder(CSkinUIElementsHandler& handler) {
-  return handler.GetModelFactory().GetReceivingModel().GetParamNotFound();
-}
-
-int ReadResetModifier(const Attributes& attributes) {
-  return Containers::AttributeEquals(attributes, "reset_modifier_key", "ctrl") ? GUI::kModifierControl
-                                                                               : GUI::kModifierOption;
-}
+using ParamWidgetElements::Placeholder;
+using ParamWidgetElements::ReadResetModifier;
 
 // The loop flag as the parameter "Loop", false;true, its default the flag
 // as the attributes left it.

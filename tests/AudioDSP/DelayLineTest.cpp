@@ -399,3 +399,68 @@ TEST(MultiChannelDelayTest, BlocksDoNotAllocate)
 }
 
 } // namespace
+
+// A line that delays nothing skips copying blocks of silent streams into a
+// ring that already holds only zeros. Whatever the order of silent and
+// sounding blocks, recorded by Process or Write, a delay set afterwards
+// (one the ring holds, or one it must grow for) gives what a line fed the
+// same zeros as ordinary samples gives.
+TEST(MultiChannelDelayTest, SilentBlocksKeepTheHistoryOfZeros)
+{
+    struct Case
+    {
+        const char* blocks;  // S silent, R a ramp
+        bool write;
+        int delay;
+    };
+    const Case cases[] = {
+        {"SSSSR", false, 5}, {"RSSSS", false, 5}, {"RS", false, 7},     {"SRSRS", true, 6},
+        {"RSSSSSSSS", true, 8}, {"SSSSSSSSR", false, 3}, {"RSSSSSSSS", false, 20}, {"RSR", true, 20},
+    };
+    constexpr int kSamples = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.blocks << (c.write ? " written" : " processed") << ", delay "
+                                        << c.delay);
+        CMultiChannelDelay line(2), reference(2);
+        for (CMultiChannelDelay* l : {&line, &reference})
+            l->SetMaxDelay(8, 2);
+        Channels in(2, kSamples), plain(2, kSamples), out(2, kSamples), plainOut(2, kSamples);
+        float next = 1.0f;
+        for (const char* b = c.blocks; *b != 0; ++b) {
+            for (int ch = 0; ch < 2; ++ch) {
+                if (*b == 'S') {
+                    in.GetItem(ch).SetSilent(true);
+                    plain[ch].assign(kSamples, 0.0f);
+                } else {
+                    in.GetItem(ch).BeginWrite();
+                    in.Fill(ch, next + 10.0f * ch);
+                    plain.Fill(ch, next + 10.0f * ch);
+                }
+            }
+            next += kSamples;
+            if (c.write) {
+                line.Write(Block(&in, &out, kSamples));
+                reference.Write(Block(&plain, &plainOut, kSamples));
+            } else {
+                line.Process(Block(&in, &out, kSamples));
+                reference.Process(Block(&plain, &plainOut, kSamples));
+                ASSERT_EQ(out[0], plainOut[0]);
+            }
+        }
+        for (CMultiChannelDelay* l : {&line, &reference}) {
+            l->SetAllDelays(c.delay);
+            l->PrepareGrowth();
+        }
+        for (int block = 0; block < 10; ++block) {
+            for (int ch = 0; ch < 2; ++ch) {
+                in.GetItem(ch).BeginWrite();
+                in.Fill(ch, 100.0f * (block + 1) + ch);
+                plain.Fill(ch, 100.0f * (block + 1) + ch);
+            }
+            line.Process(Block(&in, &out, kSamples));
+            reference.Process(Block(&plain, &plainOut, kSamples));
+            ASSERT_EQ(out[0], plainOut[0]) << "block " << block;
+            ASSERT_EQ(out[1], plainOut[1]) << "block " << block;
+        }
+    }
+}

@@ -193,6 +193,23 @@ TEST_F(PlotsXvfbTest, AScratchPadTakesDragsWheelAndKeysFromTheServer) {
   EXPECT_FALSE(z.IsCaptured());
 }
 
+TEST_F(PlotsXvfbTest, AnXYPadFollowsThePointerAndKeepsItsPlaceWhenLeft) {
+  SetUpParam(x, 2, 0, 1, 0.3);
+  SetUpParam(y, 2, 0, 1, 0.3);
+  Place(new CGUIParamMouseCoordinates(x, y), 40, 40, 101, 51);
+  GUITest::Settle();
+  host.MovePointer(90, 90);  // the middle of the bottom row
+  ASSERT_TRUE(PumpUntil([&] { return x.GetValue() == 0.5; })) << x.GetValue();
+  EXPECT_EQ(0.0, y.GetValue());
+  host.MovePointer(140, 40);
+  ASSERT_TRUE(PumpUntil([&] { return x.GetValue() == 1.0 && y.GetValue() == 1.0; }));
+  host.MovePointer(200, 20);
+  GUITest::Settle();
+  EXPECT_EQ(1.0, x.GetValue());
+  EXPECT_EQ(1.0, y.GetValue());
+  EXPECT_FALSE(x.IsCaptured());
+}
+
 TEST_F(PlotsXvfbTest, AZoomPadZoomsIntoTheRectangleDraggedOnIt) {
   for (CCaptureParam* p : {&xPosition, &yPosition, &xOffset, &yOffset}) SetUpParam(*p, 2, 0, 1, 0.5, 0.5);
   for (CCaptureParam* p : {&xZoom, &yZoom}) SetUpParam(*p, 2, 1, 10, 1, 1);

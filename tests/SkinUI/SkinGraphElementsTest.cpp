@@ -63,7 +63,8 @@ class GraphElements : public ::testing::Test {
   CSkinParser parser{&widget.log};
   CSkinUIFactory factory{&widget.log, parser, widget, GUI::CResourcesManager::GetInstance(), nullptr};
   CSkinUIElementTable table = RecordingTable<E::kRuler, E::kColorScale, E::kGrid, E::kCurveGraph, E::kXYCurvesGraph,
-                                             E::kCurveOverTimeColorMap, E::kSurfaceColorMap2DPlot>();
+                                             E::kCurveOverTimeColorMap, E::kSurfaceColorMap2DPlot, E::kCurveGrid,
+                                             E::kCurveXScale, E::kCurveYScale>();
 };
 
 TEST_F(GraphElements, AGridDrawsOnlyTheAxesItIsGiven) {
@@ -86,6 +87,34 @@ TEST_F(GraphElements, AGridDrawsOnlyTheAxesItIsGiven) {
   EXPECT_TRUE(HasMessage(widget.log, ", not connected to any parameter information (x or y)"));
   EXPECT_EQ(2u, RecordedWidgets().size());
   EXPECT_FALSE(Made<Widgets::CGUIGrid>(1).GetGridGraphics().IsYLinesEnabled());
+}
+
+TEST_F(GraphElements, CurveGridsAndScalesReadTheGridAndLabelAttributes) {
+  ASSERT_TRUE(Load("<CURVE_GRID curve_id=\"c\" color=\"#ff0000\" text_color=\"#0000ff\" x_subdiv_count=\"1\""
+                   " x_positions_count=\"3\" width=\"101\" height=\"51\"/>"
+                   "<CURVE_YSCALE curve_id=\"c\" v_margin=\"4\" h_margin=\"9\" text_v_align=\"center\"/>"
+                   "<CURVE_XSCALE curve_id=\"c\" h_margin=\"6\" margin=\"3\"/>"))
+      << ::testing::PrintToString(MessagesOf(widget.log));
+  // Subdivisions take the main colour, the origin the text colour.
+  Widgets::CGridGraphics& grid = Made<Widgets::CGUICurveGridViewer>(0).GetGridGraphics();
+  EXPECT_EQ(1, grid.GetXSubdivCount());
+  PlotTest::CPlotCanvas canvas(101, 51);
+  grid.Draw(canvas.surface, nullptr);
+  int red = 0, blue = 0;
+  for (const TestSupport::CStroke& line : canvas.surface.strokes) {
+    red += line.pen == Graphics::CColor(255, 0, 0);
+    blue += line.pen == Graphics::CColor(0, 0, 255);
+  }
+  EXPECT_GE(red, 4);  // x = 25, 50, 75, 100 at least
+  EXPECT_GE(blue, 1);
+  EXPECT_EQ(canvas.surface.strokes.size(), size_t(red + blue));
+
+  Widgets::CGUIRulerGraphics& values = Made<Widgets::CGUIYCurveRuler>(1).GetRulerGraphics();
+  EXPECT_EQ(4, values.GetMargin());
+  EXPECT_TRUE(values.IsTextCentered());
+  Widgets::CGUIRulerGraphics& arguments = Made<Widgets::CGUIXCurveRuler>(2).GetRulerGraphics();
+  EXPECT_EQ(6, arguments.GetMargin());
+  EXPECT_FALSE(arguments.IsTextCentered());
 }
 
 TEST_F(GraphElements, ARulerReadsTheMarginAndAlignmentOfItsOrientation) {
@@ -215,6 +244,36 @@ TEST_F(GraphElements, ColourScalesAndSurfaceMapsTakeTheirColoursAndOrientation) 
   PlotTest::CPlotCanvas cells(8, 8);
   map.Draw(cells.surface, nullptr);
   EXPECT_EQ("0,0,2,2", cells.surface.RectText(cells.surface.stretches.at(0).source));
+}
+
+// A skin of the elements, loaded into a window of the private X server:
+// bound at the link step, laid out and drawn.
+TEST(GraphElementsOnScreen, ASkinOfPlotsShowsItsCurveOverItsGrid) {
+  CLoadedSkin skin(240, 170);
+  ASSERT_TRUE(skin.LoadText(Skin(
+      "text_color=\"#dddddd\"",
+      "<MODEL><FORMULA_CURVE id=\"w\" formula=\"0.5+0.4*sin(6.2832*x)\" x_min=\"0\" x_max=\"1\" y_min=\"0\" y_max=\"1\"/>"
+      "<PARAM id=\"p\" type=\"integer\" min=\"0\" max=\"10\"/></MODEL>"
+      "<COLUMN h_margin=\"10\" v_margin=\"10\" spacing=\"4\">"
+      "<LAYER_STACK>"
+      "<GRID x_param_info_id=\"p.info\" y_param_info_id=\"p.info\" color=\"#505860\" width=\"201\" height=\"101\"/>"
+      "<CURVE_GRAPH curve_id=\"w\" color=\"#ffa020\" width=\"201\" height=\"101\"/>"
+      "</LAYER_STACK>"
+      "<COLOR_SCALE param_info_id=\"p.info\" low_color=\"#0000ff\" high_color=\"#ff0000\" width=\"201\" height=\"12\"/>"
+      "</COLUMN>")));
+  skin.Shot("graph-elements-skin");
+  // The curve's crest at a quarter of its width, in its colour, over the
+  // grid; the scale's two ends under it.
+  ASSERT_TRUE(GUITest::PumpUntil([&] {
+    for (int y = 10; y < 40; ++y) {
+      const uint32_t p = skin.host.GetPixel(60, y);
+      if ((p >> 16 & 0xff) > 200 && (p >> 8 & 0xff) > 100 && (p & 0xff) < 100)
+        return true;
+    }
+    return false;
+  }));
+  EXPECT_GT(skin.host.GetPixel(12, 121) & 0xff, 200u);
+  EXPECT_GT(skin.host.GetPixel(208, 121) >> 16 & 0xff, 200u);
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ CMultiChannelDelay::CMultiChannelDelay(const CMultiChannelDelay& other)
     for (int c = 0; c < channels; ++c) {
         *rings_[c] = *other.rings_[c];
         delays_[c] = other.delays_[c];
+        zeros_[c] = other.zeros_[c];
         handed_[c] = rings_[c]->GetCount();
         asked_[c].store(handed_[c], std::memory_order_relaxed);
     }
@@ -156,6 +157,9 @@ void CMultiChannelDelay::SetChannelCount(int channels)
     for (int c = old; c < channels; ++c)
         rings_[c] = std::make_unique<Ring>();
     delays_.SetSize(channels);
+    zeros_.SetSize(channels);
+    for (int c = 0; c < channels; ++c)
+        zeros_[c] = 0;
     handed_.SetSize(channels);
     asked_.reset(new std::atomic<int>[channels]);
     for (int c = 0; c < channels; ++c) {
@@ -181,6 +185,7 @@ void CMultiChannelDelay::SetMaxDelay(int maxDelay, int channels)
         if (ring.GetCount() < needed)
             ring.SetCount(needed);
         ClearRing(ring);
+        zeros_[c] = ring.GetCount();
         handed_[c] = ring.GetCount();
         asked_[c].store(handed_[c], std::memory_order_relaxed);
     }
@@ -273,8 +278,11 @@ void CMultiChannelDelay::TakeHandOver()
         std::unique_ptr<Ring>& ring = (*fresh)[c];
         if (!ring)
             continue;
+        // The new ring is zeroed beyond the history it takes.
+        const bool allZeros = zeros_[c] >= rings_[c]->GetCount();
         CopyHistory(*rings_[c], *ring);
         rings_[c].swap(ring);
+        zeros_[c] = allZeros ? rings_[c]->GetCount() : 0;
     }
     retired_.store(fresh, std::memory_order_release);
 }
@@ -316,11 +324,9 @@ void CMultiChannelDelay::Process(const CProcessContext& context)
         if (delay >= 1) {
             float* out = output.BeginWrite();
             DelayRun(ring, delay, in, input.GetStride(), out, output.GetStride(), n);
-        } else if (input.GetStride() == 1 || !in) {
-            RecordRun(ring, in, n);
-            CopyStream(input, output, n);
+            zeros_[c] = 0;
         } else {
-            StepSamples(ring, 1, in, input.GetStride(), nullptr, 0, n);
+            RecordUndelayed(c, input, n);
             CopyStream(input, output, n);
         }
     }
@@ -346,6 +352,7 @@ bool CMultiChannelDelay::ProcessWithoutInput(const CProcessContext& context)
         if (delay >= 1) {
             float* out = output.BeginWrite();
             DelayRun(ring, delay, nullptr, 0, out, output.GetStride(), n);
+            zeros_[c] = 0;
         } else {
             SilenceStreamBlock(output, n);
         }
@@ -365,15 +372,29 @@ void CMultiChannelDelay::Write(const CProcessContext& context)
     silentSamples_ = 0;
     const int n = context.sampleCount;
     const int shared = SharedChannelCount(context, GetChannelCount());
-    for (int c = 0; c < shared; ++c) {
-        const IAudioStream& input = context.inputs->GetItem(c);
-        Ring& ring = *rings_[c];
-        const float* in = input.GetData();
-        if (input.GetStride() == 1 || !in)
-            RecordRun(ring, in, n);
-        else
-            StepSamples(ring, 1, in, input.GetStride(), nullptr, 0, n);
+    for (int c = 0; c < shared; ++c)
+        RecordUndelayed(c, context.inputs->GetItem(c), n);
+}
+
+void CMultiChannelDelay::RecordUndelayed(int channel, const IAudioStream& input, int n)
+{
+    Ring& ring = *rings_[channel];
+    const float* in = input.GetData();
+    // A silent stream holds zeros.
+    if (input.IsSilent() || !in) {
+        if (zeros_[channel] >= ring.GetCount()) {
+            ring.SetPosition((ring.GetPosition() + n) & ring.GetMask());
+            return;
+        }
+        RecordRun(ring, nullptr, n);
+        zeros_[channel] = std::min(zeros_[channel] + n, ring.GetCount());
+        return;
     }
+    if (input.GetStride() == 1)
+        RecordRun(ring, in, n);
+    else
+        StepSamples(ring, 1, in, input.GetStride(), nullptr, 0, n);
+    zeros_[channel] = 0;
 }
 
 void CMultiChannelDelay::RecordHistoryOf(const CMultiChannelDelay& source, int samples)
@@ -381,6 +402,7 @@ void CMultiChannelDelay::RecordHistoryOf(const CMultiChannelDelay& source, int s
     TakeHandOver();
     for (int c = 0; c < GetChannelCount(); ++c) {
         Ring& ring = *rings_[c];
+        zeros_[c] = 0;
         const int wanted = std::clamp(samples, 0, ring.GetCount());
         const Ring* from = c < source.GetChannelCount() ? source.rings_[c].get() : nullptr;
         const int available = from != nullptr ? std::min(wanted, from->GetCount()) : 0;

@@ -98,8 +98,15 @@ private:
     void DropHandOvers();
     void ReportLimit();
 
+    // Audio thread: records a block of a channel that delays nothing.
+    void RecordUndelayed(int channel, const IAudioStream& input, int n);
+
     Rings rings_;
     Core::Array<int> delays_;
+    // Per channel, how many of the ring's newest samples are known to be
+    // zeros: once that is the whole ring, a silent block changes nothing in
+    // it but the position, and is not copied in.
+    Core::Array<int> zeros_;
     int maxDelay_ = 0;
     int silentSamples_ = 0;
 
