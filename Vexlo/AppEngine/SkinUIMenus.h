@@ -43,7 +43,10 @@ class CPopupMenuWidget : public GUI::IChildCreate, public Core::IDisconnect {
   void Popup();
   // Empties the menu, submenus included.
   void Clear();
-  void Disconnect() override { Clear(); }
+  // Detaches the entries from the actions they follow. The entries, and
+  // the submenus whose events the skin may listen to, stay until the menu
+  // goes: what listens to them is disconnected after the menu.
+  void Disconnect() override { m_menu.DisconnectItems(true); }
 
   GUI::CPopupMenu& GetMenu() { return m_menu; }
   // The native widget the menu opens over, or null.

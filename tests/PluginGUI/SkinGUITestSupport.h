@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "Vexlo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 #include "Vexlo/Audio/Plugin/PluginGUIConnections.h"
 #include "Vexlo/GUI/FileDialog.h"
+#include "Vexlo/GUI/Menu.h"
 #include "Vexlo/GUI/MessageBox.h"
 #include "Vexlo/GUI/ModalResponder.h"
 #include "Vexlo/Serialization/MemoryDataObject.h"
@@ -48,6 +50,10 @@ class CScriptedUser : public GUI::IModalResponder, public GUI::Dialogs::IFileDia
   void WillChoose(const std::string& path) { choices.push_back(path); }
 
   bool Answer(const GUI::CModalRequest& request, int& answer) override {
+    if (request.kind == GUI::EModalKind::kMenu && onMenu) {
+      answer = onMenu(*static_cast<const GUI::CMenuBase*>(request.subject));
+      return true;
+    }
     if (request.kind != GUI::EModalKind::kMessageBox) return false;
     const auto* box = static_cast<const GUI::CMessageBoxDescription*>(request.subject);
     transcript.push_back(std::string("box: ") + (box->message ? box->message : "") + " | " +
@@ -67,6 +73,8 @@ class CScriptedUser : public GUI::IModalResponder, public GUI::Dialogs::IFileDia
 
   std::vector<std::string> transcript;
   std::deque<std::string> choices;
+  // Answers a pop-up menu: the index chosen among its own items.
+  std::function<int(const GUI::CMenuBase&)> onMenu;
 };
 
 // Factory content in "<root>/data/" (skins in "Skins/"), user skins in

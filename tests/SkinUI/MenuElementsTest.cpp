@@ -152,3 +152,20 @@ TEST(MenuElements, MenusInsideMenusAndItemsOutsideAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A trigger on a submenu's event, declared after the menu: closing the skin
+// disconnects the menu before the trigger leaves the event.
+TEST(MenuElements, ClosingASkinLeavesEveryListenerOfASubmenuFirst) {
+  CFactoryRig rig;
+  TempFolder folder;
+  MakeFile(folder, "A/x.wav");
+  ASSERT_TRUE(rig.Parse(Skin("", R"(<POPUP_MENU id="m"><FILE_SELECT_MENU id="f" name="Files" directories=")" +
+                                     folder / "A" + R"("/></POPUP_MENU>
+      <MODEL><ACTION_TRIGGER action_id="f.Refresh" event_id="f.item_selected"/></MODEL>)")))
+      << ::testing::PrintToString(MessagesOf(rig.widget.log));
+  rig.widget.data.Clear();
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "Vexlo/AppEngine/ModelState.h"
 #include "Vexlo/Audio/Plugin/GUI/GUIAction.h"
 #include "Vexlo/Audio/Plugin/GUI/StoredGUIState.h"
+#include "Vexlo/Audio/Plugin/PresetsManager.h"
 #include "Vexlo/Audio/Plugin/WidgetPluginGUI.h"
 #include "Vexlo/Containers/NamedAttributes.h"
 #include "Vexlo/Core/CharString.h"
@@ -29,6 +30,10 @@
 
 namespace Vexlo::Serialization {
 class IHistoryManager;
+}
+
+namespace Vexlo::GUI {
+class IMenu;
 }
 
 namespace Vexlo::Audio::Plugin {
@@ -98,20 +103,29 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   // The control setup actions the shown skin refers to.
   size_t GetControlSetupActionCount() const { return controlSetupActions_.size(); }
 
-  // Menus and dialogs of the interface.
+  // The preset actions (each does nothing without a presets manager).
+  void LoadPresetFromFile();
+  void SavePresetAs();
+  void SaveCurrentPreset();
+  void SaveAsUserDefault();
+  void ClearUserDefault();
+  void NextPreset();
+  void PreviousPreset();
+  // The whole plug-in state as a preset on the clipboard, under a type
+  // only the same package reads.
+  void CopyPreset();
+  void PastePreset();
+  bool CanPastePreset() const;
+  std::string GetPresetClipboardType() const;
+  void ResetPresetMIDISettings();
+  // The presets menu: the factory and user presets in their folders,
+  // numbered by bank and program while program changes are on, the program
+  // change channel, and the preset actions.
+  void BuildPresetsMenu(GUI::IMenu& menu);
+  void ShowPresetsMenu();
+
+  // The skin menu, the about box and the documents.
   void ShowSkinMenu() {}
-  void ShowPresetsMenu() {}
-  void LoadPresetFromFile() {}
-  void SavePresetAs() {}
-  void SaveCurrentPreset() {}
-  void SaveAsUserDefault() {}
-  void ClearUserDefault() {}
-  void NextPreset() {}
-  void PreviousPreset() {}
-  void CopyPreset() {}
-  void PastePreset() {}
-  bool CanPastePreset() const { return false; }
-  void ResetPresetMIDISettings() {}
   void DisplayAbout() {}
   void OpenManual() {}
   void OpenWebPage() {}
@@ -156,6 +170,10 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   void SetInputMIDIDefaultOff();
   void SetOutputMIDIDefaultOff();
   void WakeUp() {}
+  void LoadPreset(IPreset* preset);
+  void ChooseProgramChangeChannel(int channel);
+  int AddPresetFolderMenu(GUI::IMenu& menu, PresetFolder& folder, PresetList& list, int bank, int program);
+  int AddPresetItems(GUI::IMenu& menu, PresetFolder& folder, PresetList& list, int bank, int program, bool root);
 
   mutable System::CCriticalSection lock_;
   bool useDefault_ = true;

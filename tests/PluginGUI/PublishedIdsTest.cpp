@@ -1,0 +1,108 @@
+// What the interface publishes into each skin it loads: only what the skin
+// refers to, and only what its connections allow.
+
+#include "PluginGUI/SkinGUITestSupport.h"
+#include "Vexlo/AppEngine/SkinModelKinds.h"
+#include "Vexlo/Audio/Plugin/MIDIController.h"
+#include "Vexlo/Runtime/TypeInfo.h"
+#include "Vexlo/Serialization/IncrementalHistoryManager.h"
+
+using namespace SkinGUITest;
+
+namespace {
+
+std::string Buttons(const std::vector<std::string>& ids) {
+  std::string content;
+  for (const std::string& id : ids) content += "<INVISIBLE_ACTION_BUTTON action_id=\"" + id + "\" width=\"10\" height=\"10\"/>";
+  return content;
+}
+
+const std::vector<std::string> kControllerIds = {
+    "OpenMenu",   "OpenPresetsMenu",   "DisplayAbout",        "OpenManual", "OpenWebsite",
+    "Undo",       "Redo",              "LoadPreset",          "SavePreset", "SaveCurrentPreset",
+    "SaveAsDefaultPreset", "NextPreset", "PreviousPreset", "ResetPresetMIDISettings"};
+
+std::vector<std::string> PublishedAmong(CGUIRig& rig, const std::vector<std::string>& ids) {
+  std::vector<std::string> found;
+  for (const std::string& id : ids)
+    if (rig.Published(id.c_str()) != nullptr) found.push_back(id);
+  return found;
+}
+
+// The skin names only the skin menu: it gets that one action.
+TEST(PublishedIds, ASkinGetsOnlyTheActionsItRefersTo) {
+  CScriptedUser user;
+  CGUIRig rig;
+  rig.WriteSkin("data/Skins/default.xml", kBlue, 100, 100, Buttons({"OpenMenu"}));
+  rig.Connect();
+  ASSERT_TRUE(rig.Open());
+  ASSERT_TRUE(rig.gui.GetSkinWidget().IsLoaded());
+  EXPECT_EQ(PublishedAmong(rig, kControllerIds), std::vector<std::string>{"OpenMenu"});
+}
+
+// Actions that need a connection are not published without it, even when
+// the skin names them; with it they are.
+TEST(PublishedIds, ActionsThatNeedAConnectionWaitForIt) {
+  for (const bool connected : {false, true}) {
+    SCOPED_TRACE(connected ? "history connected" : "no history");
+    CScriptedUser user;
+    Serialization::CIncrementalHistoryManager history;
+    CGUIRig rig;
+    if (connected) rig.connections.historyManager = &history;
+    rig.WriteSkin("data/Skins/default.xml", kBlue, 100, 100, Buttons(kControllerIds));
+    rig.Connect();
+    ASSERT_TRUE(rig.Open());
+    std::vector<std::string> expected = {"OpenMenu", "OpenPresetsMenu", "DisplayAbout", "OpenManual", "OpenWebsite"};
+    if (connected) expected.insert(expected.end(), {"Undo", "Redo"});
+    expected.push_back("ResetPresetMIDISettings");
+    EXPECT_EQ(PublishedAmong(rig, kControllerIds), expected);
+  }
+}
+
+// One setup action per control the skin names, within the controller's
+// settings; the preset's name and modified flag with their descriptions.
+TEST(PublishedIds, ControlSetupActionsAndThePresetObjects) {
+  CScriptedUser user;
+  Audio::Plugin::CMIDIController midi(40, 2);
+  CGUIRig rig;
+  rig.connections.midiController = &midi;
+  rig.WriteSkin("data/Skins/default.xml", kBlue, 100, 100,
+                Buttons({"Show_dsp.input39_ControlSetup", "Show_dsp.output1_ControlSetup",
+                         "Show_dsp.input40_ControlSetup"}) +
+                    "<PARAM_TEXT param_id=\"current_preset.modified\"/>"
+                    "<TEXT string_id=\"current_preset.name\"/>");
+  rig.Connect();
+  ASSERT_TRUE(rig.Open());
+  ASSERT_TRUE(rig.gui.GetSkinWidget().IsLoaded());
+  EXPECT_NE(rig.Published("Show_dsp.input39_ControlSetup"), nullptr);
+  EXPECT_NE(rig.Published("Show_dsp.output1_ControlSetup"), nullptr);
+  EXPECT_EQ(rig.Published("Show_dsp.input40_ControlSetup"), nullptr);
+  EXPECT_EQ(rig.Published("Show_dsp.input0_ControlSetup"), nullptr);
+  EXPECT_EQ(rig.gui.GetControlSetupActionCount(), 2u);
+
+  Runtime::IDynamicObject* name = rig.Published("current_preset.name");
+  ASSERT_NE(name, nullptr);
+  auto* text = static_cast<AppEngine::StringKind::R*>(
+      name->GetMember(Runtime::TTypeInfo<AppEngine::StringKind::R>::kTypeId));
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text->GetInfo().GetName(), "Preset Name");
+  EXPECT_STREQ(text->GetInfo().GetDefaultValue(), "No Name");
+
+  Runtime::IDynamicObject* modified = rig.Published("current_preset.modified");
+  ASSERT_NE(modified, nullptr);
+  auto* flag = static_cast<AppEngine::ParamKind::R*>(
+      modified->GetMember(Runtime::TTypeInfo<AppEngine::ParamKind::R>::kTypeId));
+  ASSERT_NE(flag, nullptr);
+  EXPECT_STREQ(flag->GetInfo().GetName(), "Preset Modified");
+  EXPECT_EQ(flag->GetValue(), 0.0);
+  rig.gui.MarkModified();
+  EXPECT_EQ(flag->GetValue(), 1.0);
+
+  // A reload publishes everything again, once.
+  ASSERT_TRUE(rig.gui.ApplySkin());
+  EXPECT_EQ(rig.gui.GetControlSetupActionCount(), 2u);
+  EXPECT_NE(rig.Published("Show_dsp.input39_ControlSetup"), nullptr);
+  EXPECT_NE(rig.Published("current_preset.name"), nullptr);
+}
+
+}  // namespace
