@@ -60,7 +60,14 @@ class CVSTParamAdapter : public Vexlo::Audio::Plugin::Connections::CaptureParam 
   // stores like SetNormalizedValue, takes no lock and only marks the
   // change; the listeners hear of it at the next NotifyIfChanged.
   void SetNormalizedValueDeferred(float normalized);
-  // Notifies once when a deferred change is waiting.
+  // For the audio thread and the idle update (output parameters): tells
+  // the host as SetValue (automate true) or SetValueQuiet do, and the begin
+  // of a gesture as BeginCapture does, but takes no lock: the listeners
+  // hear of the value and the gesture at the next NotifyIfChanged.
+  void SetValueDeferred(double value, bool automate);
+  void BeginCaptureDeferred();
+  // Notifies once what a deferred call changed: the gesture's begin, then
+  // the value.
   void NotifyIfChanged();
   float GetNormalizedValue() const;
   void SetHostNotification(bool on) { hostNotification_.store(on, std::memory_order_relaxed); }
@@ -82,6 +89,7 @@ class CVSTParamAdapter : public Vexlo::Audio::Plugin::Connections::CaptureParam 
   std::atomic<bool> captured_{false};
   std::atomic<double> value_{0.0};
   std::atomic<bool> deferredChange_{false};
+  std::atomic<bool> deferredBegin_{false};
 };
 
 // The adapters of one direction, sized once at construction: the inputs
