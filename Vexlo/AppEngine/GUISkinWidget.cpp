@@ -1,6 +1,7 @@
 #include "Vexlo/AppEngine/GUISkinWidget.h"
 
 #include "Vexlo/AppEngine/SkinLoadReport.h"
+#include "Vexlo/DataModel/GUIWidgets/FineEditDialogs.h"
 #include "Vexlo/DataModel/Objects/IAction.h"
 #include "Vexlo/GUI/ResourcesManager.h"
 #include "Vexlo/GUI/ViewFunctions.h"
@@ -80,6 +81,9 @@ CGUISkinWidget::CGUISkinWidget()
       m_statePoster(std::make_unique<CStateChangePoster>(*this, CCustomWidget::GetThreadInvoker())) {
   m_skinData.GetCaptureBeginEvent().AddListener(&m_beginCaptureListener);
   m_skinData.GetCaptureEndEvent().AddListener(&m_endCaptureListener);
+  // The knobs, sliders and text controls of skins open their fine-edit
+  // dialogs on the toolkit's windows.
+  DataModel::GUIWidgets::InstallSysParamFineEditDialogs();
 }
 
 CGUISkinWidget::~CGUISkinWidget() {

@@ -5,11 +5,13 @@
 #include <X11/keysym.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Controls/KnobTestSupport.h"
+#include "Controls/ScreenshotPNG.h"
 #include "TestSupport/GUITestSupport.h"
 #include "Vexlo/DataModel/GUIWidgets/SysParamWidgets.h"
 #include "Vexlo/DataModel/GUIWidgets/SysStringWidgets.h"
@@ -101,6 +103,7 @@ TEST_F(SysWidgetsXvfbTest, CheckBoxIsTickedAboveTheMiddleAndAClickSetsTheEnd) {
 }
 
 TEST_F(SysWidgetsXvfbTest, ListHasAnItemPerValueAndFollowsWithoutWriting) {
+  CCaptureParam other;
   CCaptureParam param;
   SetUpParam(param, 1, 1, 4, 1);
   CGUISysParamDropDownList list(param, true);
@@ -133,6 +136,36 @@ TEST_F(SysWidgetsXvfbTest, ListHasAnItemPerValueAndFollowsWithoutWriting) {
   EXPECT_EQ(1, writes.count);
   EXPECT_EQ(1, begins.count);
   EXPECT_DOUBLE_EQ(2.0, param.GetValue());
+
+  // Bound to another parameter, as the skin's link step does: its values.
+  SetUpParam(other, 1, 10, 12, 11);
+  other.GetInfo().SetUnit("st");
+  list.GetControl().Connect(other);
+  ASSERT_EQ(3, list.GetItemCount());
+  EXPECT_EQ(TextOf(list, 12), list.GetItemTitle(2));
+  EXPECT_NE(std::string::npos, std::string(list.GetItemTitle(2)).find("st"));
+  EXPECT_EQ(1, list.GetSelectedIndex());
+
+  // With a check box and the two fields beside it, for a person to look at.
+  CCaptureParam flag, gain;
+  SetUpParam(flag, 0, 0, 1, 1);
+  SetUpParam(gain, 2, -24, 24, 3.5);
+  gain.GetInfo().SetUnit("dB");
+  CGUISysParamCheckBox box(flag);
+  box.SetPosition(C2DPoint(100, 12));
+  ASSERT_TRUE(box.Create(content));
+  CGUISysParamTextEditBox field(gain);
+  field.SetPosition(C2DPoint(10, 50));
+  ASSERT_TRUE(field.Create(content));
+  CCaptureString name;
+  name.SetValue("Lead synth");
+  CGUISysStringEditBox text(name);
+  text.SetPosition(C2DPoint(100, 50));
+  ASSERT_TRUE(text.Create(content));
+  if (const char* folder = std::getenv("VEXLO_SCREENSHOT_DIR")) {
+    Settle();
+    EXPECT_TRUE(SaveWindowPNG(host.GetDisplay(), DefaultRootWindow(host.GetDisplay()), folder, "native-widgets.png"));
+  }
 }
 
 TEST_F(SysWidgetsXvfbTest, ListOfAContinuousOrSinglePositionParameter) {

@@ -75,6 +75,10 @@ bool CGUISysParamDropDownList::CreateNative(GUI::IWidget& parent) {
 void CGUISysParamDropDownList::Rebuild() {
   if (!m_fill || !IsCreated())
     return;
+  // The skin rebinds the control: the labels come from the same parameter.
+  const Controls::IConstCaptureParam& shown = m_control.GetParam();
+  if (&m_textViewer.GetParam() != &shown)
+    m_textViewer.SetParam(shown);
   const bool enabled = m_handler.Enable(false);
   const int count = static_cast<int>(m_control.GetVisiblePositionsCount());
   if (count > 0) {
