@@ -42,10 +42,6 @@ int NextPowerOfTwo(int value)
     return size;
 }
 
-// What one housekeeping pass allocates for grown alignment rings, at most
-// (and one line's growth beyond).
-constexpr int64_t kGrowthBytesPerPass = int64_t{4} << 20;
-
 } // namespace
 
 // Every line holds a ring a channel, and while a grown ring is handed over
@@ -253,14 +249,12 @@ void CBraidmont::DoHousekeeping()
     Vexlo::Core::CAutoLock hold(housekeepingLock_);
     retired_.ReleaseAll();
     ReportLatencyLimit();
-    // A few lines' rings a pass: the owner's closing waits for a pass in
-    // progress, and a pass sizing every line for a long latency takes long.
+    // A few rings a pass: the owner's closing waits for a pass in progress,
+    // and a pass sizing every line for a long latency takes long.
     int64_t allocated = 0;
-    for (DSP::CMultiChannelDelay& delay : delays_) {
-        if (allocated >= kGrowthBytesPerPass)
-            break;
-        delay.PrepareGrowth(&allocated);
-    }
+    for (DSP::CMultiChannelDelay& delay : delays_)
+        if (allocated < DSP::kGrowthBytesPerCall)
+            delay.PrepareGrowth(DSP::kGrowthBytesPerCall - allocated, &allocated);
 }
 
 void CBraidmont::ReportLatencyLimit()

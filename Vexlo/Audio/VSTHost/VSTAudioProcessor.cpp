@@ -74,7 +74,7 @@ void CVSTAudioProcessor::OnGrowthTimer()
     // A line asked to grow while blocks ran gets its ring here; nothing
     // happens when none was asked for.
     Core::CAutoLock growth(growthLock_);
-    bypassDelay_.PrepareGrowth();
+    bypassDelay_.PrepareGrowth(DSP::kGrowthBytesPerCall);
 }
 
 void CVSTAudioProcessor::BuildProcessInfo()
