@@ -85,6 +85,7 @@ private:
     void PrepareOutputs(const DSP::CProcessContext& context, int start, int frames);
     void CopyBackOutputs(const DSP::CProcessContext& context, int start, int frames);
     void OnGrowthTimer();
+    void ResumeGrowthTimer();
     // effGetTailSize, on the main thread: at construction and set-up.
     void AskTailSize();
 
@@ -119,7 +120,13 @@ private:
     std::atomic<bool> tailStale_{false};
 
     System::CMessageLoopThreadInstance loop_;
+    System::CMessageLoopThread* growthLoop_ = nullptr;
     std::unique_ptr<Core::TCommand<CVSTAudioProcessor>> growthCommand_;
+    // The growth timer pauses after a tick that saw no block since the one
+    // before and left nothing waiting, so that the process-wide loop sleeps
+    // while the host processes nothing; the next block resumes it.
+    std::atomic<bool> ranBlock_{false};
+    std::atomic<bool> growthPaused_{false};
     // Sizing the delay line (Setup) and growing it (the timer) are both the
     // set-up side: one at a time.
     System::CCriticalSection growthLock_;
