@@ -42,10 +42,6 @@ int NextPowerOfTwo(int value)
     return size;
 }
 
-// What one housekeeping pass allocates for grown alignment rings, at most
-// (and one line's growth beyond).
-constexpr int64_t kGrowthBytesPerPass = int64_t{4} << 20;
-
 } // namespace
 
 // Every line holds a ring a channel, and while a grown ring is handed over
@@ -71,8 +67,8 @@ CBraidmont::CBraidmont(const CBraidmont& other)
     : IFilter(), CBaseCoreDSPFilter(other), IFilterHousekeeping(), meteredInputs_(other.meteredInputs_),
       meteredOutputs_(other.meteredOutputs_), privateOutputCount_(other.privateOutputCount_),
       columns_(other.columns_), rows_(other.rows_), average_(other.average_), anySolo_(other.anySolo_),
-      delays_(other.delays_), latencyLimit_(other.latencyLimit_), mixStep_(other.mixStep_), mix_(other.mix_), metersOn_(other.metersOn_),
-      privateValues_(other.privateValues_)
+      delays_(other.delays_), latencyLimit_(other.latencyLimit_), mixStep_(other.mixStep_), mix_(other.mix_),
+      metersOn_(other.metersOn_), privateValues_(other.privateValues_)
 {
     InitMIDIRouting(kMIDIBusCount);
     retired_.Reserve(kRetirementCapacity);
@@ -253,14 +249,12 @@ void CBraidmont::DoHousekeeping()
     Vexlo::Core::CAutoLock hold(housekeepingLock_);
     retired_.ReleaseAll();
     ReportLatencyLimit();
-    // A few lines' rings a pass: the owner's closing waits for a pass in
-    // progress, and a pass sizing every line for a long latency takes long.
+    // A few rings a pass: the owner's closing waits for a pass in progress,
+    // and a pass sizing every line for a long latency takes long.
     int64_t allocated = 0;
-    for (DSP::CMultiChannelDelay& delay : delays_) {
-        if (allocated >= kGrowthBytesPerPass)
-            break;
-        delay.PrepareGrowth(&allocated);
-    }
+    for (DSP::CMultiChannelDelay& delay : delays_)
+        if (allocated < DSP::kGrowthBytesPerCall)
+            delay.PrepareGrowth(DSP::kGrowthBytesPerCall - allocated, &allocated);
 }
 
 void CBraidmont::ReportLatencyLimit()

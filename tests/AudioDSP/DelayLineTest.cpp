@@ -288,6 +288,33 @@ TEST(MultiChannelDelayTest, PerChannelGrowthAndTheUpperLimit)
     EXPECT_EQ(line.GetDelayBeyondLimit(), kMaxDelayLineSamples + 9);
 }
 
+// A budget below two rings grows one channel a call; the channels not yet
+// grown keep their rings and ask again, and once all have grown every
+// channel is exactly delayed.
+TEST(MultiChannelDelayTest, GrowthWithinABudgetComesInParts)
+{
+    CMultiChannelDelay line(3);
+    line.SetMaxDelay(64, 3);
+    line.SetAllDelays(1000);
+    RampSource source(3, 256);
+    source.Run(line);
+    const int64_t ring = 1024 * int64_t{sizeof(float)};
+    for (int call = 1; call <= 3; ++call) {
+        SCOPED_TRACE(call);
+        int64_t allocated = 0;
+        EXPECT_TRUE(line.PrepareGrowth(ring + ring / 2, &allocated));
+        EXPECT_EQ(allocated, ring);
+        source.Run(line);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(line.GetRingSize(c), c < call ? 1024 : 64) << c;
+    }
+    for (int block = 0; block < 5; ++block)
+        source.Run(line);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(source.LastBlockIsDelayed(1000, c)) << c;
+    EXPECT_FALSE(line.PrepareGrowth(ring));
+}
+
 // The block copies (separate buffers, any ring wrap, delays shorter and
 // longer than the block) and the sample loop (shared buffers) against the
 // definition: output sample t is input sample t - delay.

@@ -96,7 +96,7 @@ public:
     // hosted plug-in's I/O-changed call): gives the dry path the delay that
     // a grown latency asked for in the last blocks. True while the new delay
     // waits for the audio thread's next block.
-    bool PrepareGrowth() { return delay_.PrepareGrowth(); }
+    bool PrepareGrowth() { return delay_.PrepareGrowth(kGrowthBytesPerCall); }
     // Set-up thread; the plug-in framework passes 10 ms.
     void UpdateFadeStep(double fadeTimeMs);
     // Audio thread, before the block.

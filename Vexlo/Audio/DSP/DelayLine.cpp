@@ -239,7 +239,7 @@ void CMultiChannelDelay::ReportLimit()
     }
 }
 
-bool CMultiChannelDelay::PrepareGrowth(int64_t* allocated)
+bool CMultiChannelDelay::PrepareGrowth(int64_t budget, int64_t* allocated)
 {
     delete retired_.exchange(nullptr, std::memory_order_acquire);
     ReportLimit();
@@ -252,16 +252,23 @@ bool CMultiChannelDelay::PrepareGrowth(int64_t* allocated)
     if (!changes)
         return false;
     auto* fresh = new Rings(channels);
+    int64_t spent = 0;
     for (int c = 0; c < channels; ++c) {
         const int size = asked_[c].load(std::memory_order_relaxed);
         if (size == handed_[c])
             continue;
+        // The channels past the budget keep asking: the next call serves
+        // them.
+        const int64_t bytes = int64_t{Ring::CapacityFor(size)} * int64_t{sizeof(float)};
+        if (budget >= 0 && spent > 0 && spent + bytes > budget)
+            break;
         (*fresh)[c] = std::make_unique<Ring>();
         (*fresh)[c]->SetCount(size);  // zeroed
         handed_[c] = (*fresh)[c]->GetCount();
-        if (allocated != nullptr)
-            *allocated += int64_t{handed_[c]} * int64_t{sizeof(float)};
+        spent += bytes;
     }
+    if (allocated != nullptr)
+        *allocated += spent;
     pending_.store(fresh, std::memory_order_release);
     return true;
 }

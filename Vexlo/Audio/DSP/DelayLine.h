@@ -32,6 +32,11 @@ namespace Vexlo::Audio::DSP {
 // absurd latency must not make the set-up allocate without bound.
 inline constexpr int kMaxDelayLineSamples = 1 << 21;
 
+// What the owners' timers grow a line by in one PrepareGrowth call: whoever
+// stops such a timer waits for a call in progress, and allocating many
+// large rings at once takes long.
+inline constexpr int64_t kGrowthBytesPerCall = int64_t{4} << 20;
+
 class CMultiChannelDelay
 {
 public:
@@ -56,9 +61,11 @@ public:
 
     // Set-up side, also while blocks run, one caller at a time: frees the
     // rings the audio thread gave back and allocates those it asked for
-    // since (adding their bytes to *allocated when given). True while new
-    // rings wait to be taken by the audio thread.
-    bool PrepareGrowth(int64_t* allocated = nullptr);
+    // since, at most budget bytes of them (always one ring; a negative
+    // budget has no limit), the rest at the next calls. Adds the bytes
+    // allocated to *allocated when given. True while new rings wait to be
+    // taken by the audio thread.
+    bool PrepareGrowth(int64_t budget = -1, int64_t* allocated = nullptr);
 
     // Audio thread. Delays the inputs into the outputs; without an input set
     // the stored signal runs out as by ProcessWithoutInput.

@@ -465,7 +465,7 @@ void CVST3AudioProcessor::OnTimer()
     // the set-up side.
     {
         Core::CAutoLock growth(growthLock_);
-        bypassDelay_.PrepareGrowth();
+        bypassDelay_.PrepareGrowth(DSP::kGrowthBytesPerCall);
     }
     if (alive_.exchange(false)) {
         idleTicks_ = 0;
