@@ -25,19 +25,19 @@ namespace Widgets = DataModel::GUIWidgets;
 
 using ParamWidgetElements::Placeholder;
 
-StringKind::W& StringPlaceholder(CSkinUIElementsHandler& handler) {
+StringKind::W& TextStringPlaceholder(CSkinUIElementsHandler& handler) {
   return handler.GetModelFactory().GetReceivingModel().GetStringNotFound();
 }
 
 // The size a text widget starts with: the text measured, with "width" and
 // "height" put in. Without a width the text is laid out on its own width
 // (no word break) and the drawer follows it in every dimension not given.
-struct CMeasuredText {
+struct CMeasuredTextSize {
   Core::C2DSize size;
   bool hasWidth = false;
 };
 
-CMeasuredText MeasureText(Graphics::CTextDrawer& drawer, const Attributes& attributes) {
+CMeasuredTextSize MeasureTextElement(Graphics::CTextDrawer& drawer, const Attributes& attributes) {
   const int width = attributes.GetValue("width") ? Containers::GetIntAttribute(attributes, "width", -1) : -1;
   const int height = attributes.GetValue("height") ? Containers::GetIntAttribute(attributes, "height", -1) : -1;
   if (width < 0) {
@@ -46,7 +46,7 @@ CMeasuredText MeasureText(Graphics::CTextDrawer& drawer, const Attributes& attri
     drawer.SetTextFormat(format);
   }
   drawer.SetAutoSizeFlags(width < 0, height < 0);
-  CMeasuredText measured{drawer.ComputeTextSize(std::max(width, 0), nullptr), width >= 0};
+  CMeasuredTextSize measured{drawer.ComputeTextSize(std::max(width, 0), nullptr), width >= 0};
   if (height >= 0)
     measured.size.height = height;
   if (width >= 0)
@@ -55,15 +55,15 @@ CMeasuredText MeasureText(Graphics::CTextDrawer& drawer, const Attributes& attri
 }
 
 // How much of the measured size the layout keeps.
-enum class ESizeApplied { kAlways, kWithWidth, kWithWidthOrHeight };
+enum class ETextSizeApplied { kAlways, kWithWidth, kWithWidthOrHeight };
 
-bool AttachText(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, Graphics::CTextDrawer& drawer,
-                const Attributes& attributes, bool mouseSensitive, ESizeApplied applied) {
-  const CMeasuredText measured = MeasureText(drawer, attributes);
+bool AttachTextWidget(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, Graphics::CTextDrawer& drawer,
+                const Attributes& attributes, bool mouseSensitive, ETextSizeApplied applied) {
+  const CMeasuredTextSize measured = MeasureTextElement(drawer, attributes);
   const bool hasHeight = attributes.GetValue("height") != nullptr;
-  const bool sizeApplied = applied == ESizeApplied::kAlways ||
-                           (applied == ESizeApplied::kWithWidth && measured.hasWidth) ||
-                           (applied == ESizeApplied::kWithWidthOrHeight && (measured.hasWidth || hasHeight));
+  const bool sizeApplied = applied == ETextSizeApplied::kAlways ||
+                           (applied == ETextSizeApplied::kWithWidth && measured.hasWidth) ||
+                           (applied == ETextSizeApplied::kWithWidthOrHeight && (measured.hasWidth || hasHeight));
   return handler.AddWidget(widget, attributes, mouseSensitive, measured.size, false, false, sizeApplied, true);
 }
 
@@ -71,30 +71,30 @@ bool AttachText(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget, Grap
 // kept from that would cut the linked text to the placeholder's width
 // until its first change. Without a given size the layout takes the
 // drawer's own, which follows the string once linked.
-constexpr ESizeApplied kBoundSize = ESizeApplied::kWithWidthOrHeight;
+constexpr ETextSizeApplied kBoundTextSize = ETextSizeApplied::kWithWidthOrHeight;
 
 bool StartText(CSkinUIElementsHandler& handler, const Attributes& attributes) {
   handler.PushTextStyle(attributes, false);
   const char* stringId = attributes.GetValue("string_id");
   if (stringId != nullptr && stringId[0] != '\0') {
-    auto* text = new Widgets::CGUIStringViewer(StringPlaceholder(handler), true);
+    auto* text = new Widgets::CGUIStringViewer(TextStringPlaceholder(handler), true);
     ConnectConstString(handler, text->GetViewer(), attributes, nullptr);
     bool result = handler.ReadTextAttributes(text->GetDrawer(), attributes);
-    return AttachText(handler, text, text->GetDrawer(), attributes, false, kBoundSize) && result;
+    return AttachTextWidget(handler, text, text->GetDrawer(), attributes, false, kBoundTextSize) && result;
   }
   auto* text = new GUI::LightWidgets::CTextLightWidget(true);
   const char* value = attributes.GetValue("value");
   text->text.SetValue(value ? value : "");
   bool result = handler.ReadTextAttributes(text->textDrawer, attributes);
-  return AttachText(handler, text, text->textDrawer, attributes, false, ESizeApplied::kAlways) && result;
+  return AttachTextWidget(handler, text, text->textDrawer, attributes, false, ETextSizeApplied::kAlways) && result;
 }
 
 bool StartTextField(CSkinUIElementsHandler& handler, const Attributes& attributes) {
   handler.PushTextStyle(attributes, false);
-  auto* field = new Widgets::CGUIStringEditableViewer(StringPlaceholder(handler), true);
+  auto* field = new Widgets::CGUIStringEditableViewer(TextStringPlaceholder(handler), true);
   ConnectString(handler, field->GetControl(), attributes, nullptr);
   bool result = handler.ReadTextAttributes(field->GetDrawer(), attributes);
-  result = AttachText(handler, field, field->GetDrawer(), attributes, true, kBoundSize) && result;
+  result = AttachTextWidget(handler, field, field->GetDrawer(), attributes, true, kBoundTextSize) && result;
   // Its edits count as gestures of the skin.
   handler.GetSkinUI().AddCapture(field->GetControl());
   return result;
@@ -102,7 +102,7 @@ bool StartTextField(CSkinUIElementsHandler& handler, const Attributes& attribute
 
 bool StartTextEditBox(CSkinUIElementsHandler& handler, const Attributes& attributes) {
   handler.PushTextStyle(attributes, false);
-  auto* box = new Widgets::CGUISysStringEditBox(StringPlaceholder(handler));
+  auto* box = new Widgets::CGUISysStringEditBox(TextStringPlaceholder(handler));
   ConnectString(handler, box->GetStringControl(), attributes, nullptr);
   // Attaches the box, which the skin then owns.
   const bool result = handler.ReadEditBoxAttributes(*box, attributes);
@@ -118,22 +118,22 @@ bool StartParamText(CSkinUIElementsHandler& handler, const Attributes& attribute
   result = handler.GetModelFactory().ReadValueFormatAttributes(text->GetViewer().GetConverter(), attributes) &&
            result;
   text->GetViewer().Update();
-  return AttachText(handler, text, text->GetDrawer(), attributes, false, ESizeApplied::kWithWidth) && result;
+  return AttachTextWidget(handler, text, text->GetDrawer(), attributes, false, ETextSizeApplied::kWithWidth) && result;
 }
 
 // "balloon" asks for the balloon look, which this platform draws as the
 // plain one.
-bool IsBalloon(const Attributes& attributes) { return Containers::AttributeEquals(attributes, "tip_style", "balloon"); }
+bool IsBalloonTip(const Attributes& attributes) { return Containers::AttributeEquals(attributes, "tip_style", "balloon"); }
 
 // The skin keeps the tooltip until it closes; it opens over the innermost
 // enclosing widget (a light widget's area, a native widget or a window).
-void AddTooltip(CSkinUIElementsHandler& handler, GUI::Widgets::CTooltipBase* tooltip) {
+void AddTooltipElement(CSkinUIElementsHandler& handler, GUI::Widgets::CTooltipBase* tooltip) {
   handler.GetSkinUI().RegisterTooltip(tooltip, true);
   handler.QueueOpenWindow(*tooltip, tooltip);
 }
 
 bool StartParamTooltip(CSkinUIElementsHandler& handler, const Attributes& attributes) {
-  auto* tooltip = new Widgets::CGUISysParamTooltip(Placeholder(handler), IsBalloon(attributes));
+  auto* tooltip = new Widgets::CGUISysParamTooltip(Placeholder(handler), IsBalloonTip(attributes));
   ConnectConstParam(handler, tooltip->GetTextViewer(), attributes);
   handler.GetSkinUI().RegisterTooltip(tooltip, true);
   handler.ReadTooltipAttributes(*tooltip, attributes);
@@ -145,10 +145,10 @@ bool StartParamTooltip(CSkinUIElementsHandler& handler, const Attributes& attrib
 }
 
 bool StartTooltip(CSkinUIElementsHandler& handler, const Attributes& attributes) {
-  const bool balloon = IsBalloon(attributes);
+  const bool balloon = IsBalloonTip(attributes);
   GUI::Widgets::CTooltipBase* tooltip = nullptr;
   if (attributes.GetValue("string_id") != nullptr) {
-    auto* stringTooltip = new Widgets::CGUISysStringTooltip(StringPlaceholder(handler), balloon);
+    auto* stringTooltip = new Widgets::CGUISysStringTooltip(TextStringPlaceholder(handler), balloon);
     ConnectConstString(handler, stringTooltip->GetStringViewer(), attributes, nullptr);
     tooltip = stringTooltip;
   } else {
@@ -158,7 +158,7 @@ bool StartTooltip(CSkinUIElementsHandler& handler, const Attributes& attributes)
     tooltip = plain;
   }
   handler.ReadTooltipAttributes(*tooltip, attributes);
-  AddTooltip(handler, tooltip);
+  AddTooltipElement(handler, tooltip);
   return true;
 }
 

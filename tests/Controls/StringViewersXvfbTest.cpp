@@ -25,7 +25,7 @@ using Vexlo::Graphics::CColor;
 
 namespace {
 
-constexpr int kX = 20, kY = 20, kWidth = 80, kHeight = 20;
+constexpr int kFieldX = 20, kFieldY = 20, kFieldWidth = 80, kFieldHeight = 20;
 
 class StringViewersTest : public ::testing::Test {
  protected:
@@ -51,10 +51,10 @@ class StringViewersTest : public ::testing::Test {
   }
   template <class Widget>
   Widget* Place(Widget* widget) {
-    widget->GetDrawer().SetSize(C2DSize(kWidth, kHeight));
+    widget->GetDrawer().SetSize(C2DSize(kFieldWidth, kFieldHeight));
     adapter = std::make_unique<Vexlo::GUI::CLightWidgetAdapter>(widget, true);
-    adapter->SetPosition(C2DPoint(kX, kY));
-    adapter->SetSize(C2DSize(kWidth, kHeight));
+    adapter->SetPosition(C2DPoint(kFieldX, kFieldY));
+    adapter->SetSize(C2DSize(kFieldWidth, kFieldHeight));
     EXPECT_TRUE(adapter->Create(content));
     EXPECT_TRUE(PumpUntil([&] { return window.IsShown(); }));
     return widget;
@@ -72,8 +72,8 @@ class StringViewersTest : public ::testing::Test {
   int InkInField(uint32_t background) {
     int ink = 0;
     const C2DPoint at = window.GetPosition();
-    for (int y = kY; y < kY + kHeight; ++y)
-      for (int x = kX; x < kX + kWidth; ++x)
+    for (int y = kFieldY; y < kFieldY + kFieldHeight; ++y)
+      for (int x = kFieldX; x < kFieldX + kFieldWidth; ++x)
         ink += ReadScreenPixel(at.x + x, at.y + y) != background;
     return ink;
   }
@@ -96,12 +96,12 @@ class StringViewersTest : public ::testing::Test {
 
 TEST_F(StringViewersTest, TwoClicksOnTheFieldLeaveOneDialog) {
   auto* field = Place(new CGUIStringEditableViewer(string, false));
-  ClickAt(kX + kWidth - 5, kY + kHeight - 5);
+  ClickAt(kFieldX + kFieldWidth - 5, kFieldY + kFieldHeight - 5);
   ASSERT_TRUE(PumpUntil([&] { return field->GetDialog() != nullptr && field->GetDialog()->IsShown(); }));
   const void* first = field->GetDialog();
   EXPECT_EQ(1, begins->count);
   // Above and left of the first dialog, whose corner is at the pointer.
-  ClickAt(kX + 3, kY + 3);
+  ClickAt(kFieldX + 3, kFieldY + 3);
   ASSERT_TRUE(PumpUntil([&] { return field->GetDialog() != nullptr && field->GetDialog()->IsShown(); }));
   EXPECT_NE(first, field->GetDialog());
   // The first dialog's gesture ended with it; only the new one is open.
@@ -112,7 +112,7 @@ TEST_F(StringViewersTest, TwoClicksOnTheFieldLeaveOneDialog) {
 
 TEST_F(StringViewersTest, DestroyingTheFieldClosesItsDialog) {
   auto* field = Place(new CGUIStringEditableViewer(string, false));
-  ClickAt(kX + 5, kY + 5);
+  ClickAt(kFieldX + 5, kFieldY + 5);
   ASSERT_TRUE(PumpUntil([&] { return field->GetDialog() != nullptr && field->GetDialog()->IsShown(); }));
   adapter.reset();
   Settle();
@@ -144,7 +144,7 @@ TEST_F(StringViewersTest, ALabelChangedWhileHiddenShowsTheNewTextWhenShown) {
   string.SetValue("");
   Settle();
   const C2DPoint at = window.GetPosition();
-  const uint32_t background = ReadScreenPixel(at.x + kX + 1, at.y + kY + 1);
+  const uint32_t background = ReadScreenPixel(at.x + kFieldX + 1, at.y + kFieldY + 1);
   ASSERT_TRUE(PumpUntil([&] { return InkInField(background) == 0; }));
   label->Show(false);
   string.SetValue("WWWW");

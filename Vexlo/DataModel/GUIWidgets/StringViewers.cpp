@@ -10,18 +10,18 @@ namespace Vexlo::DataModel::GUIWidgets {
 
 namespace {
 
-Graphics::CColor SystemColor(int index) {
+Graphics::CColor StringTextSystemColor(int index) {
   const int rgb = GUI::GetSystemColor(index);
   return Graphics::CColor(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
 }
 
-constexpr int kTextColor = 0;
-constexpr int kControlBackground = 3;
-
+// The platform's text colour on its control background.
 void SetSystemColors(Graphics::CTextDrawer& drawer, bool transparent) {
+  constexpr int kSystemTextColor = 0;
+  constexpr int kSystemControlBackground = 3;
   drawer.SetTransparent(transparent);
-  drawer.SetBackgroundColor(SystemColor(kControlBackground));
-  drawer.SetTextColor(SystemColor(kTextColor));
+  drawer.SetBackgroundColor(StringTextSystemColor(kSystemControlBackground));
+  drawer.SetTextColor(StringTextSystemColor(kSystemTextColor));
 }
 
 }  // namespace
