@@ -67,8 +67,8 @@ CBraidmont::CBraidmont(const CBraidmont& other)
     : IFilter(), CBaseCoreDSPFilter(other), IFilterHousekeeping(), meteredInputs_(other.meteredInputs_),
       meteredOutputs_(other.meteredOutputs_), privateOutputCount_(other.privateOutputCount_),
       columns_(other.columns_), rows_(other.rows_), average_(other.average_), anySolo_(other.anySolo_),
-      delays_(other.delays_), latencyLimit_(other.latencyLimit_), mixStep_(other.mixStep_), mix_(other.mix_), metersOn_(other.metersOn_),
-      privateValues_(other.privateValues_)
+      delays_(other.delays_), latencyLimit_(other.latencyLimit_), mixStep_(other.mixStep_), mix_(other.mix_),
+      metersOn_(other.metersOn_), privateValues_(other.privateValues_)
 {
     InitMIDIRouting(kMIDIBusCount);
     retired_.Reserve(kRetirementCapacity);

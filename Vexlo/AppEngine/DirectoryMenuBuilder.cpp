@@ -45,6 +45,7 @@ struct CDirectoryMenuBuilder::CFolderId {
 
 // The action of one file's entry: it chooses that entry. It carries its
 // command, so an entry costs one allocation less (a menu lists thousands).
+// Its running count keeps the retired scans alive while it runs.
 class CDirectoryMenuBuilder::CEntryAction : public DataModel::Objects::CAction {
  public:
   CEntryAction(CDirectoryMenuBuilder& builder, int index) : m_choose(builder, index) { SetCommand(&m_choose, false); }
@@ -53,7 +54,12 @@ class CDirectoryMenuBuilder::CEntryAction : public DataModel::Objects::CAction {
   class CChoose : public Core::ICommand {
    public:
     CChoose(CDirectoryMenuBuilder& builder, int index) : m_builder(builder), m_index(index) {}
-    void Execute() override { m_builder.SelectEntry(m_index); }
+    void Execute() override {
+      ++m_builder.m_choosing;
+      m_builder.m_scansSinceChoice = 0;
+      m_builder.SelectEntry(m_index);
+      --m_builder.m_choosing;
+    }
 
    private:
     CDirectoryMenuBuilder& m_builder;
@@ -112,11 +118,14 @@ void CDirectoryMenuBuilder::SetSelectionParam(DataModel::Objects::CCaptureParam*
 }
 
 void CDirectoryMenuBuilder::Disconnect() {
+  // The menu's owner only detaches it when the skin closes, so it is still
+  // here: it lets go of the entries before they can go.
+  if (m_menu)
+    m_menu->RemoveAllItems(true);
   SetFilePathString(nullptr);
   SetSelectionParam(nullptr);
   m_fileName = nullptr;
   m_rootPathIndex = nullptr;
-  // The menu may be gone already: its owner disconnects first.
   m_menu = nullptr;
   m_entries.clear();
   m_selected = -1;
@@ -125,8 +134,10 @@ void CDirectoryMenuBuilder::Disconnect() {
 int CDirectoryMenuBuilder::PreferredRoot() const { return m_rootPathIndex ? IndexOf(m_rootPathIndex) : -1; }
 
 void CDirectoryMenuBuilder::Refresh() {
-  if (!m_menu)
+  // A rescan asked for by the rescan's own writes: the menu is fresh.
+  if (!m_menu || m_refreshing)
     return;
+  m_refreshing = true;
   std::string kept;
   if (IsValid(m_selected))
     kept = m_entries[static_cast<size_t>(m_selected)].path;
@@ -145,6 +156,16 @@ void CDirectoryMenuBuilder::Refresh() {
       listings.push_back(std::move(listing));
   }
   m_menu->RemoveAllItems(true);
+  // Right after a choice the scan may be the choice's own consequence: the
+  // chosen entry's action may still run and its submenu still report it,
+  // so what the scan replaces is kept for two scans. Otherwise it goes.
+  if (m_scansSinceChoice < kRetiredScans)
+    m_retired.push_back(std::move(m_current));
+  m_current = CGeneration();
+  if (m_scansSinceChoice <= kRetiredScans)
+    ++m_scansSinceChoice;
+  if (m_scansSinceChoice > kRetiredScans && m_choosing == 0)
+    m_retired.clear();
   m_entries.clear();
   for (const CFolderListing& listing : listings) BuildFolder(listing, *m_menu);
 
@@ -164,6 +185,7 @@ void CDirectoryMenuBuilder::Refresh() {
     m_selected = found;
     SetChecked(found, true);
   }
+  m_refreshing = false;
 }
 
 bool CDirectoryMenuBuilder::ReadFolder(const std::string& folder, int depth, std::set<CFolderId>& visited,
@@ -194,9 +216,10 @@ void CDirectoryMenuBuilder::BuildFolder(const CFolderListing& listing, GUI::IMen
   // Sub-folders first, each a submenu, then the files, both in the
   // folder's own order.
   for (const CFolderListing& sub : listing.folders) {
-    auto* subMenu = new GUI::CMenu(sub.name.c_str());
-    menu.AddSubMenu(subMenu, 1);
-    BuildFolder(sub, *subMenu);
+    m_current.menus.push_back(std::make_unique<GUI::CMenu>(sub.name.c_str()));
+    GUI::CMenu& subMenu = *m_current.menus.back();
+    menu.AddSubMenu(&subMenu, 0);
+    BuildFolder(sub, subMenu);
   }
   // Every file of the folder lies under the same root: the folder's place
   // under the roots, found once, serves them all.
@@ -220,9 +243,10 @@ void CDirectoryMenuBuilder::AddFileEntry(const std::string& keptFolder, int root
   entry.rootIndex = rootIndex;
   entry.name = std::move(name);
   entry.menu = &menu;
-  auto* action = new CEntryAction(*this, static_cast<int>(m_entries.size()));
-  action->GetInfo().SetName(entry.name.c_str());
-  entry.itemIndex = menu.AddActionItem(action, 1, nullptr);
+  m_current.actions.push_back(std::make_unique<CEntryAction>(*this, static_cast<int>(m_entries.size())));
+  CEntryAction& action = *m_current.actions.back();
+  action.GetInfo().SetName(entry.name.c_str());
+  entry.itemIndex = menu.AddActionItem(&action, 0, nullptr);
   m_entries.push_back(std::move(entry));
 }
 

@@ -22,6 +22,7 @@
 #include "Vexlo/DataModel/Objects/CaptureParam.h"
 
 namespace Vexlo::GUI {
+class CMenu;
 class IMenu;
 }  // namespace Vexlo::GUI
 
@@ -123,6 +124,24 @@ class CDirectoryMenuBuilder : public Core::IDisconnect {
   int m_selected = -1;
   // Set while the builder writes the bound objects itself.
   bool m_writing = false;
+
+  // What one scan made: its sub-folders' menus and its entries' actions.
+  // The menu shows them without owning them: a choice may make the skin
+  // rescan while the chosen entry's action still runs, or while its
+  // submenu still reports the choice, so after a choice a scan's objects
+  // outlive the scans after it (two of them).
+  struct CGeneration {
+    std::vector<std::unique_ptr<GUI::CMenu>> menus;
+    std::vector<std::unique_ptr<CEntryAction>> actions;
+  };
+  static constexpr size_t kRetiredScans = 2;
+  CGeneration m_current;
+  std::vector<CGeneration> m_retired;
+  // Entry actions running now: while one runs no retired scan goes.
+  int m_choosing = 0;
+  // Scans since an entry was last chosen (counted up to one past the kept).
+  size_t m_scansSinceChoice = kRetiredScans + 1;
+  bool m_refreshing = false;
 };
 
 }  // namespace Vexlo::AppEngine

@@ -98,6 +98,8 @@ class CSkinModelFactory {
   // The factory's defines (the parser's at construction and "_PARAM_MAX_")
   // as variables of the parser, before every pass.
   void ApplyDefines();
+  // The define set itself: a value set here is a variable of every later pass.
+  Containers::INamedAttributes& GetDefines() { return m_defines; }
   void SetTargetModel(ISkinModel* model);
 
   // The factory is given the factory's log first; a null, empty or taken

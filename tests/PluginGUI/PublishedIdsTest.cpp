@@ -2,6 +2,7 @@
 // refers to, and only what its connections allow.
 
 #include "PluginGUI/SkinGUITestSupport.h"
+#include "Vexlo/AppEngine/CustomAction.h"
 #include "Vexlo/AppEngine/SkinModelKinds.h"
 #include "Vexlo/Audio/Plugin/MIDIController.h"
 #include "Vexlo/Runtime/TypeInfo.h"
@@ -103,6 +104,49 @@ TEST(PublishedIds, ControlSetupActionsAndThePresetObjects) {
   EXPECT_EQ(rig.gui.GetControlSetupActionCount(), 2u);
   EXPECT_NE(rig.Published("Show_dsp.input39_ControlSetup"), nullptr);
   EXPECT_NE(rig.Published("current_preset.name"), nullptr);
+}
+
+// Counts the actions it makes; they run nothing.
+class CProbeActions : public AppEngine::CBaseCustomActionFactory {
+ public:
+  class CProbe : public AppEngine::CBaseCustomAction {
+   public:
+    bool Attach(AppEngine::IAppModelConnect&) override { return true; }
+    void Detach() override {}
+    void Execute() override {}
+  };
+  AppEngine::ICustomAction* CreateAction(const Containers::IConstNamedAttributes&) const override {
+    ++made;
+    return new CProbe();
+  }
+  mutable int made = 0;
+};
+
+// What the owner adds for every later skin: its defines, its custom
+// action types.
+TEST(PublishedIds, DefinesAndCustomActionsReachEveryLoad) {
+  CScriptedUser user;
+  CGUIRig rig;
+  CProbeActions probes;
+  ASSERT_TRUE(rig.gui.RegisterCustomAction("probe", &probes, false));
+  EXPECT_FALSE(rig.gui.RegisterCustomAction("probe", &probes, false));
+  rig.gui.SetSkinDefine("PANEL_COLOR", kGreen);
+  rig.gui.SetSkinDefine("PANEL_COLOR", kRed);
+  rig.Write("data/Skins/default.xml", "<SKIN background_color=\"$PANEL_COLOR$\" width=\"120\" height=\"80\">"
+                                      "<MODEL><ACTION type=\"probe\" id=\"probed\"/></MODEL>"
+                                      "<INVISIBLE_ACTION_BUTTON action_id=\"probed\" width=\"10\" height=\"10\"/>"
+                                      "</SKIN>");
+  rig.Connect();
+  ASSERT_TRUE(rig.Open());
+  EXPECT_TRUE(rig.Shows(kRed, 60, 40));
+  EXPECT_NE(rig.Published("probed"), nullptr);
+  const int made = probes.made;
+  EXPECT_GE(made, 1);
+  ASSERT_TRUE(rig.gui.ApplySkin());
+  EXPECT_GT(probes.made, made);
+  EXPECT_TRUE(rig.Shows(kRed, 60, 40));
+  rig.gui.Close();
+  rig.gui.GetSkinWidget().Destroy();
 }
 
 }  // namespace

@@ -274,9 +274,12 @@ TEST(VSTProcessorTest, BypassDelaysTheInputByTheReportedLatency)
 
 // The plug-in's latency grows from 64 to 2000 while bypassed blocks run:
 // the audio thread allocates nothing, and the bypassed output is the input
-// delayed by the new latency soon after.
+// delayed by the new latency soon after; also when the blocks come after a
+// spell without any, in which the growth timer pauses.
 TEST(VSTProcessorTest, BypassFollowsALatencyThatGrowsWhileBlocksRun)
 {
+    for (const bool quietFirst : {false, true}) {
+    SCOPED_TRACE(quietFirst ? "after a quiet spell" : "at once");
     auto adapter = LoadWithLatency64();
     ASSERT_TRUE(adapter);
     TestPluginControl& plugin = ControlOf(*adapter);
@@ -295,6 +298,8 @@ TEST(VSTProcessorTest, BypassFollowsALatencyThatGrowsWhileBlocksRun)
         EXPECT_EQ(audio.Allocations() + audio.Deallocations(), 0);
     };
     run();
+    if (quietFirst)
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     plugin.latency = kGrown;
     run();  // the plug-in reports its new latency from this block on
     ASSERT_EQ(processor.GetLatency(), kGrown);
@@ -315,6 +320,7 @@ TEST(VSTProcessorTest, BypassFollowsALatencyThatGrowsWhileBlocksRun)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(isAligned);
+    }
 }
 
 TEST(VSTProcessorTest, APluginThatBypassesItselfIsToldAndKeepsProcessing)

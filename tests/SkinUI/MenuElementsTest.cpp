@@ -169,3 +169,25 @@ TEST(MenuElements, ClosingASkinLeavesEveryListenerOfASubmenuFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A choice in a sub-folder's submenu whose reactions rescan the menu: once
+// while the chosen entry's action writes the path, once while the submenu
+// reports the choice.
+TEST(MenuElements, AChoiceThatRescansItsOwnMenuLeavesNothingDangling) {
+  CLoadedSkin skin(120, 80);
+  MakeFile(skin.folder, "A/loops/break.wav");
+  CMenuResponder responder;
+  ASSERT_TRUE(skin.LoadText(Skin("", "<MODEL>" + Trigger("f.Popup") + R"(
+      <STRING id="path" default=""/><ACTION_TRIGGER action_id="f.Refresh" event_id="f.item_selected"/>
+      <ACTION_TRIGGER action_id="f.Refresh" event_id="path.value_changed"/></MODEL>
+      <FILE_SELECT_MENU id="f" file_path_string_id="path" directories=")" + skin.folder / "A" + R"("/>)")));
+  responder.choose = {0, 0};
+  Popup(skin, "f.Popup");
+  Popup(skin, "f.Popup");
+  ASSERT_EQ(responder.shown.size(), 2u);
+  EXPECT_EQ(responder.shown[1], "loops[*break]");
+}
+
+}  // namespace

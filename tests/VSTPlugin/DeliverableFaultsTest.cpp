@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -57,7 +56,6 @@ class CTestPluginModule {
     if (configure_ != nullptr) configure_(nullptr);
   }
   bool IsLoaded() const { return faults_ != nullptr && configure_ != nullptr; }
-  void SetFaults(const TestPlugin::TestPluginFaults& faults) { faults_(&faults); }
   void SetLatency(int32_t latency) {
     TestPlugin::TestPluginFaults faults;
     faults.reportedLatency = latency;

@@ -11,8 +11,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "VSTPlugin/TestHost.h"
+#include "tools/VSTRender/RenderChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -160,27 +162,36 @@ double ProcessCPUMilliseconds() {
 
 // A loaded instance that processes nothing, its editor closed, costs the
 // host's process next to no CPU time: its threads sleep, where they used to
-// wake every 50 ms.
+// wake every 50 ms, and so do the hosted plug-ins' timers.
 TEST(VSTModuleTest, AnIdleInstanceSleeps) {
-  void* module = dlopen(VEXLO_SYNTH_MODULE, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(module, nullptr) << dlerror();
-  CTestHost host;
-  auto entry = reinterpret_cast<VST2::EntryFunction>(dlsym(module, "VSTPluginMain"));
-  ASSERT_NE(entry, nullptr);
-  VST2::AEffect* effect = entry(&CTestHost::Callback);
-  ASSERT_NE(effect, nullptr);
-  Start(effect, 48000.0f, 256);
-  CHostBuffers buffers(effect, 256);
-  for (int block = 0; block < 16; ++block) buffers.Process(effect, 256);
-  // The idle timer takes over 1.5 s after the last block.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  const double before = ProcessCPUMilliseconds();
-  std::this_thread::sleep_for(std::chrono::seconds(5));
-  EXPECT_LT(ProcessCPUMilliseconds() - before, 10.0);
-  // Blocks after the sleep still run.
-  buffers.Process(effect, 256);
-  Close(effect);
-  EXPECT_EQ(dlclose(module), 0);
+  for (const int reverbs : {0, 8}) {
+    SCOPED_TRACE(reverbs);
+    void* module = dlopen(VEXLO_SYNTH_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    CTestHost host;
+    auto entry = reinterpret_cast<VST2::EntryFunction>(dlsym(module, "VSTPluginMain"));
+    ASSERT_NE(entry, nullptr);
+    VST2::AEffect* effect = entry(&CTestHost::Callback);
+    ASSERT_NE(effect, nullptr);
+    std::vector<VSTRender::SlotPlugin> slots;
+    for (int s = 0; s < reverbs; ++s) slots.push_back({s, "/usr/lib/vst/MaFreeverb-vst.so"});
+    if (!slots.empty()) {
+      std::string chunk = VSTRender::MakeChunk(effect, slots);
+      ASSERT_EQ(Dispatch(effect, VST2::effSetChunk, 0, static_cast<intptr_t>(chunk.size()), chunk.data()), 1);
+    }
+    Start(effect, 48000.0f, 256);
+    CHostBuffers buffers(effect, 256);
+    for (int block = 0; block < 16; ++block) buffers.Process(effect, 256);
+    // The idle timer takes over 1.5 s after the last block.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const double before = ProcessCPUMilliseconds();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    EXPECT_LT(ProcessCPUMilliseconds() - before, 10.0);
+    // Blocks after the sleep still run.
+    buffers.Process(effect, 256);
+    Close(effect);
+    EXPECT_EQ(dlclose(module), 0);
+  }
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ CVSTAudioProcessor::CVSTAudioProcessor(AEffect* effect, HostCallbackFunction hos
     ownBypass_ = Dispatch(effect_, effCanDo, 0, 0, const_cast<char*>("bypass")) == 1;
     wantsTimeInfo_ = Dispatch(effect_, effCanDo, 0, 0, const_cast<char*>("receiveTimeInfo")) == 1;
     growthCommand_ = std::make_unique<Core::TCommand<CVSTAudioProcessor>>(this, &CVSTAudioProcessor::OnGrowthTimer);
-    loop_.Acquire()->AddTimer(kGrowthPeriodMs, growthCommand_.get());
+    growthLoop_ = loop_.Acquire();
+    growthLoop_->AddTimer(kGrowthPeriodMs, growthCommand_.get());
 }
 
 CVSTAudioProcessor::~CVSTAudioProcessor()
@@ -71,10 +72,28 @@ CVSTAudioProcessor::~CVSTAudioProcessor()
 
 void CVSTAudioProcessor::OnGrowthTimer()
 {
-    // A line asked to grow while blocks ran gets its ring here; nothing
-    // happens when none was asked for.
-    Core::CAutoLock growth(growthLock_);
-    bypassDelay_.PrepareGrowth(DSP::kGrowthBytesPerCall);
+    const uint32_t seen = growthLoop_->ResumeCount();
+    bool waiting = false;
+    {
+        // A line asked to grow while blocks ran gets its ring here; nothing
+        // happens when none was asked for.
+        Core::CAutoLock growth(growthLock_);
+        waiting = bypassDelay_.PrepareGrowth(DSP::kGrowthBytesPerCall);
+    }
+    // Only blocks ask for rings and give them back.
+    if (ranBlock_.exchange(false) || waiting)
+        return;
+    // A block that starts meanwhile either sees the flag and resumes, or is
+    // seen here.
+    growthPaused_.store(true);
+    if (ranBlock_.load() || !growthLoop_->PauseTimer(growthCommand_.get(), seen))
+        growthPaused_.store(false);
+}
+
+void CVSTAudioProcessor::ResumeGrowthTimer()
+{
+    if (growthPaused_.load() && growthPaused_.exchange(false))
+        growthLoop_->ResumeTimers();
 }
 
 void CVSTAudioProcessor::BuildProcessInfo()

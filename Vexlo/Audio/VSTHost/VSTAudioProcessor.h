@@ -79,6 +79,7 @@ private:
     void PrepareOutputs(const DSP::CProcessContext& context, int start, int frames);
     void CopyBackOutputs(const DSP::CProcessContext& context, int start, int frames);
     void OnGrowthTimer();
+    void ResumeGrowthTimer();
 
     CVSTHostParamsAdapter params_;
     AEffect* effect_;
@@ -105,7 +106,13 @@ private:
     Platform::VST2::VstTimeInfo timeInfo_{};
 
     System::CMessageLoopThreadInstance loop_;
+    System::CMessageLoopThread* growthLoop_ = nullptr;
     std::unique_ptr<Core::TCommand<CVSTAudioProcessor>> growthCommand_;
+    // The growth timer pauses after a tick that saw no block since the one
+    // before and left nothing waiting, so that the process-wide loop sleeps
+    // while the host processes nothing; the next block resumes it.
+    std::atomic<bool> ranBlock_{false};
+    std::atomic<bool> growthPaused_{false};
     // Sizing the delay line (Setup) and growing it (the timer) are both the
     // set-up side: one at a time.
     System::CCriticalSection growthLock_;

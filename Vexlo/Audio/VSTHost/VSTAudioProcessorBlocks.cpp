@@ -60,6 +60,7 @@ void CVSTAudioProcessor::Process(const DSP::CProcessContext& context)
         SilenceOutputs(context, 0);
         return;
     }
+    ranBlock_.store(true);
     if (wantsTimeInfo_)
         FillTimeInfo(timeInfo_, context.transportInfo, sampleRate_);
     midiOutput_.BeginBlock(context.midiOutput);
@@ -73,6 +74,9 @@ void CVSTAudioProcessor::Process(const DSP::CProcessContext& context)
         ProcessCalls(context);
     }
     midiOutput_.EndBlock();
+    // Lock-free; calls the kernel, to wake the loop, only in the first block
+    // after a quiet spell.
+    ResumeGrowthTimer();
 }
 
 void CVSTAudioProcessor::ProcessThroughDelay(const DSP::CProcessContext& context)

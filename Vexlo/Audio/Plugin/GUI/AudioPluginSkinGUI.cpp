@@ -4,6 +4,8 @@
 
 #include "Vexlo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 
+#include "Vexlo/AppEngine/CustomAction.h"
+#include "Vexlo/AppEngine/SkinModelFactory.h"
 #include "Vexlo/Audio/Plugin/AudioPluginDataPath.h"
 #include "Vexlo/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Vexlo/Audio/Plugin/AudioPluginModel.h"
@@ -277,6 +279,17 @@ void CAudioPluginSkinGUI::SetInputMIDIDefaultOff() {
 
 void CAudioPluginSkinGUI::SetOutputMIDIDefaultOff() {
   if (Core::TIValue<bool>* flag = connections_.GetMIDIOutputUsesDefaults()) flag->SetValue(false);
+}
+
+bool CAudioPluginSkinGUI::RegisterCustomAction(const char* typeName, AppEngine::ICustomActionFactory* factory,
+                                               bool owned) {
+  return skin_.GetFactory().GetElementsHandler().GetModelFactory().RegisterCustomActionFactory(typeName, factory,
+                                                                                               owned);
+}
+
+bool CAudioPluginSkinGUI::AddCustomWidgetFactory(const char* name, AppEngine::ICustomWidgetFactory* factory,
+                                                 bool owned) {
+  return skin_.GetFactory().AddCustomWidgetFactory(name, factory, owned);
 }
 
 void CAudioPluginSkinGUI::SetSkinDefine(const char* name, const char* value) {

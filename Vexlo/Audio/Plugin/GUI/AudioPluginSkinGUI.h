@@ -36,6 +36,11 @@ namespace Vexlo::GUI {
 class IMenu;
 }
 
+namespace Vexlo::AppEngine {
+class ICustomActionFactory;
+class ICustomWidgetFactory;
+}  // namespace Vexlo::AppEngine
+
 namespace Vexlo::Audio::Plugin {
 
 class CConstMIDICCMessageTimerProxy;
@@ -63,6 +68,10 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   void SuspendModel() override;
   void ResumeModel() override;
 
+  // A custom action type of the skins' MODEL sections (an ACTION whose
+  // "type" names it) and a custom widget type; false when the name is taken.
+  bool RegisterCustomAction(const char* typeName, AppEngine::ICustomActionFactory* factory, bool owned);
+  bool AddCustomWidgetFactory(const char* name, AppEngine::ICustomWidgetFactory* factory, bool owned);
   // Defined in every later skin load; a name given again takes the new text.
   void SetSkinDefine(const char* name, const char* value);
   // Chooses the preset's own skin without loading it (a generic editor).

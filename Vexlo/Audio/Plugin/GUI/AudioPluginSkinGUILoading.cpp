@@ -107,15 +107,14 @@ bool CAudioPluginSkinGUI::ChooseSkinFile() {
 }
 
 void CAudioPluginSkinGUI::DefineSkinConstants() {
-  Containers::CNamedAttributes constants;
-  DefinePluginConstants(connections_, constants);
-  AppEngine::CSkinParser& parser = skin_.GetParser();
-  for (const Containers::CNamedAttributes* set : {&constants, &skinDefines_}) {
-    Containers::IConstValueIterator<const char*>* names = set->CreateNamesIterator();
-    for (names->First(); !names->IsDone(); names->Next())
-      parser.SetVariable(names->GetValue(), set->GetValue(names->GetValue()));
-    delete names;
-  }
+  // The model factory's define set is applied to the parser before each pass,
+  // so the constants hold in the pre-parse and the main pass alike.
+  Containers::INamedAttributes& defines = skin_.GetFactory().GetElementsHandler().GetModelFactory().GetDefines();
+  DefinePluginConstants(connections_, defines);
+  Containers::IConstValueIterator<const char*>* names = skinDefines_.CreateNamesIterator();
+  for (names->First(); !names->IsDone(); names->Next())
+    defines.SetValue(names->GetValue(), skinDefines_.GetValue(names->GetValue()));
+  delete names;
 }
 
 void CAudioPluginSkinGUI::PublishControlSetupActions(const AppEngine::ISkinModelExposure& refers,
