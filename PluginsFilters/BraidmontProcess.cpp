@@ -298,6 +298,8 @@ void CBraidmont::GrowStreams(int samples)
 
 void CBraidmont::DoProcess(const DSP::CProcessContext& context)
 {
+    // Values held back while the release thread left the ring full.
+    retired_.RetryHeldBack();
     if (context.inputs == nullptr || context.outputs == nullptr)
         return;
     // The host's sets follow the I/O configuration, which may be wider than

@@ -339,7 +339,11 @@ void CAudioPluginInternalsBase::OnIdleTimer() {
     if (filter_ != nullptr) bypassManager_.PrepareGrowth();
     // The filter's own share of that work (a grid's alignment delays, the
     // hosted plug-ins its blocks let go of).
-    if (auto* housekeeping = dynamic_cast<DSP::IFilterHousekeeping*>(filter_)) housekeeping->DoHousekeeping();
+    if (auto* housekeeping = dynamic_cast<DSP::IFilterHousekeeping*>(filter_)) {
+      housekeeping->DoHousekeeping();
+      // Else on the main thread (OnMainThreadService).
+      if (!options_.releaseCustomPropertiesOnGUIThread) housekeeping->ReleaseRetired();
+    }
   }
   if (updateCommand_.load() == nullptr || loadingState_.load()) return;
   if (!processingSetUp_.load()) {
