@@ -161,7 +161,7 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   void OnRootCreated(GUI::CWidget& root) override;
 
  private:
-  class CControlSetupCommand;
+  class CMIDIAutomSetupCommand;
 
   bool IsOnGUIThread();
   bool HasSkinView() const { return skin_.IsCreated(); }
@@ -176,6 +176,8 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   Core::CCharString GetFactoryDefaultSkinFile() const;
   bool CanChangeGlobalSkin() const { return !useDefault_; }
   void ShowLastPresetSettings() { ShowPresetSettings(-1); }
+  void ShowInputSettings() { ShowPresetSettings(1); }
+  void ShowOutputSettings() { ShowPresetSettings(2); }
   void RecordSkinChange();
 
   // The state.
@@ -238,6 +240,8 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   Core::TCommand<CAudioPluginSkinGUI> wakeUpCommand_{this, &CAudioPluginSkinGUI::WakeUp};
   Core::TCommand<CAudioPluginSkinGUI> inputDefaultOff_{this, &CAudioPluginSkinGUI::SetInputMIDIDefaultOff};
   Core::TCommand<CAudioPluginSkinGUI> outputDefaultOff_{this, &CAudioPluginSkinGUI::SetOutputMIDIDefaultOff};
+  Core::TCommand<CAudioPluginSkinGUI> inputSettingsCommand_{this, &CAudioPluginSkinGUI::ShowInputSettings};
+  Core::TCommand<CAudioPluginSkinGUI> outputSettingsCommand_{this, &CAudioPluginSkinGUI::ShowOutputSettings};
 
   AppEngine::CGUISkinWidget skin_;
   CGUIConnections connections_;
