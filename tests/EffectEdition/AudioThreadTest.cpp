@@ -260,9 +260,11 @@ TEST_F(HostAudioThreadTest, AHostedVST2PluginGetsOnlyBlockCallsOnTheAudioThreadA
     if (call.opcode == Platform::VST2::effClose) ADD_FAILURE() << "closed on the audio thread";
   }
   EXPECT_GE(onAudio, 300);
-  for (int i = loggedBefore; i < counters->Logged(); ++i)
-    if (counters->log[i].kind == TestPlugin::CallKind::Dispatch && counters->log[i].opcode == Platform::VST2::effClose)
+  for (int i = loggedBefore; i < counters->Logged(); ++i) {
+    if (counters->log[i].kind == TestPlugin::CallKind::Dispatch && counters->log[i].opcode == Platform::VST2::effClose) {
       EXPECT_EQ(counters->log[i].thread, std::this_thread::get_id());
+    }
+  }
 }
 
 }  // namespace
