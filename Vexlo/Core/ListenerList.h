@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 namespace Vexlo::Core::Detail {
 
 // The listener list behind the event providers: listeners run in the order
@@ -24,28 +26,34 @@ public:
   // A node added during a notification is reached by that notification when
   // the pass has not yet passed the end of the list.
   void Add(L* listener) {
-    Node* node = new Node{listener, false, m_last, nullptr};
+    Node* node = new Node{listener, false, m_last, nullptr, nullptr, nullptr};
     if (m_last != nullptr)
       m_last->next = node;
     else
       m_first = node;
     m_last = node;
+    Chain& chain = m_byListener[listener];
+    node->prevSame = chain.last;
+    (chain.last != nullptr ? chain.last->nextSame : chain.first) = node;
+    chain.last = node;
   }
 
+  // Nodes are only ever appended, so a listener's chain keeps list order and
+  // its head is the listener's first node.
   void RemoveFirst(L* listener) {
-    for (Node* node = m_first; node != nullptr; node = node->next)
-      if (node->listener == listener) {
-        Unlink(node);
-        return;
-      }
+    auto found = m_byListener.find(listener);
+    if (found != m_byListener.end())
+      Unlink(found->second.first);
   }
 
   void RemoveAll(L* listener) {
-    Node* node = m_first;
-    while (node != nullptr) {
-      Node* next = node->next;
-      if (node->listener == listener)
-        Unlink(node);
+    auto found = m_byListener.find(listener);
+    if (found == m_byListener.end())
+      return;
+    // Unlinking the last node erases the chain, so stop on it.
+    for (Node* node = found->second.first; node != nullptr;) {
+      Node* next = node->nextSame;
+      Unlink(node);
       node = next;
     }
   }
@@ -79,6 +87,15 @@ private:
     bool inCall;
     Node* prev;
     Node* next;
+    // The listener's other nodes, so that removal needs no scan of the list:
+    // a widget set moves thousands of listeners off one shared provider.
+    Node* prevSame;
+    Node* nextSame;
+  };
+
+  struct Chain {
+    Node* first = nullptr;
+    Node* last = nullptr;
   };
 
   // One per running notification, on its stack. Every running pass, not only
@@ -97,11 +114,17 @@ private:
         pass->current = nullptr;
     (node->prev != nullptr ? node->prev->next : m_first) = node->next;
     (node->next != nullptr ? node->next->prev : m_last) = node->prev;
+    auto chain = m_byListener.find(node->listener);
+    (node->prevSame != nullptr ? node->prevSame->nextSame : chain->second.first) = node->nextSame;
+    (node->nextSame != nullptr ? node->nextSame->prevSame : chain->second.last) = node->prevSame;
+    if (chain->second.first == nullptr)
+      m_byListener.erase(chain);
     delete node;
   }
 
   Node* m_first = nullptr;
   Node* m_last = nullptr;
+  std::unordered_map<L*, Chain> m_byListener;
   Node* m_cursor = nullptr;
   Pass* m_innermost = nullptr;
 };
