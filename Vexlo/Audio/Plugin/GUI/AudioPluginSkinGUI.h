@@ -147,7 +147,11 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
  private:
   class CControlSetupCommand;
 
+  // The custom action type of a skin's grid slots.
+  static constexpr const char* kSlotActionType = "load_plugin_action";
+
   bool IsOnGUIThread();
+  void RegisterSlotActions();
   bool HasSkinView() const { return skin_.IsCreated(); }
   void DestroySkin();
   void ClearControlSetupActions();
