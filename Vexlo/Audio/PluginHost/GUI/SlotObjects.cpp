@@ -1,5 +1,6 @@
 #include "Vexlo/Audio/PluginHost/GUI/SlotObjects.h"
 
+#include "Vexlo/Audio/Plugin/PluginServices.h"
 #include "Vexlo/Audio/PluginHost/AudioPluginPropertyValue.h"
 
 namespace Vexlo::Audio::PluginHost {
@@ -21,6 +22,11 @@ DSP::CAudioInitSettings GetAudioInitInfo(const CSlotObjects& objects) {
   info.inputBuses = Truncated(objects.inputBusses, 0);
   info.outputBuses = Truncated(objects.outputBusses, 0);
   return info;
+}
+
+void PrepareSlotValue(const CSlotObjects& objects, DataModel::Objects::IDynamicPropertyValue& value) {
+  const DSP::CAudioInitSettings init = GetAudioInitInfo(objects);
+  Plugin::RegisterPluginServices(value, objects.pluginProperty->GetInfo(), objects.namedObjects, &init);
 }
 
 const IAudioPluginPropertyValue* SlotPluginValue(const CSlotObjects& objects) {

@@ -79,6 +79,10 @@ class ISlotActionHooks {
 // is, the other counts truncated, the defaults for absent parameters.
 DSP::CAudioInitSettings GetAudioInitInfo(const CSlotObjects& objects);
 
+// Gives a new value of the slot's property its services: the property's
+// description, the plug-in model's named objects and the audio set-up.
+void PrepareSlotValue(const CSlotObjects& objects, DataModel::Objects::IDynamicPropertyValue& value);
+
 // The slot's hosted plug-in value, or null when the slot holds none.
 const class IAudioPluginPropertyValue* SlotPluginValue(const CSlotObjects& objects);
 

@@ -61,10 +61,7 @@ CSlotPluginCommands::CSlotPluginCommands(const CSlotObjects& objects, ISlotActio
                                          System::IClipboard* clipboard)
     : objects_(objects), hooks_(hooks), clipboard_(clipboard != nullptr ? clipboard : &System::CClipboard::GetInstance()) {}
 
-void CSlotPluginCommands::Prepare(IDynamicPropertyValue& value) const {
-  const DSP::CAudioInitSettings init = GetAudioInitInfo(objects_);
-  Plugin::RegisterPluginServices(value, objects_.pluginProperty->GetInfo(), objects_.namedObjects, &init);
-}
+void CSlotPluginCommands::Prepare(IDynamicPropertyValue& value) const { PrepareSlotValue(objects_, value); }
 
 void CSlotPluginCommands::SetSlotValue(const IDynamicPropertyValue& value) {
   objects_.pluginProperty->BeginCapture();
