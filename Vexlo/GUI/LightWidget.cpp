@@ -68,6 +68,7 @@ void CLightWidget::UnlinkDestroyedChild(ILightWidget* child, const C2DRectangle&
     return;
   ChildRecord* record = *it;
   record->Set(child, 0);
+  m_childIndex.erase(child);
   m_children.erase(it);
   delete record;
   InvalidateRect(area);
@@ -284,9 +285,7 @@ void CLightWidget::InvalidateRect(const C2DRectangle& rectangle) {
     const ILightWidget* self = this;
     if (auto* lightParent = dynamic_cast<CLightWidget*>(m_parent)) {
       // The list itself, without an iterator object on the way.
-      auto it = lightParent->m_children.begin();
-      while (it != lightParent->m_children.end() && (*it)->Get() != self)
-        ++it;
+      auto it = lightParent->FindChild(self);
       if (it != lightParent->m_children.end())
         for (++it; it != lightParent->m_children.end() && !IsEmpty(inParent); ++it)
           ExcludeSibling(inParent, *(*it)->Get(), AreaOf(**it), parentArea);
@@ -355,11 +354,9 @@ void CLightWidget::SetParent(ILightWidget* parent, bool owned) {
   m_inputManager = nullptr;
 }
 
-CLightWidget::ChildList::iterator CLightWidget::FindChild(ILightWidget* child) {
-  for (auto it = m_children.begin(); it != m_children.end(); ++it)
-    if ((*it)->Get() == child)
-      return it;
-  return m_children.end();
+CLightWidget::ChildList::iterator CLightWidget::FindChild(const ILightWidget* child) {
+  auto found = m_childIndex.find(child);
+  return found != m_childIndex.end() ? found->second : m_children.end();
 }
 
 C2DRectangle CLightWidget::GetChildRectangle(ILightWidget& child) {
@@ -378,6 +375,7 @@ void CLightWidget::AddChild(ILightWidget* child, bool owned) {
     return;
   }
   m_children.push_back(new ChildRecord(child, owned ? 1 : 0));
+  m_childIndex.emplace(child, std::prev(m_children.end()));
   InvalidateRect(GetChildRectangle(*child));
 }
 
@@ -388,6 +386,7 @@ bool CLightWidget::RemoveChild(ILightWidget* child) {
   ChildRecord* record = *it;
   const bool owned = record->IsOwned();
   record->Set(child, 0);
+  m_childIndex.erase(child);
   m_children.erase(it);
   const C2DRectangle area = GetChildRectangle(*child);
   child->SetParent(nullptr, true);
@@ -404,6 +403,7 @@ void CLightWidget::RemoveAllChildren() {
     InvalidateRect(GetChildRectangle(*child));
     if (manager != nullptr)
       ForgetLightWidgetTree(*manager, *child);
+    m_childIndex.erase(child);
     m_children.pop_front();
     // A child that stays alive must not point to a parent that no longer
     // lists it (and may be about to go).

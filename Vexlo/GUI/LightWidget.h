@@ -8,6 +8,7 @@
 // top-left corner; its position is in its parent's space.
 
 #include <list>
+#include <unordered_map>
 
 #include "Vexlo/Containers/TwoWaysIterator.h"
 #include "Vexlo/Core/Ownership.h"
@@ -249,7 +250,7 @@ private:
     static ILightWidget& Convert(ChildRecord* record) { return *record->Get(); }
   };
 
-  ChildList::iterator FindChild(ILightWidget* child);
+  ChildList::iterator FindChild(const ILightWidget* child);
   // The child's rectangle in this widget's space; from the child's own
   // fields while its drawable is connected (kept up to date by its resize
   // command), through its interface otherwise.
@@ -264,6 +265,9 @@ private:
   void UnlinkDestroyedChild(ILightWidget* child, const Core::C2DRectangle& area);
 
   ChildList m_children;
+  // Where each child sits in m_children: a widget with hundreds of children
+  // finds one (to add, remove, raise or repaint it) without walking the list.
+  std::unordered_map<const ILightWidget*, ChildList::iterator> m_childIndex;
   bool m_visible = true;
   bool m_enabled = true;
   bool m_mouseInputEnabled = true;
