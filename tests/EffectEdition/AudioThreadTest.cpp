@@ -31,10 +31,8 @@
 // Last: its macros (None, IsUnmapped) clash with names above.
 #include <X11/Xlib.h>
 
-// Xlib and fontconfig keep caches for the process's life.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libX11.so\nleak:libfontconfig.so\n";
-}
+// The suppressions of the caches that Xlib and fontconfig keep for the
+// process's life come with the GUI test support linked in.
 
 namespace EffectEditionTesting {
 namespace {
@@ -262,9 +260,11 @@ TEST_F(HostAudioThreadTest, AHostedVST2PluginGetsOnlyBlockCallsOnTheAudioThreadA
     if (call.opcode == Platform::VST2::effClose) ADD_FAILURE() << "closed on the audio thread";
   }
   EXPECT_GE(onAudio, 300);
-  for (int i = loggedBefore; i < counters->Logged(); ++i)
-    if (counters->log[i].kind == TestPlugin::CallKind::Dispatch && counters->log[i].opcode == Platform::VST2::effClose)
+  for (int i = loggedBefore; i < counters->Logged(); ++i) {
+    if (counters->log[i].kind == TestPlugin::CallKind::Dispatch && counters->log[i].opcode == Platform::VST2::effClose) {
       EXPECT_EQ(counters->log[i].thread, std::this_thread::get_id());
+    }
+  }
 }
 
 }  // namespace

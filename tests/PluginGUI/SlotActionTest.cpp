@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "SlotActionTestSupport.h"
+#include "PluginGUI/SlotActionTestSupport.h"
 
 namespace {
 

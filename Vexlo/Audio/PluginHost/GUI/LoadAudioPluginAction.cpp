@@ -8,6 +8,9 @@
 #include <cstdlib>
 
 #include "Vexlo/AppEngine/CustomActionSupport.h"
+#include "Vexlo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+#include "Vexlo/Audio/Plugin/PluginEditor.h"
+#include "Vexlo/Audio/PluginHost/GUI/PluginEditorWindow.h"
 #include "Vexlo/Runtime/InterfaceIds.h"
 
 namespace Vexlo::Audio::PluginHost {
@@ -172,25 +175,41 @@ void CLoadAudioPluginAction::Listen() {
     pluginProperty_->GetValueChangedEvent().AddListener(&propertyCommand_);
     OnPluginPropertyChanged();
   }
+  if (mappingProperty_ != nullptr) {
+    mappingProperty_->GetValueChangedEvent().AddListener(&mappingCommand_);
+    RebuildMappedParameters();
+  }
   if (customNameString_ != nullptr) {
     customNameString_->GetValueChangedEvent().AddListener(&customNameCommand_);
     UpdateStatusText();
   }
+  if (alive_ != nullptr) alive_->GetValueChangedEvent().AddListener(&aliveCommand_);
   if (trackUndoParam_ != nullptr) trackUndoParam_->GetValueChangedEvent().AddListener(&trackUndoCommand_);
   if (bypassParam_ != nullptr) bypassParam_->GetValueChangedEvent().AddListener(&bypassCommand_);
+  if (showEditorParam_ != nullptr) showEditorParam_->GetValueChangedEvent().AddListener(&showEditorCommand_);
+  for (ParamW* position : {hPositionParam_, vPositionParam_})
+    if (position != nullptr) position->GetValueChangedEvent().AddListener(&positionCommand_);
+  if (widget_ != nullptr) widget_->GetMovedToWindowEvent().AddListener(&widgetMovedCommand_);
 }
 
 void CLoadAudioPluginAction::StopListening() {
   if (pluginProperty_ != nullptr) pluginProperty_->GetValueChangedEvent().RemoveListenerAll(&propertyCommand_);
+  if (mappingProperty_ != nullptr) mappingProperty_->GetValueChangedEvent().RemoveListenerAll(&mappingCommand_);
   if (customNameString_ != nullptr)
     customNameString_->GetValueChangedEvent().RemoveListenerAll(&customNameCommand_);
+  if (alive_ != nullptr) alive_->GetValueChangedEvent().RemoveListenerAll(&aliveCommand_);
   if (trackUndoParam_ != nullptr) trackUndoParam_->GetValueChangedEvent().RemoveListenerAll(&trackUndoCommand_);
   if (bypassParam_ != nullptr) bypassParam_->GetValueChangedEvent().RemoveListenerAll(&bypassCommand_);
+  if (showEditorParam_ != nullptr) showEditorParam_->GetValueChangedEvent().RemoveListenerAll(&showEditorCommand_);
+  for (ParamW* position : {hPositionParam_, vPositionParam_})
+    if (position != nullptr) position->GetValueChangedEvent().RemoveListenerAll(&positionCommand_);
+  if (widget_ != nullptr) widget_->GetMovedToWindowEvent().RemoveListenerAll(&widgetMovedCommand_);
 }
 
 void CLoadAudioPluginAction::Detach() {
   StopListening();
   widget_ = nullptr;
+  DeleteEditorWindow();
   pluginProperty_ = mappingProperty_ = routingProperty_ = nullptr;
   sampleRate_ = maxBlockSize_ = connectedInputs_ = connectedOutputs_ = inputBusses_ = outputBusses_ = alive_ =
       nullptr;
@@ -219,11 +238,29 @@ Plugin::IAudioPlugin* CLoadAudioPluginAction::GetLoadedPlugin() const {
 }
 
 void CLoadAudioPluginAction::OnPluginPropertyChanged() {
+  bool wasShown = false;
+  if (showEditorParam_ != nullptr)
+    wasShown = showEditorParam_->GetValue() != 0.0;
+  else
+    wasShown = editorWindow_ != nullptr && editorWindow_->IsCreated();
   const IAudioPluginPropertyValue* value = GetPluginValue();
   TPluginItem* holder = value != nullptr ? value->GetPluginItem() : nullptr;
   // The same plug-in set again: nothing changed.
   if (plugin_ != nullptr && holder == plugin_) return;
-  if (plugin_ != nullptr) ReleasePlugin();
+  if (plugin_ != nullptr) {
+    if (editorWindow_ != nullptr && holder == nullptr) {
+      // Emptied, or a plug-in that did not load: the window and its place
+      // go, and the editor is no longer shown.
+      DeleteEditorWindow();
+      for (ParamW* position : {hPositionParam_, vPositionParam_})
+        if (position != nullptr) AppEngine::SetAsGesture(*position, kNoPosition);
+      WriteShowEditor(0.0, true);
+    } else if (editorWindow_ != nullptr) {
+      // Replaced: the window stays where it is for the new plug-in.
+      editorWindow_->SetEditor(nullptr, nullptr, nullptr);
+    }
+    ReleasePlugin();
+  }
   if (holder != nullptr) {
     holder->AddRef();
     plugin_ = holder;
@@ -232,12 +269,27 @@ void CLoadAudioPluginAction::OnPluginPropertyChanged() {
     HookHostedParameters(true);
     if (errorParam_ != nullptr) errorParam_->SetValue(0.0);
     if (bypassParam_ != nullptr) bypassParam_->SetValue(plugin->GetProcessor().IsBypassed() ? 1.0 : 0.0);
+    if (learnMode_) StartLearning();
+    RebuildMappedParameters();
   } else if (pluginProperty_ != nullptr) {
     if (errorParam_ != nullptr) errorParam_->SetValue(value != nullptr ? 1.0 : 0.0);
     if (bypassParam_ != nullptr) bypassParam_->SetValue(0.0);
   }
   UpdateStatusText();
   if (loadedParam_ != nullptr) loadedParam_->SetValue(GetLoadedPlugin() != nullptr ? 1.0 : 0.0);
+  if (GetLoadedPlugin() != nullptr) {
+    if (wasShown && widget_ != nullptr)
+      OpenEditor(widget_);
+    else if (editorWindow_ != nullptr)
+      editorWindow_->Close();
+  }
+}
+
+std::string CLoadAudioPluginAction::WindowNamePrefix() const {
+  std::string prefix = attributes_.displayPrefix;
+  const char* custom = customNameString_ != nullptr ? customNameString_->GetValue() : nullptr;
+  if (custom != nullptr && *custom != '\0') prefix += std::string(custom) + " / ";
+  return prefix;
 }
 
 void CLoadAudioPluginAction::UpdateStatusText() {
@@ -246,6 +298,7 @@ void CLoadAudioPluginAction::UpdateStatusText() {
     const char* custom = customNameString_ != nullptr ? customNameString_->GetValue() : nullptr;
     const bool named = custom != nullptr && *custom != '\0';
     nameString_->SetValue(named ? custom : plugin->GetProductInfo().GetName());
+    if (editorWindow_ != nullptr) editorWindow_->SetPluginName(WindowNamePrefix().c_str());
   } else if (pluginProperty_ != nullptr) {
     nameString_->SetValue(GetPluginValue() != nullptr ? kPluginMissing : kNoPlugin);
   }
@@ -270,6 +323,11 @@ void CLoadAudioPluginAction::HookHostedParameters(bool hook) {
 }
 
 void CLoadAudioPluginAction::ReleasePlugin() {
+  // Learners of the old plug-in never map a parameter of the new one.
+  learnMode_ = false;
+  StopLearning();
+  ReleaseMappedParameters();
+  ReleaseGenericEditor();
   if (plugin_ != nullptr) {
     // Once unhooked no handler runs any more (the hosted events wait for a
     // notification under way), so the relay can be replaced.

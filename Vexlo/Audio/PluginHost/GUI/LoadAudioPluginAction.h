@@ -21,6 +21,13 @@
 #include "Vexlo/AppEngine/SkinModelKinds.h"
 #include "Vexlo/Audio/Plugin/IAudioPlugin.h"
 #include "Vexlo/Audio/PluginHost/AudioPluginPropertyValue.h"
+#include "Vexlo/Audio/PluginHost/GUI/SlotObjects.h"
+// X11's X.h defines IsUnmapped as a window state; the mapping table's row
+// has a member of that name.
+#ifdef IsUnmapped
+#undef IsUnmapped
+#endif
+#include "Vexlo/Audio/PluginHost/ParamsMappingTable.h"
 #include "Vexlo/Core/Capture.h"
 #include "Vexlo/Core/Command.h"
 
@@ -29,19 +36,24 @@ class IWidget;
 }
 
 namespace Vexlo::Audio::Plugin {
+class CAudioPluginSkinGUI;
+class CPluginEditor;
 class IAudioPluginModel;
+class IPluginEditor;
 }
 
 namespace Vexlo::Audio::PluginHost {
 
-class CParamsMappingTable;
+class CPluginEditorWindow;
 
-class CLoadAudioPluginAction : public AppEngine::ICustomAction {
+class CLoadAudioPluginAction : public AppEngine::ICustomAction, public ISlotActionHooks {
  public:
   using ParamR = AppEngine::ParamKind::R;
   using ParamW = AppEngine::ParamKind::W;
   using StringW = AppEngine::StringKind::W;
   using PropertyW = AppEngine::CustomPropertyKind::W;
+  // In a position parameter: no place stored.
+  static constexpr double kNoPosition = 9999999.0;
 
   // The attributes of the ACTION element, as written.
   struct CAttributes {
@@ -100,8 +112,58 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
   void OnPluginPropertyChanged();
   void UpdateStatusText();
 
+  // The editor window (the slot menu and the slot commands use these).
+  // Opens or closes the editor; with updateParameter the show-editor
+  // parameter follows.
+  void SetEditorVisible(bool show, bool updateParameter) override;
+  // Shows the slot's editor in its window, above the owner's window.
+  void OpenEditor(GUI::IWidget* owner);
+  // Places the window after the two position parameters (9999999 in
+  // either: centred).
+  void PositionEditor();
+  // The plug-in's own editor, else the generic skinned one (made once per
+  // plug-in), else null.
+  Plugin::IPluginEditor* GetGenericEditor(Plugin::IAudioPlugin& plugin);
+  CPluginEditorWindow* GetEditorWindow() const { return editorWindow_.get(); }
+
+  // Mapping hosted parameters onto the controls ("mapping_parameters_ids",
+  // row r of the mapping table driving control r).
+  // On a copy of the table, for this slot: -1 frees every row of the slot;
+  // an assigned parameter is unassigned; else it takes the first free row,
+  // the table growing only up to the number of controls (false when full).
+  bool AssignParameter(CParamsMappingTable& table, int param) override;
+  // One edit of the mapping property around AssignParameter.
+  bool ChangeParameterAssignment(int param);
+  // The menu's item of one parameter (-1: reset all): an error box when
+  // no row is left.
+  void ToggleParameterMapping(int param);
+  // Frees the slot's rows, then assigns parameters 0, 1, ... until the
+  // rows run out.
+  void MapAllParameters();
+  void ToggleLearnMode();
+  bool IsLearning() const { return learnMode_; }
+  void StartLearning();
+  void StopLearning();
+  // After every change of the mapping table or of the plug-in.
+  void RebuildMappedParameters();
+  void ReleaseMappedParameters();
+  int GetControlCount() const;
+
+  // What the slot's commands ask of the action.
+  bool IsPluginLoaded() const override { return GetLoadedPlugin() != nullptr; }
+  bool IsEditorWindowOpen() const override;
+  void RemoveAllAssignments() override;
+  GUI::IWidget* GetWidget() const { return widget_; }
+
  private:
   class CGUIRelay;
+  class CParameterListener;
+  class CParamLearner;
+  class CMappedParameter;
+
+  const CParamsMappingTable* GetMappingTable() const;
+  // Disconnects it at once; deleted once the posts queued for it have run.
+  void DeleteListener(CParameterListener* listener);
 
   template <class I>
   I* Find(AppEngine::IAppModelConnect& connect, const std::string& id, const char* kind);
@@ -113,6 +175,22 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
   void HookHostedParameters(bool hook);
   void RenewRelay();
   void RetireRelay();
+  void DeleteEditorWindow();
+  void ReleaseGenericEditor();
+  // Written by the action itself: no reaction of its own, one gesture,
+  // optionally inside one gesture of the whole skin.
+  void WriteShowEditor(double value, bool skinGesture);
+  bool IsAlive() const;
+  // The window title's first part: the display prefix, and the custom name
+  // with its separator when one is set.
+  std::string WindowNamePrefix() const;
+
+  // Editor handlers (GUI thread).
+  void OnShowEditorChanged();
+  void OnAliveChanged();
+  void OnEditorWindowMoved();
+  void OnEditorWindowClosed();
+  void OnWidgetMovedToWindow();
 
   // Handlers of the model objects (GUI thread).
   void OnTrackUndoChanged();
@@ -162,6 +240,17 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
   // One counted reference to the slot's plug-in holder while it is held.
   TPluginItem* plugin_ = nullptr;
 
+  std::unique_ptr<CPluginEditorWindow> editorWindow_;
+  std::unique_ptr<Plugin::CAudioPluginSkinGUI> genericGUI_;
+  std::unique_ptr<Plugin::CPluginEditor> genericEditor_;
+  bool reactToShowEditor_ = true;
+  bool learnMode_ = false;
+  std::vector<CParamLearner*> learners_;
+  std::vector<CMappedParameter*> mapped_;
+  // Set while the action writes the window's own place into the position
+  // parameters.
+  bool followPositions_ = true;
+
   std::atomic<bool> trackUndo_{true};
   // Hosted gestures under way.
   std::atomic<int> gestureCount_{0};
@@ -176,9 +265,16 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction {
   std::atomic<CGUIRelay*> relay_{nullptr};
 
   Core::TCommand<CLoadAudioPluginAction> propertyCommand_{this, &CLoadAudioPluginAction::OnPluginPropertyChanged};
+  Core::TCommand<CLoadAudioPluginAction> mappingCommand_{this, &CLoadAudioPluginAction::RebuildMappedParameters};
   Core::TCommand<CLoadAudioPluginAction> customNameCommand_{this, &CLoadAudioPluginAction::UpdateStatusText};
   Core::TCommand<CLoadAudioPluginAction> trackUndoCommand_{this, &CLoadAudioPluginAction::OnTrackUndoChanged};
   Core::TCommand<CLoadAudioPluginAction> bypassCommand_{this, &CLoadAudioPluginAction::OnBypassChanged};
+  Core::TCommand<CLoadAudioPluginAction> showEditorCommand_{this, &CLoadAudioPluginAction::OnShowEditorChanged};
+  Core::TCommand<CLoadAudioPluginAction> aliveCommand_{this, &CLoadAudioPluginAction::OnAliveChanged};
+  Core::TCommand<CLoadAudioPluginAction> positionCommand_{this, &CLoadAudioPluginAction::PositionEditor};
+  Core::TCommand<CLoadAudioPluginAction> windowMovedCommand_{this, &CLoadAudioPluginAction::OnEditorWindowMoved};
+  Core::TCommand<CLoadAudioPluginAction> windowClosedCommand_{this, &CLoadAudioPluginAction::OnEditorWindowClosed};
+  Core::TCommand<CLoadAudioPluginAction> widgetMovedCommand_{this, &CLoadAudioPluginAction::OnWidgetMovedToWindow};
   Core::TCommand<CLoadAudioPluginAction> paramBeginCommand_{this, &CLoadAudioPluginAction::OnParamCaptureBegin};
   Core::TCommand<CLoadAudioPluginAction> paramChangeCommand_{this, &CLoadAudioPluginAction::OnParamValueChanged};
   Core::TCommand<CLoadAudioPluginAction> paramEndCommand_{this, &CLoadAudioPluginAction::OnParamCaptureEnd};
