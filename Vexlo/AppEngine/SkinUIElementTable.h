@@ -134,5 +134,6 @@ void RegisterSkinUIParamButtonElements(CSkinUIElementTable& table);
 void RegisterSkinUIWindowElements(CSkinUIElementTable& table);
 void RegisterSkinUITableAndImageElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamMenuAndTextElements(CSkinUIElementTable& table);
+void RegisterSkinUISubSkinElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine
