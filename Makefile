@@ -79,10 +79,10 @@ test: asan
 tsan: bootstrap
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	      -DVEXLO_TSAN=ON -DVEXLO_BUILD_BENCHMARKS=OFF $(UNITY) -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
-	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core test_captureproxies test_testsupport test_pluginhost test_audiodsp test_appengine test_plugin test_gui test_skinui test_vstplugin test_slotgrid test_script
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_core test_captureproxies test_testsupport test_pluginhost test_audiodsp test_appengine test_plugin test_gui test_skinui test_vstplugin test_effectedition test_slotgrid test_script
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) \
-	      --no-tests=error -R '\.(MessageLoop|MessageLoopThread|Timer|TimerSerializer|TimerCommandAdapter|ThreadInvokerSerializer|TimerWithThreadSynchronization|ThreadedTimer|TimerProxies|MultiThreadProxy|ThreadSafeFactories|AllocationCounter|VSTMIDIOutputThreads|VST3ParameterTimer|AUEventThreads|LatencyGrowth|VariationsRealTime|SkinParserThreads|ModelSharingThreads|PluginThreads|PluginIdle|PluginModel|PluginModelFiles|PluginsPath|MIDICCProcessing|X11RunLoop|X11ThreadInvoker|X11Clipboard|Clipboard|VSTPluginThreads|VSTProcessor|GridThreads|SkinWidgetThreads|SkinScriptThreads|SkinGUIThreads)Test$$|\.MTEventProvider$$|\.LISTING_FAILED$$'
+	      --no-tests=error -R '\.(MessageLoop|MessageLoopThread|Timer|TimerSerializer|TimerCommandAdapter|ThreadInvokerSerializer|TimerWithThreadSynchronization|ThreadedTimer|TimerProxies|MultiThreadProxy|ThreadSafeFactories|AllocationCounter|VSTMIDIOutputThreads|VST3ParameterTimer|AUEventThreads|LatencyGrowth|VariationsRealTime|SkinParserThreads|ModelSharingThreads|PluginThreads|PluginIdle|PluginModel|PluginModelFiles|PluginsPath|MIDICCProcessing|X11RunLoop|X11ThreadInvoker|X11Clipboard|Clipboard|VSTPluginThreads|VSTProcessor|HostedVSTThreads|VST3ParameterThreads|HostAudioThread|GridThreads|SkinWidgetThreads|SkinScriptThreads|SkinGUIThreads)Test$$|\.MTEventProvider$$|\.LISTING_FAILED$$'
 
 clean:
 	rm -rf build

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "Platform/AudioUnit/AudioUnitEvents.h"
 #include "PluginsFilters/GridDescriptions.h"
 #include "Vexlo/Audio/DSP/AutomaticIOMapping.h"
 #include "Vexlo/Audio/DSP/StreamOperations.h"
 #include "Vexlo/Audio/PluginHost/MIDIRoutingTable.h"
 #include "Vexlo/Audio/PluginHost/PluginHostFactories.h"
+#include "Vexlo/Audio/VST3Host/VST3AudioProcessor.h"
+#include "Vexlo/Audio/VSTHost/VSTAudioProcessor.h"
 #include "Vexlo/Core/AutoLock.h"
 #include "Vexlo/Core/NumberText.h"
 
@@ -246,15 +249,30 @@ void CBraidmont::Uninitialize()
 
 void CBraidmont::DoHousekeeping()
 {
+    {
+        Vexlo::Core::CAutoLock hold(housekeepingLock_);
+        ReportLatencyLimit();
+        // A few rings a pass: the owner's closing waits for a pass in progress,
+        // and a pass sizing every line for a long latency takes long.
+        int64_t allocated = 0;
+        for (DSP::CMultiChannelDelay& delay : delays_)
+            if (allocated < DSP::kGrowthBytesPerCall)
+                delay.PrepareGrowth(DSP::kGrowthBytesPerCall - allocated, &allocated);
+    }
+    // Nothing else drives that loop inside a host.
+    Platform::AudioUnit::AURunLoopRunOnce(Platform::AudioUnit::AUGetMainRunLoop());
+}
+
+void CBraidmont::ReleaseRetired()
+{
     Vexlo::Core::CAutoLock hold(housekeepingLock_);
     retired_.ReleaseAll();
-    ReportLatencyLimit();
-    // A few rings a pass: the owner's closing waits for a pass in progress,
-    // and a pass sizing every line for a long latency takes long.
-    int64_t allocated = 0;
-    for (DSP::CMultiChannelDelay& delay : delays_)
-        if (allocated < DSP::kGrowthBytesPerCall)
-            delay.PrepareGrowth(DSP::kGrowthBytesPerCall - allocated, &allocated);
+}
+
+void CBraidmont::DoMainThreadWork()
+{
+    Vexlo::Audio::VST3Host::DeliverPostedControllerValues();
+    Vexlo::Audio::VSTHost::AskStaleTailSizes();
 }
 
 void CBraidmont::ReportLatencyLimit()

@@ -94,10 +94,17 @@ public:
     void UpdateOutputParams() override;
     const ParamValues& GetPrivateOutputParamValues() const override { return privateValues_; }
 
-    // Off the audio thread, while blocks may run: frees the values the
-    // blocks let go of (closing replaced hosted plug-ins there) and sizes
-    // the alignment delays a grown latency asked for.
+    // Off the audio thread, while blocks may run: sizes the alignment delays
+    // a grown latency asked for and delivers the hosted Audio Units'
+    // parameter events (their main run loop).
     void DoHousekeeping() override;
+    // Frees the values the blocks let go of, closing replaced hosted
+    // plug-ins on the calling thread.
+    void ReleaseRetired() override;
+    // On the owner's main (GUI) thread: hands hosted VST 3 edit controllers
+    // what the control mapping set on the audio thread, and asks hosted VST 2
+    // plug-ins whose latency moved their tail again.
+    void DoMainThreadWork() override;
 
     // For the product's user interface and tests.
     const CPluginSlot& GetSlot(int index) const { return slots_[index]; }

@@ -298,6 +298,8 @@ void CBraidmont::GrowStreams(int samples)
 
 void CBraidmont::DoProcess(const DSP::CProcessContext& context)
 {
+    // Values held back while the release thread left the ring full.
+    retired_.RetryHeldBack();
     if (context.inputs == nullptr || context.outputs == nullptr)
         return;
     // The host's sets follow the I/O configuration, which may be wider than
@@ -504,8 +506,15 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
     };
     // A sum of one branch is that branch (0 + x is x but for x = -0, which
     // a post gain's flush leaves none of): the first branch stays in row_
-    // until another branch needs row_.
+    // until another branch needs row_. The channels past the post gain's
+    // may stand as well when they are silent: they hold +0.
     const bool rowMayStand = nCh == nMax;
+    auto silentPastGain = [&] {
+        for (int ch = nCh; ch < row_.GetCount(); ++ch)
+            if (!row_.GetItem(ch).IsSilent())
+                return false;
+        return true;
+    };
     bool rowHeld = false;
     int processed = 0;
     for (int r = 0; r < rows_; ++r) {
@@ -544,7 +553,7 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             for (int ch = 0; ch < nCh && ch < row_.GetCount(); ++ch)
                 DSP::ApplyGainToStream(row_.GetItem(ch), n, -1.0f);
         RunAlignment(r, branch, true, false);
-        if (processed == 0 && rowMayStand && postGains_[r] != nullptr && !flip_[r])
+        if (processed == 0 && (rowMayStand || silentPastGain()) && postGains_[r] != nullptr && !flip_[r])
             rowHeld = true;
         else
             addRow();

@@ -85,7 +85,8 @@ void CPluginSlot::ProcessAutomatic(IAudioProcessor& processor, const DSP::CProce
         narrowed.outputs = &outputsView_;
     }
     processor.Process(wholeInputs && wholeOutputs ? context : narrowed);
-    if (context.outputs == nullptr)
+    // In place, the channels past the processor's already hold their input.
+    if (context.outputs == nullptr || context.outputs == context.inputs)
         return;
     const int n = context.sampleCount;
     for (int i = std::max(b, 0); i < context.outputs->GetCount(); ++i) {

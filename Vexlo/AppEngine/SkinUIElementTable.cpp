@@ -138,6 +138,7 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUIWindowElements(made);
     RegisterSkinUITableAndImageElements(made);
     RegisterSkinUIParamMenuAndTextElements(made);
+    RegisterSkinUITextElements(made);
     RegisterSkinUISubSkinElements(made);
     return made;
   }();

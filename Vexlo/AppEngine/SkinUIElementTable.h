@@ -134,6 +134,7 @@ void RegisterSkinUIParamButtonElements(CSkinUIElementTable& table);
 void RegisterSkinUIWindowElements(CSkinUIElementTable& table);
 void RegisterSkinUITableAndImageElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamMenuAndTextElements(CSkinUIElementTable& table);
+void RegisterSkinUITextElements(CSkinUIElementTable& table);
 void RegisterSkinUISubSkinElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine

@@ -62,6 +62,38 @@ void CVSTParamAdapter::SetNormalizedValue(float normalized) {
   if (GetValue() != old) valueChanged_.Notify();
 }
 
+void CVSTParamAdapter::SetNormalizedValueDeferred(float normalized) {
+  const double current = GetValue();
+  if (Normalize(current) == normalized) return;
+  const double value = Vexlo::Audio::Plugin::GetParamValueFromNormalized(
+      info_, *setting_, std::clamp(static_cast<double>(normalized), 0.0, 1.0));
+  double old = 0.0;
+  if (value == current || !Store(value, old)) return;
+  if (GetValue() != old) deferredChange_.store(true, std::memory_order_release);
+}
+
+void CVSTParamAdapter::SetValueDeferred(double value, bool automate) {
+  double old = 0.0;
+  if (!Store(value, old)) return;
+  const float normalized = Normalize(GetValue());
+  if (automate && hostNotification_.load(std::memory_order_relaxed) && IsCaptured())
+    effect_->setParameterAutomated(index_, normalized);
+  else
+    effect_->setParameter(index_, normalized);
+  if (GetValue() != old) deferredChange_.store(true, std::memory_order_release);
+}
+
+void CVSTParamAdapter::BeginCaptureDeferred() {
+  if (captured_.exchange(true)) return;
+  effect_->beginEdit(index_);
+  deferredBegin_.store(true, std::memory_order_release);
+}
+
+void CVSTParamAdapter::NotifyIfChanged() {
+  if (deferredBegin_.exchange(false, std::memory_order_acq_rel)) captureBegin_.Notify();
+  if (deferredChange_.exchange(false, std::memory_order_acq_rel)) valueChanged_.Notify();
+}
+
 float CVSTParamAdapter::GetNormalizedValue() const { return Normalize(GetValue()); }
 
 void CVSTParamAdapter::BeginCapture() {

@@ -56,6 +56,19 @@ class CVSTParamAdapter : public Vexlo::Audio::Plugin::Connections::CaptureParam 
   void SetValueQuiet(double value);
   // From the host; never calls the host back.
   void SetNormalizedValue(float normalized);
+  // From the host, on whatever thread it calls (the audio thread too):
+  // stores like SetNormalizedValue, takes no lock and only marks the
+  // change; the listeners hear of it at the next NotifyIfChanged.
+  void SetNormalizedValueDeferred(float normalized);
+  // For the audio thread and the idle update (output parameters): tells
+  // the host as SetValue (automate true) or SetValueQuiet do, and the begin
+  // of a gesture as BeginCapture does, but takes no lock: the listeners
+  // hear of the value and the gesture at the next NotifyIfChanged.
+  void SetValueDeferred(double value, bool automate);
+  void BeginCaptureDeferred();
+  // Notifies once what a deferred call changed: the gesture's begin, then
+  // the value.
+  void NotifyIfChanged();
   float GetNormalizedValue() const;
   void SetHostNotification(bool on) { hostNotification_.store(on, std::memory_order_relaxed); }
   int32_t GetIndex() const { return index_; }
@@ -75,6 +88,8 @@ class CVSTParamAdapter : public Vexlo::Audio::Plugin::Connections::CaptureParam 
   mutable Vexlo::System::CMTEventProvider captureEnd_;
   std::atomic<bool> captured_{false};
   std::atomic<double> value_{0.0};
+  std::atomic<bool> deferredChange_{false};
+  std::atomic<bool> deferredBegin_{false};
 };
 
 // The adapters of one direction, sized once at construction: the inputs

@@ -154,11 +154,17 @@ void CVSTPlug::OnProcessingChanged() {
   ReportLatency(internals_.GetBypassManager().GetLatency() + GetExtraLatency());
   const auto& values = filter->GetOutputParamValues();
   const int count = std::min(values.GetCount(), outputAdapters_->GetCount());
-  for (int i = 0; i < count; ++i) outputAdapters_->At(i).SetValueQuiet(values.GetValue(i));
+  // Inside the idle update's audio section: the listeners hear of it from
+  // the timer, outside it.
+  for (int i = 0; i < count; ++i) outputAdapters_->At(i).SetValueDeferred(values.GetValue(i), false);
 }
 
 void CVSTPlug::OnTimer() {
   const uint32_t seen = internals_.TimerResumeCount();
+  // What the host set since the last tick (setParameter resumes the timer),
+  // and what the blocks and idle updates gave the outputs.
+  for (int i = 0; i < inputAdapters_->GetCount(); ++i) inputAdapters_->At(i).NotifyIfChanged();
+  for (int i = 0; i < outputAdapters_->GetCount(); ++i) outputAdapters_->At(i).NotifyIfChanged();
   int32_t expected = 1;
   // The host learns of a new delay here, never from the audio thread.
   if (ioChanged_.compare_exchange_strong(expected, 0)) ioChanged();

@@ -35,7 +35,9 @@ bool CVSTPlug::IsOutputAutomated(int outputIndex) const {
 void CVSTPlug::setParameter(int32_t index, float value) {
   CVSTParamAdapter* adapter = AdapterAt(index);
   if (adapter == nullptr) return;
-  adapter->SetNormalizedValue(value);
+  // Hosts automate from their audio thread: the parameter's listeners hear
+  // of it from the timer (OnTimer), never here.
+  adapter->SetNormalizedValueDeferred(value);
   if (index == 0) bypass_.store(static_cast<float>(adapter->GetValue()) > 0.5f);
 }
 

@@ -193,13 +193,15 @@ void CVSTPlug::RefreshOutputs(int32_t offset) {
   const int count = std::min(values.GetCount(), outputAdapters_->GetCount());
   for (int i = 0; i < count; ++i) {
     CVSTParamAdapter& adapter = outputAdapters_->At(i);
+    // The host hears of it here; the parameter's listeners from the timer
+    // (OnTimer), since notifying them takes a lock.
     if (IsOutputAutomated(i)) {
       // The gesture stays open until suspend, so the host records the
       // output as one long edit.
-      if (!adapter.IsCaptured()) adapter.BeginCapture();
-      adapter.SetValue(values.GetValue(i));
+      if (!adapter.IsCaptured()) adapter.BeginCaptureDeferred();
+      adapter.SetValueDeferred(values.GetValue(i), true);
     } else {
-      adapter.SetValueQuiet(values.GetValue(i));
+      adapter.SetValueDeferred(values.GetValue(i), false);
     }
     if (internals_.GetMIDIOutputCC(i, outputEvent_)) AppendControllerMessage(outputEvent_, offset);
   }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "Plugin/PluginHarness.h"
 #include "Plugin/TestPropertyValues.h"
@@ -206,9 +208,16 @@ TEST(PluginInternalsTest, OutputsReachTheirFactoriesAtARefresh) {
   ASSERT_NE(curve, nullptr);
   EXPECT_EQ(curve->GetValue(0.0), 0.25);
   EXPECT_EQ(internals.GetPrivateOutputParams().GetItem(0).GetValue(), 42.0);
-  EXPECT_EQ(heard.count.load(), 1);
-  // Nothing new: no notification at the next refreshes.
+  // The listener hears of it from the instance's 50 ms idle timer.
+  const auto heardOnce = [&] {
+    for (int i = 0; i < 400 && heard.count.load() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return heard.count.load();
+  };
+  EXPECT_EQ(heardOnce(), 1);
+  // Nothing new: no notification at the next refreshes and ticks.
   for (int i = 0; i < 8; ++i) harness.ProcessBlock(256);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(heard.count.load(), 1);
   internals.GetOutputStrings().GetFactory(0).GetValueChangedEvent().RemoveListenerAll(&heard);
 }

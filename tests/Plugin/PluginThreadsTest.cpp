@@ -200,7 +200,7 @@ TEST(PluginThreadsTest, TheBlockPathNeitherAllocatesNorFrees) {
 
 // The audio thread takes no lock but its audio section's: a private output
 // it changes reaches the listeners from the instance's own thread.
-TEST(PluginThreadsTest, PrivateOutputsReachTheirListenersOffTheAudioThread) {
+TEST(PluginThreadsTest, OutputsReachTheirListenersOffTheAudioThread) {
   CPluginHarness harness;
   harness.Resume(44100.0);
   struct CThreadRecorder : Vexlo::Core::ICommand {
@@ -211,19 +211,23 @@ TEST(PluginThreadsTest, PrivateOutputsReachTheirListenersOffTheAudioThread) {
     std::atomic<std::thread::id> audioThread{};
     std::atomic<int> onAudioThread{0};
     std::atomic<int> calls{0};
-  } recorder;
+  } privateHeard, stringHeard;
   const auto& output = harness.Internals().GetPrivateOutputParams().GetItem(0);
-  output.GetValueChangedEvent().AddListener(recorder);
+  auto& text = harness.Internals().GetOutputStrings().GetFactory(0);
+  output.GetValueChangedEvent().AddListener(privateHeard);
+  text.GetValueChangedEvent().AddListener(stringHeard);
   constexpr int kBlocks = 200;
   std::atomic<int64_t> locks{-1};
   std::thread audio([&] {
-    recorder.audioThread.store(std::this_thread::get_id());
+    privateHeard.audioThread.store(std::this_thread::get_id());
+    stringHeard.audioThread.store(std::this_thread::get_id());
     harness.ProcessBlock(256);
     AllocationCounter counter;
     counter.Begin();
     // The outputs are refreshed every few blocks.
     for (int i = 0; i < kBlocks; ++i) {
       harness.Filter().SetPrivateOutput(0, 0.5 + (i % 2) * 0.25);
+      harness.Filter().SetOutputString(0, i % 2 == 0 ? "even" : "odd");
       harness.ProcessBlock(256);
     }
     counter.End();
@@ -231,10 +235,13 @@ TEST(PluginThreadsTest, PrivateOutputsReachTheirListenersOffTheAudioThread) {
   });
   audio.join();
   EXPECT_EQ(locks.load(), kBlocks);
-  EXPECT_TRUE(WaitFor([&] { return recorder.calls.load() > 0; }, 2000ms));
+  EXPECT_TRUE(WaitFor([&] { return privateHeard.calls.load() > 0; }, 2000ms));
+  EXPECT_TRUE(WaitFor([&] { return stringHeard.calls.load() > 0; }, 2000ms));
   EXPECT_GE(output.GetValue(), 0.5);
-  EXPECT_EQ(recorder.onAudioThread.load(), 0);
-  output.GetValueChangedEvent().RemoveListenerAll(&recorder);
+  EXPECT_EQ(privateHeard.onAudioThread.load(), 0);
+  EXPECT_EQ(stringHeard.onAudioThread.load(), 0);
+  output.GetValueChangedEvent().RemoveListenerAll(&privateHeard);
+  text.GetValueChangedEvent().RemoveListenerAll(&stringHeard);
 }
 
 // A latency that grows while blocks run gets its bypass delay from the

@@ -150,3 +150,16 @@ TEST(PublishedIds, DefinesAndCustomActionsReachEveryLoad) {
 }
 
 }  // namespace
+
+// The grid's slots: the slot action type is known to the skin once the
+// interface is connected, and again after new connections.
+TEST(PublishedIds, TheSlotActionTypeComesWithTheConnections) {
+  CScriptedUser user;
+  CGUIRig rig;
+  auto& factory = rig.gui.GetSkinWidget().GetFactory().GetElementsHandler().GetModelFactory();
+  EXPECT_FALSE(factory.UnregisterCustomActionFactory("load_plugin_action"));
+  rig.Connect();
+  rig.Connect();
+  EXPECT_TRUE(factory.UnregisterCustomActionFactory("load_plugin_action"));
+  EXPECT_FALSE(factory.UnregisterCustomActionFactory("load_plugin_action"));
+}

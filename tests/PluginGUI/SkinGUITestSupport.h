@@ -77,7 +77,8 @@ class CScriptedUser : public GUI::IModalResponder, public GUI::Dialogs::IFileDia
   std::function<int(const GUI::CMenuBase&)> onMenu;
 };
 
-// Factory content in "<root>/data/" (skins in "Skins/"), user skins in
+// Factory content in "<root>/data/" (skins in "Skins/", the manual, the
+// about skin in "About/", the legal folder "Legal/"), user skins in
 // "<root>/user/Skins/", preferences in "<root>/prefs/".
 class CTestPaths : public Audio::Plugin::CAudioPluginFilePathsBase {
  public:
@@ -90,6 +91,9 @@ class CTestPaths : public Audio::Plugin::CAudioPluginFilePathsBase {
     userDataFolder = (root + "/user/").c_str();
     userPreferencesFolder = (root + "/prefs/").c_str();
     globalPreferencesFile = (root + "/prefs/global.pref").c_str();
+    manualFile = (root + "/data/Manual.pdf").c_str();
+    aboutFile = (root + "/data/About/about.xml").c_str();
+    legalFolder = (root + "/data/Legal/").c_str();
   }
 };
 

@@ -81,7 +81,9 @@ TEST(VST3ProcessorAllocationTest, BlocksAllocateNothing)
     counter.End();
     EXPECT_EQ(counter.Allocations(), 0);
     EXPECT_EQ(counter.Deallocations(), 0);
-    EXPECT_EQ(counter.Locks(), kBlocks);
+    // The processing lock is only tried: while blocks come, nothing else
+    // holds it.
+    EXPECT_EQ(counter.Locks(), 0);
     EXPECT_GT(Record().events, 0);
     EXPECT_GT(Record().points, 0);
 }

@@ -20,7 +20,8 @@ using namespace SlotGridTesting;
 using Clock = std::chrono::steady_clock;
 
 // Waits for a condition while doing the owner's housekeeping, as the
-// plug-in internals' 50 ms timer does.
+// plug-in internals' 50 ms timer (or, for the releases, the main thread)
+// does.
 template <class Condition>
 bool HousekeepUntil(CGridRig& rig, Condition condition, std::chrono::milliseconds deadline = std::chrono::seconds(5))
 {
@@ -29,6 +30,7 @@ bool HousekeepUntil(CGridRig& rig, Condition condition, std::chrono::millisecond
         if (Clock::now() > end)
             return false;
         rig.grid->DoHousekeeping();
+        rig.grid->ReleaseRetired();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;

@@ -126,12 +126,14 @@ uint32_t CHostWindow::GetPixel(int x, int y) {
   return static_cast<uint32_t>(pixel & 0xFFFFFF);
 }
 
-bool CHostWindow::SaveScreenshot(const std::string& path) {
+bool CHostWindow::SaveScreenshot(const std::string& path) { return SaveWindowScreenshot(m_display, m_window, path); }
+
+bool SaveWindowScreenshot(Display* display, Window window, const std::string& path) {
   XWindowAttributes attributes{};
-  if (m_display == nullptr || !XGetWindowAttributes(m_display, m_window, &attributes))
+  if (display == nullptr || window == 0 || !XGetWindowAttributes(display, window, &attributes))
     return false;
-  XSync(m_display, False);
-  XImage* image = XGetImage(m_display, m_window, 0, 0, static_cast<unsigned>(attributes.width),
+  XSync(display, False);
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (image == nullptr)
     return false;

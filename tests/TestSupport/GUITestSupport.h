@@ -37,6 +37,9 @@ Display* OpenSecondConnection(int timeoutMs = 10000);
 // The folder that screenshots go to (VEXLO_SCREENSHOTS), or empty: tests
 // save none unless asked.
 std::string ScreenshotFolder();
+// Any window's pixels as an RGB PNG file, read through the given
+// connection; false when nothing could be read or written.
+bool SaveWindowScreenshot(Display* display, Window window, const std::string& path);
 
 // Steps run one after the other from a timer of the current run loop (a
 // nested loop's too); each answers whether it is done.

@@ -32,9 +32,10 @@ constexpr int32_t kHugeLatency = 10000000;
 constexpr long kAlignmentMemoryLimit = 256L << 20;
 // Closing waits for no more than a few MiB of growth: under the sanitizers
 // it takes under 60 ms, also on a machine loaded with other builds (before,
-// closing waited 0.6 to 2.3 s for the growth on an idle machine). The
-// deadline leaves room for a heavier load.
-constexpr auto kCloseDeadline = 150ms;
+// closing waited 0.6 to 2.3 s for the growth on an idle machine). A machine
+// running several sanitizer test runs at once took up to 290 ms: the deadline
+// leaves room for that and still tells a wait for the growth.
+constexpr auto kCloseDeadline = 500ms;
 
 // The test plug-in's module-wide settings, reached as the deliverables load
 // the same module; everything is set back when the object goes.

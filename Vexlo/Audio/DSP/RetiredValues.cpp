@@ -4,14 +4,24 @@
 
 namespace Vexlo::Audio::DSP {
 
-CRetiredValues::~CRetiredValues() { ReleaseAll(); }
+CRetiredValues::~CRetiredValues() {
+  ReleaseAll();
+  for (int32_t i = 0; i < heldCount_; ++i) held_[i].release(held_[i].item);
+  heldCount_ = 0;
+}
 
 void CRetiredValues::Reserve(int32_t capacity) {
   ReleaseAll();
+  // Nothing retires now: what was held back goes through the ring.
+  while (heldCount_ > 0) {
+    RetryHeldBack();
+    ReleaseAll();
+  }
   const auto wanted = std::bit_ceil(static_cast<uint32_t>(capacity < 1 ? 1 : capacity));
   if (static_cast<int32_t>(wanted) <= capacity_) return;
   std::lock_guard<std::mutex> lock(releasing_);
   ring_.reset(new Entry[wanted]);
+  held_.reset(new Entry[wanted]);
   capacity_ = static_cast<int32_t>(wanted);
   head_.store(0, std::memory_order_relaxed);
   tail_.store(0, std::memory_order_relaxed);
@@ -24,6 +34,21 @@ bool CRetiredValues::Push(Entry entry) {
   ring_[head & static_cast<uint32_t>(capacity_ - 1)] = entry;
   head_.store(head + 1, std::memory_order_release);
   return true;
+}
+
+bool CRetiredValues::HoldBack(Entry entry) {
+  if (held_ == nullptr || heldCount_ >= capacity_) return false;
+  held_[heldCount_++] = entry;
+  return true;
+}
+
+void CRetiredValues::RetryHeldBack() {
+  if (heldCount_ == 0) return;
+  int32_t moved = 0;
+  while (moved < heldCount_ && Push(held_[moved])) ++moved;
+  if (moved == 0) return;
+  for (int32_t i = moved; i < heldCount_; ++i) held_[i - moved] = held_[i];
+  heldCount_ -= moved;
 }
 
 int32_t CRetiredValues::ReleaseAll() {

@@ -33,13 +33,28 @@ class CRetiredValues {
   // Drops one reference of item. The last reference of a value is kept
   // until the next ReleaseAll. A holder that is not the last cannot become
   // the last here: every other holder (a capture factory's retired list)
-  // lets go only of values nobody else holds. Only if the ring, sized for
-  // every value the property sets can hold, is full, the value goes at once.
+  // lets go only of values nobody else holds. While the ring is full (the
+  // release thread has not run for a long time), the retiring thread holds
+  // the value back and moves it into the ring at a later Retire or
+  // RetryHeldBack; only when that reserve, as large as the ring, is full
+  // too, the value goes at once.
   template <class X>
   void Retire(Core::IRefCountItem<X>* item) {
     if (item == nullptr) return;
-    if (item->GetRefCount() > 1 || !Push({item, &ReleaseItem<X>})) item->Release();
+    if (item->GetRefCount() > 1) {
+      item->Release();
+      return;
+    }
+    RetryHeldBack();
+    const Entry entry{item, &ReleaseItem<X>};
+    if (!Push(entry) && !HoldBack(entry)) item->Release();
   }
+
+  // Retiring thread (at the start of a block): moves held-back values into
+  // the ring as far as it has room.
+  void RetryHeldBack();
+  // Values the retiring thread holds back for want of room.
+  int32_t GetHeldBackCount() const { return heldCount_; }
 
   // Release thread: lets go of every value retired so far; answers how many.
   int32_t ReleaseAll();
@@ -60,6 +75,7 @@ class CRetiredValues {
   }
 
   bool Push(Entry entry);
+  bool HoldBack(Entry entry);
 
   std::unique_ptr<Entry[]> ring_;
   int32_t capacity_ = 0;  // a power of two, or 0
@@ -67,6 +83,10 @@ class CRetiredValues {
   std::atomic<uint32_t> head_{0};
   std::atomic<uint32_t> tail_{0};
   std::mutex releasing_;
+  // The retiring thread's own: values waiting for room in the ring, oldest
+  // first.
+  std::unique_ptr<Entry[]> held_;
+  int32_t heldCount_ = 0;
 };
 
 }  // namespace Vexlo::Audio::DSP

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Vexlo/Audio/DSP/FilterHousekeeping.h"
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
 #include "Vexlo/Audio/DSP/LegacyPreset.h"
 #include "Vexlo/Audio/DSP/ProcessInfo.h"
@@ -368,10 +369,15 @@ void CAudioPluginInternalsBase::PauseTimerWhenQuiet(Core::ICommand* timer, uint3
 }
 
 void CAudioPluginInternalsBase::OnMainThreadService() {
+  auto* housekeeping = dynamic_cast<DSP::IFilterHousekeeping*>(filter_);
   if (options_.releaseCustomPropertiesOnGUIThread) {
     BindAndPurge(inputCustomProperties_);
     variations_.ReleaseRetiredValues();
+    // What the blocks let go of: the last references of replaced hosted
+    // plug-ins, closed here.
+    if (housekeeping != nullptr) housekeeping->ReleaseRetired();
   }
+  if (housekeeping != nullptr) housekeeping->DoMainThreadWork();
   if (options_.programChangesOnGUIThread) ApplyPendingProgramChange();
 }
 

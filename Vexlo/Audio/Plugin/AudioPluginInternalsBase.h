@@ -154,7 +154,8 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable, public IP
   // after the block.
   DSP::CFilterPropertiesVariations* BeginParameterVariations(int32_t sampleCount);
   void AdvanceOutputDataSync(int32_t sampleCount);
-  // False only when the outputs lock was busy and wait was false.
+  // False only when the outputs lock was busy and wait was false. The
+  // listeners of what it re-points hear of it from the idle timer.
   bool PublishOutputObjects(bool wait);
   // The publication step of an output refresh, never waiting: after a
   // refresh (refreshed true) it publishes; a publication that found the
@@ -300,6 +301,9 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable, public IP
   // What the blocks changed in the private outputs reaches their listeners
   // here, on the message loop.
   void NotifyPrivateOutputs();
+  // Likewise for the object outputs a publication re-pointed: their events
+  // lock, so the audio thread leaves them to the loop.
+  void NotifyOutputObjects();
   // Whether outputs were refreshed and changed inputs handed over.
   bool IdleUpdate();
   void PauseIdleTimer(uint32_t resumeCount);

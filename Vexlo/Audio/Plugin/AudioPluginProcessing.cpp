@@ -11,9 +11,10 @@
 //
 // When the host stops calling, the idle timer takes over after 1.5 s: every
 // 50 ms it hands input changes to the DSP object and refreshes its outputs,
-// until the next audio section. Once such an update found the instance as
-// it was (with the editor closed), the instance's timers pause until the
-// wrapper's next host call resumes them.
+// until the next audio section. The listeners of private and object
+// outputs hear of what blocks changed from that timer. Once such an update
+// found the instance as it was (with the editor closed), the instance's
+// timers pause until the wrapper's next host call resumes them.
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,8 @@ void ReferChangedOutputs(Factories& factories, const Values& values,
 }
 
 // Outside the outputs lock, so that listeners that read the value can take
-// it.
+// it; on the message loop only. A value re-pointed after the flag was
+// lowered raises it again for the next tick.
 template <class Factories>
 void NotifyUpdatedOutputs(Factories& factories) {
   for (int i = 0; i < factories.GetCount(); ++i) {
@@ -304,11 +306,6 @@ bool CAudioPluginInternalsBase::PublishOutputObjects(bool wait) {
   ReferChangedOutputs(outputCustomProperties_, filter_->GetOutputCustomPropertyValues(),
                       filter_->GetOutputCustomPropertiesDirty());
   outputsLock_.Unlock();
-
-  NotifyUpdatedOutputs(outputStrings_);
-  NotifyUpdatedOutputs(outputCurves_);
-  NotifyUpdatedOutputs(outputSurfaces_);
-  NotifyUpdatedOutputs(outputCustomProperties_);
   return true;
 }
 
@@ -326,12 +323,21 @@ void CAudioPluginInternalsBase::NotifyPrivateOutputs() {
   for (int i = 0; i < privateOutputs_->GetCount(); ++i) privateOutputs_->At(i).NotifyIfChanged();
 }
 
+void CAudioPluginInternalsBase::NotifyOutputObjects() {
+  if (!HasObjectOutputs()) return;
+  NotifyUpdatedOutputs(outputStrings_);
+  NotifyUpdatedOutputs(outputCurves_);
+  NotifyUpdatedOutputs(outputSurfaces_);
+  NotifyUpdatedOutputs(outputCustomProperties_);
+}
+
 void CAudioPluginInternalsBase::OnIdleTimer() {
   // Read before anything is looked at: a resume after this keeps the timer
   // running (see ResumeTimers).
   const uint32_t seen = messageLoop_.ResumeCount();
   quiet_.store(false);
   NotifyPrivateOutputs();
+  NotifyOutputObjects();
   {
     // A latency that grew while blocks run gets its bypass delay here,
     // off the audio thread.
@@ -339,7 +345,11 @@ void CAudioPluginInternalsBase::OnIdleTimer() {
     if (filter_ != nullptr) bypassManager_.PrepareGrowth();
     // The filter's own share of that work (a grid's alignment delays, the
     // hosted plug-ins its blocks let go of).
-    if (auto* housekeeping = dynamic_cast<DSP::IFilterHousekeeping*>(filter_)) housekeeping->DoHousekeeping();
+    if (auto* housekeeping = dynamic_cast<DSP::IFilterHousekeeping*>(filter_)) {
+      housekeeping->DoHousekeeping();
+      // Else on the main thread (OnMainThreadService).
+      if (!options_.releaseCustomPropertiesOnGUIThread) housekeeping->ReleaseRetired();
+    }
   }
   if (updateCommand_.load() == nullptr || loadingState_.load()) return;
   if (!processingSetUp_.load()) {
@@ -373,6 +383,8 @@ void CAudioPluginInternalsBase::OnIdleTimer() {
     }
   }
   audioSection_.Unlock();
+  // Outside the section: a block may start while listeners run.
+  if (idle) NotifyOutputObjects();
   // Whatever changed before the last resume has been handed over by a
   // refresh since.
   if (idle && refreshedOnce_ && refreshedAtResume_ == seen) PauseIdleTimer(seen);

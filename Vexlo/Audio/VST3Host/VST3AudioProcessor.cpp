@@ -79,9 +79,11 @@ CVST3AudioProcessor::CVST3AudioProcessor(Platform::VST3::IAudioProcessor* proces
     DiscoverConfigurations();
     FindSpecialParameters();
     previousValues_.resize(static_cast<size_t>(params_.GetParameterCount()));
+    reloadedValues_ = std::make_unique<std::atomic<double>[]>(previousValues_.size());
     for (int32_t i = 0; i < params_.GetParameterCount(); ++i)
         previousValues_[static_cast<size_t>(i)] = params_.GetNormalizedValue(i);
     FillProcessContext(DSP::CProcessContext{});
+    RegisterForControllerDelivery(this);
     loop_.Acquire();
     timerCommand_ = std::make_unique<Core::TCommand<CVST3AudioProcessor>>(this, &CVST3AudioProcessor::OnTimer);
     loop_.Acquire()->AddTimer(kTimerPeriodMs, timerCommand_.get());
@@ -94,6 +96,7 @@ CVST3AudioProcessor::~CVST3AudioProcessor()
 
 void CVST3AudioProcessor::Shutdown()
 {
+    UnregisterFromControllerDelivery(this);
     if (timerCommand_) {
         // Waits for a tick in progress; no tick starts afterwards.
         loop_.Acquire()->RemoveTimer(timerCommand_.get(), false);
@@ -443,16 +446,23 @@ bool CVST3AudioProcessor::IsBypassed() const
 
 void CVST3AudioProcessor::SetParameterValue(int32_t index, double value)
 {
-    if (index >= 0 && index < params_.GetCount())
-        params_.GetParam(index).SetValueQuiet(value);
+    params_.PostValue(index, value);
 }
 
 void CVST3AudioProcessor::ReloadParameterValues()
 {
     params_.ReloadValues();
-    Core::CAutoLock lock(processingLock_);
+    // The next delivery (audio thread or timer) takes these as sent: the
+    // component holds them already. No lock: a state load on the main
+    // thread never waits for a block.
     for (int32_t i = 0; i < params_.GetParameterCount(); ++i)
-        previousValues_[static_cast<size_t>(i)] = params_.GetNormalizedValue(i);
+        reloadedValues_[i].store(params_.GetNormalizedValue(i), std::memory_order_relaxed);
+    valuesReloaded_.store(true, std::memory_order_release);
+}
+
+bool CVST3AudioProcessor::DeliverPostedValues()
+{
+    return params_.DeliverPostedValues();
 }
 
 // The timer.

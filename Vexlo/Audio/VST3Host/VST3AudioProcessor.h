@@ -74,6 +74,11 @@ public:
     // After a state was loaded into the plug-in: our values follow the
     // controller's, and what the component holds already is not sent again.
     void ReloadParameterValues();
+    // GUI thread: tells the edit controller the values the audio thread set
+    // (SetParameterValue), as VST 3 wants the controller called there only;
+    // false when none waited. DeliverPostedControllerValues does it for
+    // every processor of the process.
+    bool DeliverPostedValues();
 
     // Before the plug-in is terminated: ends the timer and drops every
     // reference to the plug-in. Process then does nothing.
@@ -164,6 +169,10 @@ private:
     std::atomic<bool> started_{false};
     mutable std::atomic<bool> bypassed_{false};
     std::vector<double> previousValues_;
+    // The values a state load left in the component, taken over as sent by
+    // the next delivery.
+    std::unique_ptr<std::atomic<double>[]> reloadedValues_;
+    std::atomic<bool> valuesReloaded_{false};
     Platform::VST3::ProcessContext processContext_{};
     Platform::VST3::ProcessData processData_{};
 
@@ -180,6 +189,14 @@ private:
     std::atomic<int> idleTicks_{0};
     std::atomic<bool> timerEnabled_{false};
 };
+
+// GUI thread: every live VST 3 processor of the process tells its edit
+// controller what the audio thread set (CVST3AudioProcessor::
+// DeliverPostedValues). The owner of the hosted plug-ins calls it from its
+// main-thread idle.
+void DeliverPostedControllerValues();
+void RegisterForControllerDelivery(CVST3AudioProcessor* processor);
+void UnregisterFromControllerDelivery(CVST3AudioProcessor* processor);
 
 // The speaker arrangement told for a number of channels (0 to 31).
 Platform::VST3::SpeakerArrangement ArrangementForChannels(int channels);

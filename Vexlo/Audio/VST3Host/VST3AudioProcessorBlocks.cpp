@@ -63,12 +63,24 @@ int32_t ToMIDIByte(double value)
     return static_cast<int32_t>(std::clamp(std::floor(value * 127.0 + 0.5), 0.0, 127.0));
 }
 
+// Releases the processing lock at the end of the block.
+struct CProcessingUnlock
+{
+    System::CCriticalSection& lock;
+    ~CProcessingUnlock() { lock.Unlock(); }
+};
+
 } // namespace
 
 void CVST3AudioProcessor::Process(const DSP::CProcessContext& context)
 {
     alive_ = true;
-    Core::CAutoLock lock(processingLock_);
+    // Only the parameter timer shares this lock, and it holds it only after
+    // 1500 ms without a block: the try nearly always succeeds, and waiting
+    // happens only when the timer is passing edits right then.
+    if (!processingLock_.TryLock())
+        processingLock_.Lock();
+    CProcessingUnlock unlock{processingLock_};
     processingActive_ = true;
     if (!processor_ || !started_) {
         // A plug-in that is not processing is never called.
@@ -94,6 +106,10 @@ void CVST3AudioProcessor::Process(const DSP::CProcessContext& context)
 bool CVST3AudioProcessor::PassParameterValues()
 {
     inputChanges_.Clear();
+    if (valuesReloaded_.exchange(false, std::memory_order_acquire)) {
+        for (int32_t i = 0; i < params_.GetParameterCount(); ++i)
+            previousValues_[static_cast<size_t>(i)] = reloadedValues_[i].load(std::memory_order_relaxed);
+    }
     bool added = false;
     for (int32_t i = 0; i < params_.GetParameterCount(); ++i) {
         const double value = params_.GetNormalizedValue(i);

@@ -139,15 +139,23 @@ void CVST3HostParamAdapter::SetValue(double value)
     NotifyChanged();
 }
 
-void CVST3HostParamAdapter::SetValueQuiet(double value)
+void CVST3HostParamAdapter::PostValue(double value)
 {
     if (!controller_ || !valueSlot_)
         return;
-    const ParamValue normalized = controller_->plainParamToNormalized(info_.id, value);
-    valueSlot_->store(normalized, std::memory_order_relaxed);
+    valueSlot_->store(controller_->plainParamToNormalized(info_.id, value), std::memory_order_relaxed);
+    posted_.store(true, std::memory_order_release);
+}
+
+bool CVST3HostParamAdapter::DeliverPostedValue()
+{
+    if (!posted_.exchange(false, std::memory_order_acq_rel) || !controller_ || !valueSlot_)
+        return false;
     ++notifying_;
-    controller_->setParamNormalized(info_.id, normalized);
+    controller_->setParamNormalized(info_.id, valueSlot_->load(std::memory_order_relaxed));
     --notifying_;
+    NotifyChanged();
+    return true;
 }
 
 void CVST3HostParamAdapter::NotifyChanged()
@@ -205,6 +213,24 @@ CVST3HostParamsAdapter::CVST3HostParamsAdapter(IEditController* controller) : co
 CVST3HostParamsAdapter::~CVST3HostParamsAdapter()
 {
     Detach();
+}
+
+void CVST3HostParamsAdapter::PostValue(int32_t index, double value)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    params_[static_cast<size_t>(index)]->PostValue(value);
+    anyPosted_.store(true, std::memory_order_release);
+}
+
+bool CVST3HostParamsAdapter::DeliverPostedValues()
+{
+    if (!anyPosted_.exchange(false, std::memory_order_acq_rel))
+        return false;
+    bool delivered = false;
+    for (auto& param : params_)
+        delivered = param->DeliverPostedValue() || delivered;
+    return delivered;
 }
 
 void CVST3HostParamsAdapter::OnParameterChanged(ParamID id, double normalized)

@@ -103,9 +103,14 @@ public:
     const DataModel::Objects::IConstParamInfo& GetInfo() const override { return *description_; }
     const DataModel::IConstObjectInfo& GetObjectInfo() const override { return *description_; }
 
-    // Sets the value without comparing and without notifying (the
-    // processor's SetParameterValue).
-    void SetValueQuiet(double value);
+    // From the audio thread (the processor's SetParameterValue): stores the
+    // value for the processor's next delivery and marks it for the edit
+    // controller, which may only be told on the GUI thread
+    // (DeliverPostedValue). Nothing is compared and nobody is notified here.
+    void PostValue(double value);
+    // GUI thread: tells the controller a posted value and notifies the
+    // listeners; false when nothing was posted.
+    bool DeliverPostedValue();
     // The plug-in reported this parameter's value: listeners hear of it
     // unless a change of ours is being reported already.
     void NotifyChanged();
@@ -124,6 +129,7 @@ private:
     mutable System::CMTEventProvider captureEnded_;
     std::atomic<int32_t> capturing_{0};
     std::atomic<int32_t> notifying_{0};
+    std::atomic<bool> posted_{false};
     std::unique_ptr<CVST3ParamInfoAdapter> description_;
     std::atomic<double>* valueSlot_;
 };
@@ -147,6 +153,13 @@ public:
     Platform::VST3::ParamID GetParameterId(int32_t index) const { return ids_[index]; }
     double GetNormalizedValue(int32_t index) const { return values_[index].load(std::memory_order_relaxed); }
 
+    // Audio thread: a value for hosted parameter index, passed to the
+    // plug-in's processor with the next block and posted for the controller.
+    void PostValue(int32_t index, double value);
+    // GUI thread: what PostValue left for the controller; false when nothing
+    // was waiting.
+    bool DeliverPostedValues();
+
     // From the component handler's performEdit.
     void OnParameterChanged(Platform::VST3::ParamID id, double normalized);
     // The hosted parameter of an automatable ID, or -1.
@@ -167,6 +180,7 @@ private:
     std::unordered_map<Platform::VST3::ParamID, int32_t> automatable_;
     std::unordered_map<Platform::VST3::ParamID, int32_t> all_;
     std::vector<std::unique_ptr<CVST3HostParamAdapter>> params_;
+    std::atomic<bool> anyPosted_{false};
 };
 
 } // namespace Vexlo::Audio::VST3Host

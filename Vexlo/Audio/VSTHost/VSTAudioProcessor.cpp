@@ -59,6 +59,8 @@ CVSTAudioProcessor::CVSTAudioProcessor(AEffect* effect, HostCallbackFunction hos
     Resize();
     ownBypass_ = Dispatch(effect_, effCanDo, 0, 0, const_cast<char*>("bypass")) == 1;
     wantsTimeInfo_ = Dispatch(effect_, effCanDo, 0, 0, const_cast<char*>("receiveTimeInfo")) == 1;
+    AskTailSize();
+    RegisterForTailQueries(this);
     growthCommand_ = std::make_unique<Core::TCommand<CVSTAudioProcessor>>(this, &CVSTAudioProcessor::OnGrowthTimer);
     growthLoop_ = loop_.Acquire();
     growthLoop_->AddTimer(kGrowthPeriodMs, growthCommand_.get());
@@ -66,6 +68,7 @@ CVSTAudioProcessor::CVSTAudioProcessor(AEffect* effect, HostCallbackFunction hos
 
 CVSTAudioProcessor::~CVSTAudioProcessor()
 {
+    UnregisterFromTailQueries(this);
     // Waits for a tick in progress; no tick starts afterwards.
     loop_.Acquire()->RemoveTimer(growthCommand_.get(), false);
 }
@@ -111,14 +114,28 @@ void CVSTAudioProcessor::BuildProcessInfo()
     processInfo_.SetDefaultConfigurationIndex(0);
 }
 
-int32_t CVSTAudioProcessor::GetTailSize() const
+// A plug-in's tail changes with its settings, which a new latency shows;
+// asking every block would call it on the audio thread for a value that
+// almost never changes.
+void CVSTAudioProcessor::AskTailSize()
 {
     const intptr_t tail = Dispatch(effect_, effGetTailSize);
-    if (tail == 0)
-        return -1;
-    if (tail == 1)
-        return 0;
-    return static_cast<int32_t>(std::clamp<intptr_t>(tail, INT32_MIN, INT32_MAX));
+    tailSize_.store(tail == 0   ? -1
+                    : tail == 1 ? 0
+                                : static_cast<int32_t>(std::clamp<intptr_t>(tail, INT32_MIN, INT32_MAX)));
+}
+
+bool CVSTAudioProcessor::AskTailSizeIfStale()
+{
+    if (!tailStale_.exchange(false))
+        return false;
+    AskTailSize();
+    return true;
+}
+
+int32_t CVSTAudioProcessor::GetTailSize() const
+{
+    return tailSize_.load();
 }
 
 int32_t CVSTAudioProcessor::GetLatency() const
@@ -137,6 +154,9 @@ void CVSTAudioProcessor::Setup(const DSP::CProcessSetup& setup, double sampleRat
     NegotiateSpeakers(setup);
     Start();
     Resize();
+    tailLatency_ = GetLatency();
+    tailStale_.store(false);
+    AskTailSize();
 }
 
 void CVSTAudioProcessor::NegotiateSpeakers(const DSP::CProcessSetup& setup)

@@ -45,7 +45,13 @@ public:
 
     const DSP::CProcessInfo& GetProcessInfo() const override { return processInfo_; }
     const DSP::CIOConfiguration& GetIOConfiguration() const override { return ioConfiguration_; }
+    // The tail asked at set-up, or again after a block saw the latency move
+    // (AskTailSizeIfStale): never asked on the audio thread.
     int32_t GetTailSize() const override;
+    // Main thread: asks the plug-in its tail again when a block saw its
+    // latency move since; true when it asked. AskStaleTailSizes does it for
+    // every processor of the process.
+    bool AskTailSizeIfStale();
     int32_t GetLatency() const override;
     void Setup(const DSP::CProcessSetup& setup, double sampleRate) override;
     void Start() override;
@@ -80,6 +86,8 @@ private:
     void CopyBackOutputs(const DSP::CProcessContext& context, int start, int frames);
     void OnGrowthTimer();
     void ResumeGrowthTimer();
+    // effGetTailSize, on the main thread: at construction and set-up.
+    void AskTailSize();
 
     CVSTHostParamsAdapter params_;
     AEffect* effect_;
@@ -104,6 +112,12 @@ private:
     bool ownBypass_ = false;
     std::atomic<bool> wantsTimeInfo_{false};
     Platform::VST2::VstTimeInfo timeInfo_{};
+    // The answer of the last effGetTailSize (our convention: -1 none, 0
+    // infinite), the latency it was asked at, and whether a block saw the
+    // latency move since.
+    std::atomic<int32_t> tailSize_{-1};
+    int32_t tailLatency_ = 0;
+    std::atomic<bool> tailStale_{false};
 
     System::CMessageLoopThreadInstance loop_;
     System::CMessageLoopThread* growthLoop_ = nullptr;
@@ -117,5 +131,12 @@ private:
     // set-up side: one at a time.
     System::CCriticalSection growthLock_;
 };
+
+// Main thread: every live VST 2 processor of the process whose plug-in's
+// latency moved asks its tail again. The owner of the hosted plug-ins calls
+// it from its main-thread idle.
+void AskStaleTailSizes();
+void RegisterForTailQueries(CVSTAudioProcessor* processor);
+void UnregisterFromTailQueries(CVSTAudioProcessor* processor);
 
 } // namespace Vexlo::Audio::VSTHost

@@ -64,6 +64,10 @@ void CVSTAudioProcessor::Process(const DSP::CProcessContext& context)
     if (wantsTimeInfo_)
         FillTimeInfo(timeInfo_, context.transportInfo, sampleRate_);
     midiOutput_.BeginBlock(context.midiOutput);
+    if (GetLatency() != tailLatency_) {
+        tailLatency_ = GetLatency();
+        tailStale_.store(true);
+    }
     if (!ownBypass_)
         bypassDelay_.SetAllDelays(GetLatency());
     if (bypassed_ && !ownBypass_) {

@@ -60,6 +60,8 @@ CVSTPluginAdapter::~CVSTPluginAdapter()
 {
     effect_->resvd1 = 0;
     editor_.reset();
+    // Its timer and the main thread's tail queries end before the plug-in.
+    processor_.reset();
     Dispatch(effect_, effClose);
     System::ReleaseBundle(bundle_);
 }

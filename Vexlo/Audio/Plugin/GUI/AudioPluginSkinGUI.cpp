@@ -12,6 +12,7 @@
 #include "Vexlo/Audio/Plugin/MIDICCMessage.h"
 #include "Vexlo/Audio/Plugin/MIDIController.h"
 #include "Vexlo/Audio/Plugin/PresetsManager.h"
+#include "Vexlo/Audio/PluginHost/GUI/LoadAudioPluginAction.h"
 #include "Vexlo/Core/AutoLock.h"
 #include "Vexlo/Core/StringFunctions.h"
 #include "Vexlo/System/FilePath.h"
@@ -112,7 +113,20 @@ void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connection
   skin_.SetUndoHistory(dynamic_cast<Serialization::CIncrementalHistoryManager*>(connections_.GetHistoryManager()));
   if (connections == nullptr) return;
   AttachConnections();
+  RegisterSlotActions();
   if (connections_.GetDefaultSettings() != nullptr) skinFile_ = GetGlobalSkinFile();
+}
+
+// The skin's grid slots: one slot action per ACTION of this type, made for
+// the connections just given.
+void CAudioPluginSkinGUI::RegisterSlotActions() {
+  AppEngine::CSkinModelFactory& factory = skin_.GetFactory().GetElementsHandler().GetModelFactory();
+  factory.UnregisterCustomActionFactory(kSlotActionType);
+  factory.RegisterCustomActionFactory(
+      kSlotActionType,
+      new PluginHost::CLoadAudioPluginActionFactory(&skin_.GetSkinUI(), &skinChangedCommand_,
+                                                    connections_.GetPluginModel()),
+      true);
 }
 
 // Opening and closing.

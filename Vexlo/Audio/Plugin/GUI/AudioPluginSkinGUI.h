@@ -18,6 +18,7 @@
 #include "Vexlo/AppEngine/GUISkinWidget.h"
 #include "Vexlo/AppEngine/ModelState.h"
 #include "Vexlo/Audio/Plugin/GUI/GUIAction.h"
+#include "Vexlo/Audio/Plugin/GUI/SkinFolder.h"
 #include "Vexlo/Audio/Plugin/GUI/StoredGUIState.h"
 #include "Vexlo/Audio/Plugin/PresetsManager.h"
 #include "Vexlo/Audio/Plugin/WidgetPluginGUI.h"
@@ -134,20 +135,39 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   void ShowPresetsMenu();
 
   // The skin menu, the about box and the documents.
-  void ShowSkinMenu() {}
-  void DisplayAbout() {}
-  void OpenManual() {}
-  void OpenWebPage() {}
-  void OpenLegalInformation() {}
+  void ShowSkinMenu();
+  // Adds an entry per skin of the tree (a sub-menu per sub-folder); the
+  // number of entries added.
+  int AddSkinFileItems(GUI::IMenu& menu, SkinFolder& tree);
+  // The skin choices of the skin menu.
+  void LoadSkinFile(const char* path);
+  void ChoosePresetSkin();
+  void UseGlobalSkin();
+  void SaveAsGlobalSkin();
+  void DisplayAbout();
+  void OpenManual();
+  void OpenWebPage();
+  void OpenSkinsWebPage();
+  void OpenLegalInformation();
+  // The maker's web page and skins page; empty (the default) opens nothing.
+  void SetWebPages(const char* makerPage, const char* skinsPage);
+  // The settings dialogs; page -1 shows the page the preset dialog last
+  // showed.
+  void ShowPresetSettings(int page);
+  void ShowGlobalSettings();
 
  protected:
   std::unique_ptr<GUI::CWidget> CreateRootWidget() override;
   void OnRootCreated(GUI::CWidget& root) override;
 
  private:
-  class CControlSetupCommand;
+  class CMIDIAutomSetupCommand;
+
+  // The custom action type of a skin's grid slots.
+  static constexpr const char* kSlotActionType = "load_plugin_action";
 
   bool IsOnGUIThread();
+  void RegisterSlotActions();
   bool HasSkinView() const { return skin_.IsCreated(); }
   void DestroySkin();
   void ClearControlSetupActions();
@@ -158,7 +178,11 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   void DefineSkinConstants();
   Core::CCharString GetGlobalSkinFile() const;
   Core::CCharString GetFactoryDefaultSkinFile() const;
-  bool SaveAsGlobalSkin();
+  bool CanChangeGlobalSkin() const { return !useDefault_; }
+  void ShowLastPresetSettings() { ShowPresetSettings(-1); }
+  void ShowInputSettings() { ShowPresetSettings(1); }
+  void ShowOutputSettings() { ShowPresetSettings(2); }
+  void RecordSkinChange();
 
   // The state.
   void SerializeSkinSettings(Serialization::IWriteDataStream& stream) const;
@@ -195,6 +219,8 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   bool modified_ = false;
   Core::CCharString presetName_;
   Core::CCharString presetFilePath_;
+  Core::CCharString makerPage_;
+  Core::CCharString skinsPage_;
   Containers::CNamedAttributes skinDefines_;
   // What the last read gave, kept while its skin is not the one shown.
   std::unique_ptr<CStoredGUIState> unapplied_;
@@ -218,6 +244,8 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   Core::TCommand<CAudioPluginSkinGUI> wakeUpCommand_{this, &CAudioPluginSkinGUI::WakeUp};
   Core::TCommand<CAudioPluginSkinGUI> inputDefaultOff_{this, &CAudioPluginSkinGUI::SetInputMIDIDefaultOff};
   Core::TCommand<CAudioPluginSkinGUI> outputDefaultOff_{this, &CAudioPluginSkinGUI::SetOutputMIDIDefaultOff};
+  Core::TCommand<CAudioPluginSkinGUI> inputSettingsCommand_{this, &CAudioPluginSkinGUI::ShowInputSettings};
+  Core::TCommand<CAudioPluginSkinGUI> outputSettingsCommand_{this, &CAudioPluginSkinGUI::ShowOutputSettings};
 
   AppEngine::CGUISkinWidget skin_;
   CGUIConnections connections_;

@@ -14,6 +14,7 @@
 #include "Vexlo/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Vexlo/Audio/Plugin/AudioPluginModel.h"
 #include "Vexlo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+#include "Vexlo/Audio/Plugin/GUI/MIDIAutomSetupCommand.h"
 #include "Vexlo/Audio/Plugin/MIDIController.h"
 #include "Vexlo/Audio/Plugin/PluginModelObjects.h"
 #include "Vexlo/DataModel/CaptureValueWrapperInstances.h"
@@ -36,19 +37,6 @@ bool IsFile(const char* path) {
 using ActionPairs = std::vector<std::pair<std::string, DataModel::Objects::IConstAction*>>;
 
 }  // namespace
-
-// The setup of one control's MIDI and automation, run from its skin action.
-class CAudioPluginSkinGUI::CControlSetupCommand : public Core::ICommand {
- public:
-  CControlSetupCommand(int index, bool output) : index_(index), output_(output) {}
-  void Execute() override {}
-  int GetIndex() const { return index_; }
-  bool IsOutput() const { return output_; }
-
- private:
-  int index_;
-  bool output_;
-};
 
 bool CAudioPluginSkinGUI::LoadSkin() {
   IAudioPluginDefaultSettings* settings = connections_.GetDefaultSettings();
@@ -122,18 +110,35 @@ void CAudioPluginSkinGUI::PublishControlSetupActions(const AppEngine::ISkinModel
   IMIDIController* midi = connections_.GetMIDIController();
   if (midi == nullptr || midiMessage_ == nullptr) return;
   const struct {
-    int count;
+    Containers::IVector<IMIDICCSetting>& settings;
+    Connections::Params* params;
+    Core::TIValue<bool>* usesDefaults;
+    Core::ICommand* allSettings;
     const char* prefix;
     bool output;
   } directions[] = {
-      {static_cast<int>(midi->GetInputSettings().GetCount()), "Show_dsp.input", false},
-      {static_cast<int>(midi->GetOutputSettings().GetCount()), "Show_dsp.output", true},
+      {midi->GetInputSettings(), connections_.GetInputParams(), connections_.GetMIDIInputUsesDefaults(),
+       &inputSettingsCommand_, "Show_dsp.input", false},
+      {midi->GetOutputSettings(), connections_.GetOutputParams(), connections_.GetMIDIOutputUsesDefaults(),
+       &outputSettingsCommand_, "Show_dsp.output", true},
   };
   for (const auto& direction : directions) {
-    for (int k = 0; k < direction.count; ++k) {
+    const int count = static_cast<int>(direction.settings.GetCount());
+    for (int k = 0; k < count; ++k) {
       const std::string id = direction.prefix + std::to_string(k) + "_ControlSetup";
       if (!refers.IsExposed(id.c_str())) continue;
-      auto action = std::make_unique<DataModel::Objects::CAction>(new CControlSetupCommand(k, direction.output), true);
+      CMIDIAutomSetupCommand::CSetup setup;
+      setup.parent = &skin_;
+      setup.setting = &direction.settings.GetItem(k);
+      setup.source = midiMessage_.get();
+      if (direction.params != nullptr && k < static_cast<int>(direction.params->GetCount()))
+        setup.info = &direction.params->GetItem(k).GetInfo();
+      setup.capture = &skin_.GetSkinUI();
+      setup.usesDefaults = direction.usesDefaults;
+      setup.isOutput = direction.output;
+      setup.changeListener = &skinChangedCommand_;
+      setup.allSettings = direction.allSettings;
+      auto action = std::make_unique<DataModel::Objects::CAction>(new CMIDIAutomSetupCommand(setup), true);
       pairs.emplace_back(id, action.get());
       controlSetupActions_.push_back(std::move(action));
     }
