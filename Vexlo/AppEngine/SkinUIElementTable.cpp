@@ -136,10 +136,12 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUISliderMeterElements(made);
     RegisterSkinUIParamButtonElements(made);
     RegisterSkinUIWindowElements(made);
+    RegisterSkinUISubSkinElements(made);
     RegisterSkinUITableAndImageElements(made);
     RegisterSkinUIParamMenuAndTextElements(made);
     RegisterSkinUITextElements(made);
-    RegisterSkinUISubSkinElements(made);
+    RegisterSkinUIPadElements(made);
+    RegisterSkinUIActionAndSystemElements(made);
     return made;
   }();
   return table;

@@ -31,10 +31,8 @@
 // Last: its macros (None, IsUnmapped) clash with names above.
 #include <X11/Xlib.h>
 
-// Xlib and fontconfig keep caches for the process's life.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libX11.so\nleak:libfontconfig.so\n";
-}
+// The suppressions of the caches that Xlib and fontconfig keep for the
+// process's life come with the GUI test support linked in.
 
 namespace EffectEditionTesting {
 namespace {

@@ -47,10 +47,11 @@ namespace {
 constexpr uint32_t kHostBackground = 0x000080;
 
 // What the deliverables' editor shows without a skin of the user's: the
-// factory default skin in their data folders (PluginsFilters/Skins).
+// factory default skin in their data folders (Resources/Skins), whose
+// margins show its background.
 struct CFactorySkin {
-  static constexpr int kWidth = 480;
-  static constexpr int kHeight = 160;
+  static constexpr int kWidth = 1040;
+  static constexpr int kHeight = 600;
   static constexpr uint32_t kBackground = 0x1E2A36;
 };
 constexpr uint32_t kFill = CTestEditionGUI::kFill;
@@ -355,8 +356,11 @@ TEST_F(VSTEditorTest, AnIdleWithNothingPendingAllocatesNothing) {
 // pumped by the host's idle calls.
 TEST_F(VSTEditorTest, BothEditionsOpenTheirPanelsAtOnce) {
   using CProductPanelGUI = CFactorySkin;
-  CHostEditorWindow synthWindow(640, 400, 0, 0);
-  CHostEditorWindow effectWindow(640, 400, 0, 450);
+  // Side by side the panels would not fit the screen: each host window
+  // shows the top of its panel.
+  constexpr int kShown = 500;
+  CHostEditorWindow synthWindow(CProductPanelGUI::kWidth + 60, kShown, 0, 0);
+  CHostEditorWindow effectWindow(CProductPanelGUI::kWidth + 60, kShown, 0, kShown + 12);
   VST2::AEffect* synth = Load(VEXLO_SYNTH_MODULE);
   VST2::AEffect* effect = Load(VEXLO_EFFECT_MODULE);
   ASSERT_NE(synth, nullptr);
@@ -369,10 +373,10 @@ TEST_F(VSTEditorTest, BothEditionsOpenTheirPanelsAtOnce) {
   }
   ASSERT_EQ(Dispatch(synth, VST2::effEditOpen, 0, 0, synthWindow.Id()), 1);
   ASSERT_EQ(Dispatch(effect, VST2::effEditOpen, 0, 0, effectWindow.Id()), 1);
-  // The skin's colour in its corners and its middle.
+  // The skin's colour in the corners of what shows and in its top margin.
   const auto showsPanel = [](CHostEditorWindow& window) {
-    constexpr int kRight = CProductPanelGUI::kWidth - 1, kBottom = CProductPanelGUI::kHeight - 1;
-    for (const auto& [x, y] : {std::pair{0, 0}, {kRight, 0}, {0, kBottom}, {kRight, kBottom}, {kRight / 2, kBottom / 2}})
+    constexpr int kRight = CProductPanelGUI::kWidth - 1, kBottom = kShown - 1;
+    for (const auto& [x, y] : {std::pair{0, 0}, {kRight, 0}, {0, kBottom}, {kRight, kBottom}, {kRight / 2, 2}})
       if (window.Pixel(x, y) != CProductPanelGUI::kBackground) return false;
     return true;
   };
@@ -458,9 +462,13 @@ TEST_F(VSTEditorTest, EveryReopenAfterAStateLoadDrawsAsAFreshOpen) {
     const auto panel = [](CHostEditorWindow& window) {
       return window.Pixels(0, 0, CProductPanelGUI::kWidth, CProductPanelGUI::kHeight);
     };
+    // What the state shows, drawn by a fresh editor.
+    ASSERT_EQ(Dispatch(effect, VST2::effSetChunk, 0, static_cast<intptr_t>(chunk.size()),
+                       const_cast<char*>(chunk.data())),
+              1);
     std::vector<uint32_t> fresh;
     {
-      CHostEditorWindow window(640, 400, 0, 0);
+      CHostEditorWindow window(CProductPanelGUI::kWidth + 20, CProductPanelGUI::kHeight + 20, 0, 0);
       Rect(effect);
       ASSERT_EQ(Dispatch(effect, VST2::effEditOpen, 0, 0, window.Id()), 1);
       ASSERT_TRUE(IdleUntil({effect}, [&] { return window.Pixel(4, 4) == CProductPanelGUI::kBackground; }));
@@ -477,7 +485,7 @@ TEST_F(VSTEditorTest, EveryReopenAfterAStateLoadDrawsAsAFreshOpen) {
                            const_cast<char*>(chunk.data())),
                   1);
         Rect(effect);
-        CHostEditorWindow window(640, 400, 0, 0);
+        CHostEditorWindow window(CProductPanelGUI::kWidth + 20, CProductPanelGUI::kHeight + 20, 0, 0);
         ASSERT_EQ(Dispatch(effect, VST2::effEditOpen, 0, 0, window.Id()), 1);
         EXPECT_TRUE(IdleUntil({effect}, [&] { return panel(window) == fresh; }, 3000)) << "round " << round;
         Dispatch(effect, VST2::effEditClose);

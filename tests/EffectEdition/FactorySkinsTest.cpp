@@ -1,0 +1,14 @@
+// The factory skins as the effect edition shows them.
+#include "SlotGrid/FactorySkinRig.h"
+
+namespace {
+
+using namespace FactorySkinTesting;
+
+constexpr CEditionMeters kEffectMeters{9, 8};
+
+TEST(EffectFactorySkins, DefaultSkinLoadsCleanlyOnPublishedIds) { CheckDefaultSkinLoadsCleanly(kEffectMeters); }
+
+TEST(EffectFactorySkins, GridCellsFollowColumnsAndRows) { CheckGridFollowsColumnsAndRows(); }
+
+}  // namespace

@@ -1,0 +1,271 @@
+#pragma once
+// The factory skins of the source tree (Resources/) shown by an edition
+// made in this process, as its module makes it: the interface is connected
+// to the running instance's own objects, with the factory files read from
+// the tree and the user's files in a scratch folder. Both edition suites
+// (the instrument's and the effect's) run the same checks on it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PluginGUI/SkinGUITestSupport.h"
+#include "VSTPlugin/TestHost.h"
+#include "Vexlo/AppEngine/SkinModelKinds.h"
+#include "Vexlo/Runtime/TypeInfo.h"
+#include "VexloExt/VSTPlugin/VSTPlug.h"
+#include "VexloExt/VSTPlugin/VSTPluginEntry.h"
+
+#ifndef VEXLO_RESOURCES_DIR
+#error "VEXLO_RESOURCES_DIR names the tree's Resources folder"
+#endif
+
+namespace FactorySkinTesting {
+
+using namespace Vexlo;
+using VSTPluginTesting::CTestHost;
+namespace VST2 = Platform::VST2;
+
+inline std::string ResourcePath(const std::string& relative) { return std::string(VEXLO_RESOURCES_DIR) + "/" + relative; }
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Factory content from the tree, the user's folders in the scratch root.
+class CTreePaths : public Audio::Plugin::CAudioPluginFilePathsBase {
+ public:
+  explicit CTreePaths(const std::string& root) {
+    defaultSkinFile = ResourcePath("Skins/default.xml").c_str();
+    factorySkinsFolder = ResourcePath("Skins/").c_str();
+    aboutFile = ResourcePath("About/about.xml").c_str();
+    factoryPresetsFolder = (root + "/data/Presets/").c_str();
+    userSkinsFolder = (root + "/user/Skins/").c_str();
+    userPresetsFolder = (root + "/user/Presets/").c_str();
+    userDataFolder = (root + "/user/").c_str();
+    userPreferencesFolder = (root + "/prefs/").c_str();
+    globalPreferencesFile = (root + "/prefs/global.pref").c_str();
+  }
+};
+
+// What the edition's metered channels make of the private outputs: two per
+// metered input, then two per metered output.
+struct CEditionMeters {
+  int inputs;
+  int outputs;
+};
+
+class CFactorySkinRig {
+ public:
+  explicit CFactorySkinRig(int width = 1100, int height = 700)
+      : paths(root.Path()), settings(paths, VEXLO_RESOURCES_DIR), window(width, height) {
+    for (const char* folder : {"user/Skins", "prefs"}) std::filesystem::create_directories(root / folder);
+    effect = VexloExt::VSTPlugin::VSTPluginEntry(&CTestHost::Callback);
+    if (effect == nullptr) return;
+    VSTPluginTesting::Start(effect);
+    connections.CopyFrom(&Plug().GetInternals().GetGUIConnections());
+    connections.dataPath = &paths;
+    connections.defaultSettings = &settings;
+    gui.SetConnections(&connections);
+  }
+  ~CFactorySkinRig() {
+    gui.Close();
+    gui.SetConnections(nullptr);
+    if (effect != nullptr) VSTPluginTesting::Close(effect);
+  }
+  CFactorySkinRig(const CFactorySkinRig&) = delete;
+  CFactorySkinRig& operator=(const CFactorySkinRig&) = delete;
+
+  VexloExt::VSTPlugin::CVSTPlug& Plug() {
+    return *static_cast<VexloExt::VSTPlugin::CVSTPlug*>(static_cast<VexloExt::VSTPlugin::CVSTEffectBase*>(effect->object));
+  }
+  bool Open() { return gui.Open(reinterpret_cast<void*>(static_cast<uintptr_t>(window.GetWindow()))); }
+  Runtime::IDynamicObject* Published(const std::string& id) {
+    return gui.GetSkinWidget().GetSkinUI().GetSkinModel().GetObjectsDictionary().GetObject(id.c_str());
+  }
+  AppEngine::ParamKind::R* Param(const std::string& id) {
+    Runtime::IDynamicObject* object = Published(id);
+    return object == nullptr ? nullptr
+                             : static_cast<AppEngine::ParamKind::R*>(
+                                   object->GetMember(Runtime::TTypeInfo<AppEngine::ParamKind::R>::kTypeId));
+  }
+  // The errors and warnings the last load left in the skin's log.
+  std::vector<std::string> Complaints() {
+    std::vector<std::string> found;
+    CoreUtilities::CMemMessageLog& log = gui.GetSkinWidget().GetMessageLog();
+    for (int i = 0; i < static_cast<int>(log.GetCount()); ++i) {
+      const int type = log.GetMessageType(i);
+      if (type == Core::IMessageLog::kError || type == Core::IMessageLog::kWarning)
+        found.push_back(std::string(type == Core::IMessageLog::kError ? "error: " : "warning: ") + log.GetMessageText(i));
+    }
+    return found;
+  }
+  uint32_t Pixel(int x, int y) { return window.GetPixel(x, y); }
+  void Shot(const std::string& name) {
+    const std::string shots = GUITest::ScreenshotFolder();
+    if (shots.empty()) return;
+    GUITest::Settle();
+    EXPECT_TRUE(window.SaveScreenshot(shots + "/" + name + ".png"));
+  }
+  // A host parameter (normalised, as a host sets it).
+  void SetHostParameter(int index, float value) { effect->setParameter(effect, index, value); }
+
+  TempFolder root;
+  CTreePaths paths;
+  SkinGUITest::CCountingSettings settings;
+  CTestHost host;
+  VST2::AEffect* effect = nullptr;
+  Audio::Plugin::CGUIConnections connections;
+  GUITest::CHostWindow window;
+  Audio::Plugin::CAudioPluginSkinGUI gui;
+};
+
+// Every object identifier a skin file names in its attributes, without
+// the ones it declares itself and without those built from variables.
+inline std::set<std::string> NamedIds(const std::string& text) {
+  std::set<std::string> declared;
+  const std::regex declaration(R"re(<(?:STRING|PARAM|FORMULA_PARAM|ACTION)\s[^>]*?\bid="([^"]+)")re");
+  for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
+    declared.insert((*it)[1]);
+  std::set<std::string> named;
+  const std::regex reference(R"re(\b[a-z_]*_ids?="([^"]*)")re");
+  for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
+    std::stringstream items((*it)[1].str());
+    for (std::string item; std::getline(items, item, ';');)
+      if (!item.empty() && item.find('$') == std::string::npos && declared.count(item) == 0) named.insert(item);
+  }
+  return named;
+}
+
+}  // namespace FactorySkinTesting
+
+namespace FactorySkinTesting {
+
+inline std::string ParamName(CFactorySkinRig& rig, const std::string& id) {
+  AppEngine::ParamKind::R* param = rig.Param(id);
+  return param == nullptr ? std::string("<not published>") : std::string(param->GetInfo().GetName());
+}
+
+// The default skin loads without an error or a warning, and every object it
+// names is one the running instance or the interface publishes.
+inline void CheckDefaultSkinLoadsCleanly(const CEditionMeters& meters) {
+  SkinGUITest::CScriptedUser user;
+  CFactorySkinRig rig;
+  ASSERT_NE(rig.effect, nullptr);
+  ASSERT_TRUE(rig.Open());
+  ASSERT_TRUE(rig.gui.GetSkinWidget().IsLoaded());
+  EXPECT_EQ(std::filesystem::path(rig.gui.GetSkinWidget().GetSkinFilePath()),
+            std::filesystem::path(ResourcePath("Skins/default.xml")));
+  EXPECT_EQ(rig.Complaints(), std::vector<std::string>{});
+  EXPECT_EQ(user.transcript, std::vector<std::string>{});
+
+  const std::set<std::string> named = NamedIds(ReadText(ResourcePath("Skins/default.xml")));
+  EXPECT_GT(named.size(), 80u);
+  for (const std::string& id : named) EXPECT_NE(rig.Published(id), nullptr) << id;
+
+  // The DSP inputs come after the host's bypass.
+  const std::pair<const char*, const char*> inputs[] = {
+      {"dsp.input1", "Columns"},     {"dsp.input2", "Rows"},
+      {"dsp.input3", "Mix"},        {"dsp.input4", "In Gain"},     {"dsp.input5", "Out Gain"},
+      {"dsp.input8", "Power 1"},    {"dsp.input40", "Control 01"}, {"dsp.input79", "Control 40"},
+      {"dsp.input87", "Solo 8"}};
+  for (const auto& [id, name] : inputs) {
+    EXPECT_EQ(named.count(id), 1u) << id;
+    EXPECT_EQ(ParamName(rig, id), name) << id;
+  }
+  // The meters' outputs, built from the edition's channel counts.
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(ParamName(rig, "dsp.private_output" + std::to_string(2 * k)), "In Level " + std::to_string(k + 1));
+    EXPECT_EQ(ParamName(rig, "dsp.private_output" + std::to_string(2 * meters.inputs + 2 * k)),
+              "Out Level " + std::to_string(k + 1));
+  }
+  rig.Shot("default-skin-" + std::to_string(meters.inputs) + "-in");
+}
+
+}  // namespace FactorySkinTesting
+
+namespace FactorySkinTesting {
+
+// The default skin's grid on screen: cell (c, r) lies at a fixed step from
+// the first; its fill tells an active cell from a dimmed one.
+class CGridOnScreen {
+ public:
+  static constexpr uint32_t kActive = 0x27333F;
+  static constexpr uint32_t kDimmed = 0x17212A;
+  static constexpr int kStepX = 88, kStepY = 34;
+
+  explicit CGridOnScreen(CFactorySkinRig& rig) : rig_(rig) {}
+  // The first pixel of an empty cell's fill, in reading order: inside
+  // cell (0, 0), which is always active.
+  bool Find() {
+    return GUITest::PumpUntil([&] {
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+          if (rig_.Pixel(x, y) == kActive) {
+            x0_ = x + 4;
+            y0_ = y + 4;
+            return true;
+          }
+      return false;
+    });
+  }
+  uint32_t Fill(int c, int r) { return rig_.Pixel(x0_ + kStepX * c, y0_ + kStepY * r); }
+  // "a" for an active cell, "-" for a dimmed one, "?" otherwise; a row a line.
+  std::string Map() {
+    std::string map;
+    for (int r = 0; r < 8; ++r) {
+      for (int c = 0; c < 8; ++c) {
+        const uint32_t fill = Fill(c, r);
+        map += fill == kActive ? 'a' : fill == kDimmed ? '-' : '?';
+      }
+      map += '\n';
+    }
+    return map;
+  }
+
+ private:
+  CFactorySkinRig& rig_;
+  int x0_ = 0, y0_ = 0;
+};
+
+// "Columns" C runs the input column, the C - 2 middle ones and the output
+// column; "Rows" R their first R rows. The rest is dimmed.
+inline std::string ExpectedGrid(int columns, int rows) {
+  std::string map;
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) map += r < rows && (c == 0 || c == 7 || c <= columns - 2) ? 'a' : '-';
+    map += '\n';
+  }
+  return map;
+}
+
+inline void CheckGridFollowsColumnsAndRows() {
+  SkinGUITest::CScriptedUser user;
+  CFactorySkinRig rig;
+  ASSERT_NE(rig.effect, nullptr);
+  ASSERT_TRUE(rig.Open());
+  CGridOnScreen grid(rig);
+  ASSERT_TRUE(grid.Find());
+  // The defaults: three columns, two rows.
+  EXPECT_TRUE(GUITest::PumpUntil([&] { return grid.Map() == ExpectedGrid(3, 2); })) << grid.Map();
+  // Host parameters 1 and 2 ("Columns", "Rows", 1 to 8) after the bypass.
+  const std::pair<int, int> sizes[] = {{5, 3}, {8, 8}, {1, 1}, {2, 5}};
+  for (const auto& [columns, rows] : sizes) {
+    rig.SetHostParameter(1, static_cast<float>(columns - 1) / 7.0f);
+    rig.SetHostParameter(2, static_cast<float>(rows - 1) / 7.0f);
+    EXPECT_TRUE(GUITest::PumpUntil([&] { return grid.Map() == ExpectedGrid(columns, rows); }))
+        << columns << " x " << rows << "\n" << grid.Map();
+    if (columns == 5) rig.Shot("default-skin-5x3");
+  }
+}
+
+}  // namespace FactorySkinTesting

@@ -1,0 +1,14 @@
+// The factory skins as the instrument edition shows them.
+#include "SlotGrid/FactorySkinRig.h"
+
+namespace {
+
+using namespace FactorySkinTesting;
+
+constexpr CEditionMeters kSynthMeters{8, 16};
+
+TEST(SynthFactorySkins, DefaultSkinLoadsCleanlyOnPublishedIds) { CheckDefaultSkinLoadsCleanly(kSynthMeters); }
+
+TEST(SynthFactorySkins, GridCellsFollowColumnsAndRows) { CheckGridFollowsColumnsAndRows(); }
+
+}  // namespace
