@@ -139,6 +139,8 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUITableAndImageElements(made);
     RegisterSkinUIParamMenuAndTextElements(made);
     RegisterSkinUITextElements(made);
+    RegisterSkinUIPadElements(made);
+    RegisterSkinUIActionAndSystemElements(made);
     return made;
   }();
   return table;

@@ -135,5 +135,7 @@ void RegisterSkinUIWindowElements(CSkinUIElementTable& table);
 void RegisterSkinUITableAndImageElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamMenuAndTextElements(CSkinUIElementTable& table);
 void RegisterSkinUITextElements(CSkinUIElementTable& table);
+void RegisterSkinUIPadElements(CSkinUIElementTable& table);
+void RegisterSkinUIActionAndSystemElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine
