@@ -136,6 +136,7 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUISliderMeterElements(made);
     RegisterSkinUIParamButtonElements(made);
     RegisterSkinUIWindowElements(made);
+    RegisterSkinUISubSkinElements(made);
     RegisterSkinUITableAndImageElements(made);
     RegisterSkinUIParamMenuAndTextElements(made);
     RegisterSkinUITextElements(made);
