@@ -32,21 +32,39 @@ public:
     else
       m_first = node;
     m_last = node;
-    Chain& chain = m_byListener[listener];
-    node->prevSame = chain.last;
-    (chain.last != nullptr ? chain.last->nextSame : chain.first) = node;
-    chain.last = node;
+    if (m_indexed)
+      Index(node);
+    else if (++m_count == kIndexFrom)
+      IndexAll();
   }
 
   // Nodes are only ever appended, so a listener's chain keeps list order and
   // its head is the listener's first node.
   void RemoveFirst(L* listener) {
+    if (!m_indexed) {
+      for (Node* node = m_first; node != nullptr; node = node->next)
+        if (node->listener == listener) {
+          Unlink(node);
+          return;
+        }
+      return;
+    }
     auto found = m_byListener.find(listener);
     if (found != m_byListener.end())
       Unlink(found->second.first);
   }
 
   void RemoveAll(L* listener) {
+    if (!m_indexed) {
+      Node* node = m_first;
+      while (node != nullptr) {
+        Node* next = node->next;
+        if (node->listener == listener)
+          Unlink(node);
+        node = next;
+      }
+      return;
+    }
     auto found = m_byListener.find(listener);
     if (found == m_byListener.end())
       return;
@@ -106,6 +124,24 @@ private:
     Pass* outer;
   };
 
+  // Short lists, by far the most, are scanned: an index would cost them an
+  // allocation per listener for nothing. A list that grows long is indexed
+  // from then on.
+  static constexpr int kIndexFrom = 32;
+
+  void Index(Node* node) {
+    Chain& chain = m_byListener[node->listener];
+    node->prevSame = chain.last;
+    (chain.last != nullptr ? chain.last->nextSame : chain.first) = node;
+    chain.last = node;
+  }
+
+  void IndexAll() {
+    m_indexed = true;
+    for (Node* node = m_first; node != nullptr; node = node->next)
+      Index(node);
+  }
+
   void Unlink(Node* node) {
     if (m_cursor == node)
       m_cursor = node->next;
@@ -114,16 +150,23 @@ private:
         pass->current = nullptr;
     (node->prev != nullptr ? node->prev->next : m_first) = node->next;
     (node->next != nullptr ? node->next->prev : m_last) = node->prev;
-    auto chain = m_byListener.find(node->listener);
-    (node->prevSame != nullptr ? node->prevSame->nextSame : chain->second.first) = node->nextSame;
-    (node->nextSame != nullptr ? node->nextSame->prevSame : chain->second.last) = node->prevSame;
-    if (chain->second.first == nullptr)
-      m_byListener.erase(chain);
+    if (m_indexed) {
+      auto chain = m_byListener.find(node->listener);
+      (node->prevSame != nullptr ? node->prevSame->nextSame : chain->second.first) = node->nextSame;
+      (node->nextSame != nullptr ? node->nextSame->prevSame : chain->second.last) = node->prevSame;
+      if (chain->second.first == nullptr)
+        m_byListener.erase(chain);
+    } else {
+      --m_count;
+    }
     delete node;
   }
 
   Node* m_first = nullptr;
   Node* m_last = nullptr;
+  // Nodes counted until the list is indexed.
+  int m_count = 0;
+  bool m_indexed = false;
   std::unordered_map<L*, Chain> m_byListener;
   Node* m_cursor = nullptr;
   Pass* m_innermost = nullptr;

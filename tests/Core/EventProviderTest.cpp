@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Vexlo/Core/ArgEventProvider.h"
 #include "Vexlo/Core/Capture.h"
@@ -193,6 +194,36 @@ TEST_F(EventProviderFixture, RemoveListenerWithAndWithoutDestroy) {
   m_provider.RemoveListener(owned, true);
   m_provider.Notify();
   EXPECT_EQ("aa", m_log);
+}
+
+// A long list finds listeners through an index: removal must keep the same
+// order and rules as on a short one, whichever side of the growth it happens.
+TEST_F(EventProviderFixture, LongListsRemoveLikeShortOnes) {
+  for (int fillers : {0, 31, 40}) {
+    SCOPED_TRACE(fillers);
+    CEventProvider provider;
+    m_log.clear();
+    std::vector<FnCommand> filler(fillers);
+    ICommand* a = Listener('a');
+    ICommand* c = Listener('c');
+    provider.AddListener(a);
+    provider.AddListener(Listener('b', [&] { provider.RemoveListenerAll(c); }));
+    provider.AddListener(a);
+    for (FnCommand& command : filler)
+      provider.AddListener(command);
+    provider.AddListener(c);
+    provider.AddListener(Listener('d'));
+    provider.AddListener(c);
+    provider.RemoveListener(a, false);  // the first node of a only
+    provider.Notify();
+    EXPECT_EQ("bad", m_log);
+    for (FnCommand& command : filler)
+      provider.RemoveListenerAll(&command);
+    provider.AddListener(c);
+    provider.RemoveListenerAll(a);
+    provider.Notify();
+    EXPECT_EQ("badbd", m_log);
+  }
 }
 
 TEST_F(EventProviderFixture, DestroyedProviderLeavesListenersAlive) {
