@@ -11,4 +11,10 @@ TEST(EffectFactorySkins, DefaultSkinLoadsCleanlyOnPublishedIds) { CheckDefaultSk
 
 TEST(EffectFactorySkins, GridCellsFollowColumnsAndRows) { CheckGridFollowsColumnsAndRows(); }
 
+TEST(EffectFactorySkins, CellsShowTheirSlots) { CheckCellsShowTheirSlots(); }
+
+TEST(EffectFactorySkins, AboutSkinLoadsCleanly) { CheckAboutSkinLoadsCleanly(); }
+
+TEST(EffectFactorySkins, GenericEditorShowsEveryParameter) { CheckGenericEditorShowsEveryParameter(); }
+
 }  // namespace

@@ -11,4 +11,10 @@ TEST(SynthFactorySkins, DefaultSkinLoadsCleanlyOnPublishedIds) { CheckDefaultSki
 
 TEST(SynthFactorySkins, GridCellsFollowColumnsAndRows) { CheckGridFollowsColumnsAndRows(); }
 
+TEST(SynthFactorySkins, CellsShowTheirSlots) { CheckCellsShowTheirSlots(); }
+
+TEST(SynthFactorySkins, AboutSkinLoadsCleanly) { CheckAboutSkinLoadsCleanly(); }
+
+TEST(SynthFactorySkins, GenericEditorShowsEveryParameter) { CheckGenericEditorShowsEveryParameter(); }
+
 }  // namespace
