@@ -5,6 +5,13 @@
 #
 # Expects: VEXLO_GTEST_EXE, VEXLO_GTEST_PREFIX, VEXLO_GTEST_TIMEOUT; optional
 # VEXLO_GTEST_ENVIRONMENT (a list of VAR=value for every suite).
+#
+# Every suite runs Mesa without its helper threads: LeakSanitizer's check at
+# exit stops every thread, and Mesa's threads still winding down then (the
+# shader disk cache's writer, most likely) crashed that check now and again.
+# Without the disk cache a test also writes nothing under the user's cache
+# folder; without the rasterizer's workers (LP_NUM_THREADS=0) parallel
+# suites no longer start a thread per core each for their small views.
 
 if(NOT EXISTS "${VEXLO_GTEST_EXE}")
   add_test("${VEXLO_GTEST_PREFIX}.NOT_BUILT" "${VEXLO_GTEST_EXE}")
@@ -30,8 +37,7 @@ foreach(line IN LISTS lines)
     set(test_name "${VEXLO_GTEST_PREFIX}.${suite}")
     add_test("${test_name}" "${VEXLO_GTEST_EXE}" "--gtest_filter=${suite}.*")
     set_tests_properties("${test_name}" PROPERTIES TIMEOUT ${VEXLO_GTEST_TIMEOUT})
-    if(VEXLO_GTEST_ENVIRONMENT)
-      set_tests_properties("${test_name}" PROPERTIES ENVIRONMENT "${VEXLO_GTEST_ENVIRONMENT}")
-    endif()
+    set_tests_properties("${test_name}" PROPERTIES ENVIRONMENT
+                         "LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true;${VEXLO_GTEST_ENVIRONMENT}")
   endif()
 endforeach()

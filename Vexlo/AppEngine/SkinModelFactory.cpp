@@ -223,7 +223,7 @@ bool CSkinModelFactory::Build() {
   LogInformation("Cleaning...");
   Clear();
   if (m_modelState && !m_collectionMode) m_defaultModel->LoadState(*m_modelState, false);
-  if (!m_collectionMode) m_defaultModel->Enable(true);
+  if (!m_collectionMode && m_enableOnBuild) m_defaultModel->Enable(true);
   return result;
 }
 

@@ -123,6 +123,9 @@ class CSkinModelFactory {
   // before the model is enabled (a skin's saved values); not owned, null
   // for none.
   void SetModelState(const CModelState* state) { m_modelState = state; }
+  // False: Build leaves the model disabled (a sub-skin's model follows its
+  // owner's enabled state instead).
+  void SetEnableOnBuild(bool enable) { m_enableOnBuild = enable; }
 
   // A skin reads its SKIN root as a MODEL root in the pre-pass; its UI
   // handler starts COLLECTION and FOREACH as the model section does and
@@ -335,6 +338,7 @@ class CSkinModelFactory {
   ITriggerMonitor* m_triggerMonitor = nullptr;
   const CModelState* m_modelState = nullptr;
   bool m_collectionMode = false;
+  bool m_enableOnBuild = true;
 };
 
 }  // namespace Vexlo::AppEngine

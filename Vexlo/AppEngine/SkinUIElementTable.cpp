@@ -136,9 +136,12 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUISliderMeterElements(made);
     RegisterSkinUIParamButtonElements(made);
     RegisterSkinUIWindowElements(made);
+    RegisterSkinUISubSkinElements(made);
     RegisterSkinUITableAndImageElements(made);
     RegisterSkinUIParamMenuAndTextElements(made);
     RegisterSkinUITextElements(made);
+    RegisterSkinUIPadElements(made);
+    RegisterSkinUIActionAndSystemElements(made);
     return made;
   }();
   return table;

@@ -132,8 +132,11 @@ void RegisterSkinUIMenuElements(CSkinUIElementTable& table);
 void RegisterSkinUISliderMeterElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamButtonElements(CSkinUIElementTable& table);
 void RegisterSkinUIWindowElements(CSkinUIElementTable& table);
+void RegisterSkinUISubSkinElements(CSkinUIElementTable& table);
 void RegisterSkinUITableAndImageElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamMenuAndTextElements(CSkinUIElementTable& table);
 void RegisterSkinUITextElements(CSkinUIElementTable& table);
+void RegisterSkinUIPadElements(CSkinUIElementTable& table);
+void RegisterSkinUIActionAndSystemElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine

@@ -181,7 +181,7 @@ bool CSkinUIElementsHandler::AddWidget(GUI::ILightWidget* widget, const Attribut
     result = ReadLightWidgetAttributes(*widget, attributes);
     result = CreateLightWidgetLayoutCell(*widget, attributes, initialSize, freeWidth, freeHeight, sizeApplied) &&
              result;
-    current.lightWidget->AddChild(widget, true);
+    current.lightWidget->AddChild(widget, owned);
     if (owned)
       m_skinUI.RegisterLightWidget(widget, true);
     PushWidgetRecord({current.window, current.widget, widget});

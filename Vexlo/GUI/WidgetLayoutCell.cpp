@@ -56,7 +56,10 @@ void CWidgetLayoutCell::UpdateSize() {
   SetSize(size);
 }
 
-void CWidgetLayoutCell::Arrange(const C2DPoint& position, const C2DPoint& relativePosition) {
+// The position is taken by value: arranging in place hands in the cell's own
+// arranged position, which the group's arrange below overwrites.
+void CWidgetLayoutCell::Arrange(const C2DPoint& arranged, const C2DPoint& relativePosition) {
+  const C2DPoint position = arranged;
   SetPosition(relativePosition);
   m_widget->Show(IsVisible() && m_visible);
   C2DPoint at = position;
@@ -102,7 +105,8 @@ void CLightWidgetLayoutCell::UpdateSize() {
   CGroupLayoutCell::UpdateSize();
 }
 
-void CLightWidgetLayoutCell::Arrange(const C2DPoint& position, const C2DPoint& relativePosition) {
+void CLightWidgetLayoutCell::Arrange(const C2DPoint& arranged, const C2DPoint& relativePosition) {
+  const C2DPoint position = arranged;
   SetPosition(relativePosition);
   const Core::C2DVector offset = GetOffset();
   m_widget->Show(IsVisible() && m_visible);

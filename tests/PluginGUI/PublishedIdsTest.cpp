@@ -41,8 +41,9 @@ TEST(PublishedIds, ASkinGetsOnlyTheActionsItRefersTo) {
   EXPECT_EQ(PublishedAmong(rig, kControllerIds), std::vector<std::string>{"OpenMenu"});
 }
 
-// Actions that need a connection are not published without it, even when
-// the skin names them; with it they are.
+// Actions that need a connection are published only with it. The skin
+// names just the ones that should exist: an action button bound to an
+// identifier that names nothing fails the skin's link step.
 TEST(PublishedIds, ActionsThatNeedAConnectionWaitForIt) {
   for (const bool connected : {false, true}) {
     SCOPED_TRACE(connected ? "history connected" : "no history");
@@ -50,12 +51,13 @@ TEST(PublishedIds, ActionsThatNeedAConnectionWaitForIt) {
     Serialization::CIncrementalHistoryManager history;
     CGUIRig rig;
     if (connected) rig.connections.historyManager = &history;
-    rig.WriteSkin("data/Skins/default.xml", kBlue, 100, 100, Buttons(kControllerIds));
-    rig.Connect();
-    ASSERT_TRUE(rig.Open());
     std::vector<std::string> expected = {"OpenMenu", "OpenPresetsMenu", "DisplayAbout", "OpenManual", "OpenWebsite"};
     if (connected) expected.insert(expected.end(), {"Undo", "Redo"});
     expected.push_back("ResetPresetMIDISettings");
+    rig.WriteSkin("data/Skins/default.xml", kBlue, 100, 100, Buttons(expected));
+    rig.Connect();
+    ASSERT_TRUE(rig.Open());
+    ASSERT_TRUE(rig.gui.GetSkinWidget().IsLoaded());
     EXPECT_EQ(PublishedAmong(rig, kControllerIds), expected);
   }
 }
@@ -68,8 +70,7 @@ TEST(PublishedIds, ControlSetupActionsAndThePresetObjects) {
   CGUIRig rig;
   rig.connections.midiController = &midi;
   rig.WriteSkin("data/Skins/default.xml", kBlue, 100, 100,
-                Buttons({"Show_dsp.input39_ControlSetup", "Show_dsp.output1_ControlSetup",
-                         "Show_dsp.input40_ControlSetup"}) +
+                Buttons({"Show_dsp.input39_ControlSetup", "Show_dsp.output1_ControlSetup"}) +
                     "<PARAM_TEXT param_id=\"current_preset.modified\"/>"
                     "<TEXT string_id=\"current_preset.name\"/>");
   rig.Connect();

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "PluginGUI/SkinGUITestSupport.h"
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
 #include "Vexlo/Audio/Plugin/GUI/SkinFolder.h"
+#include "Vexlo/System/Shell.h"
 
 using namespace SkinGUITest;
 using Audio::Plugin::SkinFolder;
@@ -209,6 +211,33 @@ TEST(SkinMenu, CancellingLoadRestoresOnlyWhatAFailedTryChanged) {
   EXPECT_FALSE(rig.gui.UsesDefaultSkin());
   EXPECT_EQ(rig.gui.GetSkinFilePath(), rig.root / "data/Skins/other.xml");
   EXPECT_TRUE(rig.Shows(kGreen, 75, 50));
+}
+
+// The documents and web pages of the skin menu, opened with the system's
+// default application: what exists is opened, an empty address nothing.
+TEST(SkinMenu, DocumentsAndWebPagesOpenOnlyWhatIsSet) {
+  CScriptedUser user;
+  CGUIRig rig;
+  rig.Connect();
+  const std::string record = rig.root / "opened.txt";
+  const std::string script = rig.Write("open.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + record + "'\n");
+  chmod(script.c_str(), 0700);
+  System::SetOpenUtility(script.c_str());
+  const auto opened = [&] {
+    std::ifstream file(record);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  // No pages set: nothing is started.
+  rig.gui.OpenWebPage();
+  rig.gui.OpenSkinsWebPage();
+  EXPECT_EQ(opened(), "");
+  rig.gui.SetWebPages("https://example.org/", "https://example.org/skins");
+  rig.gui.OpenWebPage();
+  rig.gui.OpenSkinsWebPage();
+  rig.gui.OpenManual();
+  System::SetOpenUtility(nullptr);
+  EXPECT_EQ(opened(), "https://example.org/\nhttps://example.org/skins\n" +
+                          std::string(rig.paths.GetManualFilePath()) + "\n");
 }
 
 // Without the about skin, a text box.

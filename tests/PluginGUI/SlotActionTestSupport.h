@@ -6,8 +6,7 @@
 // the objects one slot's ACTION names, attached through a connection of
 // its own.
 
-#include <gtest/gtest.h>
-
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>

@@ -7,6 +7,8 @@
 #include "SkinUITestSupport.h"
 #include "Vexlo/DataModel/GUIWidgets/ParamDropDownList.h"
 #include "Vexlo/DataModel/GUIWidgets/ParamTextWidgets.h"
+#include "Vexlo/GUI/Menu.h"
+#include "Vexlo/GUI/ModalResponder.h"
 
 using namespace SkinUITest;
 using namespace Vexlo::DataModel::GUIWidgets;

@@ -1,6 +1,8 @@
 // The skin widget's saved state, its undo snapshots and edited events, and
 // its window opacity.
 
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -44,6 +45,23 @@ int ThreadCount() {
     closedir(tasks);
   }
   return count;
+}
+
+// The names of the process's threads, for a failure message.
+std::string ThreadNames() {
+  std::string names;
+  if (DIR* tasks = opendir("/proc/self/task")) {
+    while (dirent* entry = readdir(tasks)) {
+      if (entry->d_name[0] == '.')
+        continue;
+      std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+      std::string name;
+      std::getline(comm, name);
+      names += name + " ";
+    }
+    closedir(tasks);
+  }
+  return names;
 }
 
 TEST(VSTModuleTest, ExportsExactlyTheTwoEntryPoints) {
@@ -149,7 +167,12 @@ TEST(VSTModuleTest, BothEntriesMakeEffectsAndTheModuleUnloadsClean) {
     buffers.Process(effect, 64);
     Close(effect);
   }
-  EXPECT_EQ(ThreadCount(), threadsBefore);
+  // Every thread the instances started ends with them. A thread that has
+  // ended may stay listed until the kernel reaps it, which took a moment once
+  // on a loaded machine: it gets a second to go before the module unloads.
+  for (int waited = 0; ThreadCount() != threadsBefore && waited < 1000; waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ThreadCount(), threadsBefore) << ThreadNames();
   EXPECT_EQ(dlclose(module), 0);
 }
 

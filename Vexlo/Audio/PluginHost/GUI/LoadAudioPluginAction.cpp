@@ -365,11 +365,15 @@ void CLoadAudioPluginAction::RenewRelay() {
 
 void CLoadAudioPluginAction::OnParamCaptureBegin() { gestureCount_.fetch_add(1); }
 
+// Automation calls this for every value: while a notification is queued
+// it only reads, so that nothing is written to a shared line.
 void CLoadAudioPluginAction::OnParamValueChanged() {
-  changed_ = true;
+  if (!changed_.load(std::memory_order_relaxed)) changed_ = true;
   // A tracked gesture notifies once, at its first change.
-  if (gestureCount_.load() > 0 && trackUndo_.load() && notifiedInGesture_.exchange(true)) return;
-  if (notifyQueued_.exchange(true)) return;
+  if (gestureCount_.load() > 0 && trackUndo_.load() &&
+      (notifiedInGesture_.load() || notifiedInGesture_.exchange(true)))
+    return;
+  if (notifyQueued_.load() || notifyQueued_.exchange(true)) return;
   if (CGUIRelay* relay = relay_) relay->Dispatch(relay->notify);
 }
 

@@ -50,7 +50,7 @@ class CLoadAudioPluginAction::CParameterListener : public Core::ICommand {
         : owner_(owner), handler_(handler), queued_(queued) {}
     // Notified on the parameter's thread: handed to the GUI thread.
     void Execute() override {
-      if (queued_ != nullptr && queued_->exchange(true)) return;
+      if (queued_ != nullptr && (queued_->load() || queued_->exchange(true))) return;
       if (owner_.invoker_ == nullptr || owner_.invoker_->IsInvokerThread()) {
         Run();
         return;
