@@ -17,4 +17,6 @@ TEST(EffectFactorySkins, AboutSkinLoadsCleanly) { CheckAboutSkinLoadsCleanly(); 
 
 TEST(EffectFactorySkins, GenericEditorShowsEveryParameter) { CheckGenericEditorShowsEveryParameter(); }
 
+TEST(EffectFactorySkins, RightClickShowsTheSkinMenu) { CheckRightClickShowsTheSkinMenu(); }
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -382,6 +383,29 @@ inline void CheckCellsShowTheirSlots() {
   EXPECT_EQ(grid.Fill(7, 0), CGridOnScreen::kActive);
   EXPECT_EQ(StringValue(rig, "slot0.name"), "No Plug-in");
   rig.Shot("default-skin-slots");
+}
+
+}  // namespace FactorySkinTesting
+
+namespace FactorySkinTesting {
+
+// A right click on the panel's background shows the skin menu.
+inline void CheckRightClickShowsTheSkinMenu() {
+  SkinGUITest::CScriptedUser user;
+  std::vector<std::string> titles;
+  user.onMenu = [&](const GUI::CMenuBase& menu) {
+    for (const GUI::CMenuItemModel& item : menu.GetModel().items)
+      if (!item.separator) titles.push_back(item.title.GetString());
+    return -1;
+  };
+  CFactorySkinRig rig;
+  ASSERT_NE(rig.effect, nullptr);
+  ASSERT_TRUE(rig.Open());
+  CGridOnScreen grid(rig);
+  ASSERT_TRUE(grid.Find());
+  rig.window.Click(3, 4, 300);
+  EXPECT_TRUE(rig.PumpUntil([&] { return !titles.empty(); }));
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "Preset Skin"), titles.end()) << titles.size();
 }
 
 }  // namespace FactorySkinTesting

@@ -17,4 +17,6 @@ TEST(SynthFactorySkins, AboutSkinLoadsCleanly) { CheckAboutSkinLoadsCleanly(); }
 
 TEST(SynthFactorySkins, GenericEditorShowsEveryParameter) { CheckGenericEditorShowsEveryParameter(); }
 
+TEST(SynthFactorySkins, RightClickShowsTheSkinMenu) { CheckRightClickShowsTheSkinMenu(); }
+
 }  // namespace
