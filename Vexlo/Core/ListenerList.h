@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unordered_map>
-
 namespace Vexlo::Core::Detail {
 
 // The listener list behind the event providers: listeners run in the order
@@ -26,52 +24,28 @@ public:
   // A node added during a notification is reached by that notification when
   // the pass has not yet passed the end of the list.
   void Add(L* listener) {
-    Node* node = new Node{listener, false, m_last, nullptr, nullptr, nullptr};
+    Node* node = new Node{listener, false, m_last, nullptr};
     if (m_last != nullptr)
       m_last->next = node;
     else
       m_first = node;
     m_last = node;
-    if (m_indexed)
-      Index(node);
-    else if (++m_count == kIndexFrom)
-      IndexAll();
   }
 
-  // Nodes are only ever appended, so a listener's chain keeps list order and
-  // its head is the listener's first node.
   void RemoveFirst(L* listener) {
-    if (!m_indexed) {
-      for (Node* node = m_first; node != nullptr; node = node->next)
-        if (node->listener == listener) {
-          Unlink(node);
-          return;
-        }
-      return;
-    }
-    auto found = m_byListener.find(listener);
-    if (found != m_byListener.end())
-      Unlink(found->second.first);
+    for (Node* node = m_first; node != nullptr; node = node->next)
+      if (node->listener == listener) {
+        Unlink(node);
+        return;
+      }
   }
 
   void RemoveAll(L* listener) {
-    if (!m_indexed) {
-      Node* node = m_first;
-      while (node != nullptr) {
-        Node* next = node->next;
-        if (node->listener == listener)
-          Unlink(node);
-        node = next;
-      }
-      return;
-    }
-    auto found = m_byListener.find(listener);
-    if (found == m_byListener.end())
-      return;
-    // Unlinking the last node erases the chain, so stop on it.
-    for (Node* node = found->second.first; node != nullptr;) {
-      Node* next = node->nextSame;
-      Unlink(node);
+    Node* node = m_first;
+    while (node != nullptr) {
+      Node* next = node->next;
+      if (node->listener == listener)
+        Unlink(node);
       node = next;
     }
   }
@@ -105,15 +79,6 @@ private:
     bool inCall;
     Node* prev;
     Node* next;
-    // The listener's other nodes, so that removal needs no scan of the list:
-    // a widget set moves thousands of listeners off one shared provider.
-    Node* prevSame;
-    Node* nextSame;
-  };
-
-  struct Chain {
-    Node* first = nullptr;
-    Node* last = nullptr;
   };
 
   // One per running notification, on its stack. Every running pass, not only
@@ -124,24 +89,6 @@ private:
     Pass* outer;
   };
 
-  // Short lists, by far the most, are scanned: an index would cost them an
-  // allocation per listener for nothing. A list that grows long is indexed
-  // from then on.
-  static constexpr int kIndexFrom = 32;
-
-  void Index(Node* node) {
-    Chain& chain = m_byListener[node->listener];
-    node->prevSame = chain.last;
-    (chain.last != nullptr ? chain.last->nextSame : chain.first) = node;
-    chain.last = node;
-  }
-
-  void IndexAll() {
-    m_indexed = true;
-    for (Node* node = m_first; node != nullptr; node = node->next)
-      Index(node);
-  }
-
   void Unlink(Node* node) {
     if (m_cursor == node)
       m_cursor = node->next;
@@ -150,24 +97,11 @@ private:
         pass->current = nullptr;
     (node->prev != nullptr ? node->prev->next : m_first) = node->next;
     (node->next != nullptr ? node->next->prev : m_last) = node->prev;
-    if (m_indexed) {
-      auto chain = m_byListener.find(node->listener);
-      (node->prevSame != nullptr ? node->prevSame->nextSame : chain->second.first) = node->nextSame;
-      (node->nextSame != nullptr ? node->nextSame->prevSame : chain->second.last) = node->prevSame;
-      if (chain->second.first == nullptr)
-        m_byListener.erase(chain);
-    } else {
-      --m_count;
-    }
     delete node;
   }
 
   Node* m_first = nullptr;
   Node* m_last = nullptr;
-  // Nodes counted until the list is indexed.
-  int m_count = 0;
-  bool m_indexed = false;
-  std::unordered_map<L*, Chain> m_byListener;
   Node* m_cursor = nullptr;
   Pass* m_innermost = nullptr;
 };
