@@ -3,7 +3,6 @@
 // attributes and keeping their own size, and an invisible action button
 // sized by its layout.
 
-#include <X11/keysym.h>
 
 #include <string>
 #include <vector>

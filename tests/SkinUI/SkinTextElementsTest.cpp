@@ -2,7 +2,9 @@
 // how a text is measured, that a string field's edits are gestures of the
 // skin, and where tooltips open.
 
-#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <X11/extensions/XTest.h>
 
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "Vexlo/DataModel/GUIWidgets/ParamTextWidgets.h"
 #include "Vexlo/DataModel/GUIWidgets/StringViewers.h"
 #include "Vexlo/GUI/LightWidgets/SimpleLightWidgets.h"
+#include "Vexlo/GUI/Window.h"
 #include "Vexlo/GUI/X11/X11Tooltips.h"
 #include "Controls/ControlsTestSupport.h"
 #include "Controls/KnobTestSupport.h"
@@ -162,6 +165,34 @@ TEST_F(SkinTooltipsOnScreen, ATipInANativeWidgetOpensOverIt) {
       << testing::PrintToString(MessagesOf(skin.widget.GetMessageLog()));
   skin.Shot("skin-tooltips");
   EXPECT_TRUE(ShowsAt(10, 10, "box tip"));
+}
+
+// Directly inside a window, a tooltip opens over the window's content.
+TEST_F(SkinTooltipsOnScreen, ATipDirectlyInAWindowOpensOverTheWindow) {
+  CSkinUIElementTable table = RecordingTable<ESkinUIElement::kText>();
+  skin.widget.GetFactory().GetElementsHandler().SetElementTable(table);
+  ASSERT_TRUE(skin.LoadText(Skin("width=\"200\" height=\"100\"",
+                                 "<WINDOW id=\"w\" width=\"120\" height=\"60\" h_position=\"400\" v_position=\"300\">"
+                                 "<TOOLTIP text=\"window tip\"/><TEXT value=\"in the window\"/></WINDOW>")))
+      << testing::PrintToString(MessagesOf(skin.widget.GetMessageLog()));
+  ASSERT_EQ(1u, RecordedWindows().size());
+  auto* window = dynamic_cast<GUI::CWindow*>(RecordedWindows()[0]);
+  ASSERT_NE(nullptr, window);
+  ASSERT_TRUE(GUITest::PumpUntil([&] { return window->IsShown(); }));
+  GUITest::Settle();
+  Display* display = skin.host.GetDisplay();
+  const auto moveTo = [&](int x, int y) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+  };
+  moveTo(1200, 1000);
+  ASSERT_TRUE(GUITest::PumpUntil([] { return !GUI::IsToolTipShown(); }, 2000));
+  const Core::C2DPoint at = window->GetPosition();
+  moveTo(at.x + 10, at.y + 50);
+  EXPECT_TRUE(GUITest::PumpUntil([] {
+    const char* shown = GUI::GetShownToolTipText();
+    return GUI::IsToolTipShown() && shown && std::string("window tip") == shown;
+  }, 3000));
 }
 
 }  // namespace

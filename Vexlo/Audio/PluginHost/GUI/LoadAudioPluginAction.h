@@ -100,7 +100,13 @@ class CLoadAudioPluginAction : public AppEngine::ICustomAction, public ISlotActi
   bool Attach(AppEngine::IAppModelConnect& connect) override;
   void Detach() override;
   // The slot menu.
-  void Execute() override {}
+  void Execute() override;
+  // The slot's model objects, as the slot commands and the menu use them.
+  CSlotObjects GetSlotObjects() const;
+  Plugin::IAudioPluginModel* GetPluginModel() const { return pluginModel_; }
+  Core::ICapture* GetSkinUI() const { return skinUI_; }
+  bool IsTrackUndo() const { return trackUndo_; }
+  void SetTrackUndo(bool on) { trackUndo_ = on; }
 
   // The number after "dsp.input_property" in the plug-in property's
   // identifier; -1 without one.

@@ -36,12 +36,12 @@ struct CSlotObjects {
   ICaptureSlotString* pluginName = nullptr;
   // Read only: the start folder of the VST 2 dialogs.
   ICaptureSlotString* pluginFolder = nullptr;
-  IConstCaptureSlotParam* sampleRate = nullptr;
-  IConstCaptureSlotParam* maxBlockSize = nullptr;
-  IConstCaptureSlotParam* connectedInputs = nullptr;
-  IConstCaptureSlotParam* connectedOutputs = nullptr;
-  IConstCaptureSlotParam* inputBusses = nullptr;
-  IConstCaptureSlotParam* outputBusses = nullptr;
+  const IConstCaptureSlotParam* sampleRate = nullptr;
+  const IConstCaptureSlotParam* maxBlockSize = nullptr;
+  const IConstCaptureSlotParam* connectedInputs = nullptr;
+  const IConstCaptureSlotParam* connectedOutputs = nullptr;
+  const IConstCaptureSlotParam* inputBusses = nullptr;
+  const IConstCaptureSlotParam* outputBusses = nullptr;
   ICaptureSlotParam* showEditor = nullptr;
   ICaptureSlotParam* bypass = nullptr;
   ICaptureSlotParam* trackUndo = nullptr;
