@@ -12,6 +12,7 @@
 #include "Vexlo/AppEngine/CustomWidgetWrapper.h"
 #include "Vexlo/AppEngine/SkinUIElementTable.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
+#include "Vexlo/Containers/NamedAttributesReaders.h"
 
 namespace Vexlo::AppEngine {
 
