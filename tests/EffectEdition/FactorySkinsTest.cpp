@@ -11,4 +11,12 @@ TEST(EffectFactorySkins, DefaultSkinLoadsCleanlyOnPublishedIds) { CheckDefaultSk
 
 TEST(EffectFactorySkins, GridCellsFollowColumnsAndRows) { CheckGridFollowsColumnsAndRows(); }
 
+TEST(EffectFactorySkins, CellsShowTheirSlots) { CheckCellsShowTheirSlots(); }
+
+TEST(EffectFactorySkins, AboutSkinLoadsCleanly) { CheckAboutSkinLoadsCleanly(); }
+
+TEST(EffectFactorySkins, GenericEditorShowsEveryParameter) { CheckGenericEditorShowsEveryParameter(); }
+
+TEST(EffectFactorySkins, RightClickShowsTheSkinMenu) { CheckRightClickShowsTheSkinMenu(); }
+
 }  // namespace

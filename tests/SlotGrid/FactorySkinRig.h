@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -17,6 +19,7 @@
 
 #include "PluginGUI/SkinGUITestSupport.h"
 #include "VSTPlugin/TestHost.h"
+#include "tools/VSTRender/RenderChunk.h"
 #include "Vexlo/AppEngine/SkinModelKinds.h"
 #include "Vexlo/Runtime/TypeInfo.h"
 #include "VexloExt/VSTPlugin/VSTPlug.h"
@@ -99,9 +102,10 @@ class CFactorySkinRig {
                                    object->GetMember(Runtime::TTypeInfo<AppEngine::ParamKind::R>::kTypeId));
   }
   // The errors and warnings the last load left in the skin's log.
-  std::vector<std::string> Complaints() {
+  std::vector<std::string> Complaints() { return ComplaintsOf(gui); }
+  static std::vector<std::string> ComplaintsOf(Audio::Plugin::CAudioPluginSkinGUI& interface) {
     std::vector<std::string> found;
-    CoreUtilities::CMemMessageLog& log = gui.GetSkinWidget().GetMessageLog();
+    CoreUtilities::CMemMessageLog& log = interface.GetSkinWidget().GetMessageLog();
     for (int i = 0; i < static_cast<int>(log.GetCount()); ++i) {
       const int type = log.GetMessageType(i);
       if (type == Core::IMessageLog::kError || type == Core::IMessageLog::kWarning)
@@ -115,6 +119,14 @@ class CFactorySkinRig {
     if (shots.empty()) return;
     GUITest::Settle();
     EXPECT_TRUE(window.SaveScreenshot(shots + "/" + name + ".png"));
+  }
+  // Pumps the interface, with the host's idle calls that run the
+  // instance's main-thread work, until the condition holds.
+  bool PumpUntil(const std::function<bool()>& condition) {
+    return GUITest::PumpUntil([&] {
+      VSTPluginTesting::Dispatch(effect, VST2::effEditIdle);
+      return condition();
+    });
   }
   // A host parameter (normalised, as a host sets it).
   void SetHostParameter(int index, float value) { effect->setParameter(effect, index, value); }
@@ -133,7 +145,7 @@ class CFactorySkinRig {
 // the ones it declares itself and without those built from variables.
 inline std::set<std::string> NamedIds(const std::string& text) {
   std::set<std::string> declared;
-  const std::regex declaration(R"re(<(?:STRING|PARAM|FORMULA_PARAM|ACTION)\s[^>]*?\bid="([^"]+)")re");
+  const std::regex declaration(R"re(<(?:STRING|PARAM|FORMULA_PARAM|ACTION|SLOT_ACTION)\s[^>]*?\bid="([^"]+)")re");
   for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
     declared.insert((*it)[1]);
   std::set<std::string> named;
@@ -201,6 +213,7 @@ class CGridOnScreen {
  public:
   static constexpr uint32_t kActive = 0x27333F;
   static constexpr uint32_t kDimmed = 0x17212A;
+  static constexpr uint32_t kLoaded = 0x2D5544;
   static constexpr int kStepX = 88, kStepY = 34;
 
   explicit CGridOnScreen(CFactorySkinRig& rig) : rig_(rig) {}
@@ -266,6 +279,133 @@ inline void CheckGridFollowsColumnsAndRows() {
         << columns << " x " << rows << "\n" << grid.Map();
     if (columns == 5) rig.Shot("default-skin-5x3");
   }
+}
+
+}  // namespace FactorySkinTesting
+
+namespace FactorySkinTesting {
+
+// The about skin with the defines the about box hands it.
+inline void CheckAboutSkinLoadsCleanly() {
+  SkinGUITest::CScriptedUser user;
+  CFactorySkinRig rig(500, 300);
+  ASSERT_NE(rig.effect, nullptr);
+  const std::pair<const char*, const char*> defines[] = {
+      {"SOFTWARE_NAME", "QX Braidmont"},   {"SOFTWARE_VERSION", "1.7"},
+      {"SOFTWARE_COPYRIGHT", "Copyright"}, {"SKIN_NAME", "Default"},
+      {"SKIN_AUTHOR", "Tolvane Audio"},    {"SKIN_ENGINE_VERSION", "1.0"}};
+  for (const auto& [name, value] : defines) rig.gui.SetSkinDefine(name, value);
+  rig.gui.SetSkinFile(ResourcePath("About/about.xml").c_str());
+  ASSERT_TRUE(rig.Open());
+  ASSERT_TRUE(rig.gui.GetSkinWidget().IsLoaded());
+  EXPECT_EQ(std::filesystem::path(rig.gui.GetSkinWidget().GetSkinFilePath()),
+            std::filesystem::path(ResourcePath("About/about.xml")));
+  EXPECT_EQ(rig.Complaints(), std::vector<std::string>{});
+  rig.Shot("about-skin");
+}
+
+// The generic editor of a plug-in without one: connected, as the slot
+// gives it, to the plug-in's description, process information and input
+// parameters only (the running instance stands in for the hosted plug-in).
+inline void CheckGenericEditorShowsEveryParameter() {
+  SkinGUITest::CScriptedUser user;
+  CFactorySkinRig rig(700, 900);
+  ASSERT_NE(rig.effect, nullptr);
+  Audio::Plugin::CGUIConnections only;
+  only.productInfo = rig.connections.productInfo;
+  only.processInfo = rig.connections.processInfo;
+  only.inputParams = rig.connections.inputParams;
+  Audio::Plugin::CAudioPluginSkinGUI editor;
+  editor.SetPollingMode(true);
+  editor.SetConnections(&only);
+  editor.SetSkinFile(ResourcePath("GenericEditor/generic.xml").c_str());
+  ASSERT_TRUE(editor.Open(reinterpret_cast<void*>(static_cast<uintptr_t>(rig.window.GetWindow()))));
+  ASSERT_TRUE(editor.GetSkinWidget().IsLoaded());
+  EXPECT_EQ(CFactorySkinRig::ComplaintsOf(editor), std::vector<std::string>{});
+  const int count = only.inputParams->GetCount();
+  ASSERT_GT(count, 80);
+  Runtime::IDynamicObject* first = nullptr;
+  for (int i = 0; i < count; ++i) {
+    Runtime::IDynamicObject* object =
+        editor.GetSkinWidget().GetSkinUI().GetSkinModel().GetObjectsDictionary().GetObject(
+            ("dsp.input" + std::to_string(i)).c_str());
+    EXPECT_NE(object, nullptr) << i;
+    if (i == 0) first = object;
+  }
+  ASSERT_NE(first, nullptr);
+  const std::string shots = GUITest::ScreenshotFolder();
+  if (!shots.empty()) {
+    GUITest::Settle();
+    EXPECT_TRUE(rig.window.SaveScreenshot(shots + "/generic-editor.png"));
+  }
+  editor.Close();
+  editor.SetConnections(nullptr);
+}
+
+}  // namespace FactorySkinTesting
+
+namespace FactorySkinTesting {
+
+inline std::string StringValue(CFactorySkinRig& rig, const std::string& id) {
+  Runtime::IDynamicObject* object = rig.Published(id);
+  auto* text = object == nullptr ? nullptr
+                                 : static_cast<AppEngine::StringKind::R*>(
+                                       object->GetMember(Runtime::TTypeInfo<AppEngine::StringKind::R>::kTypeId));
+  return text == nullptr || text->GetValue() == nullptr ? std::string("<none>") : std::string(text->GetValue());
+}
+
+// A state with a plug-in in one slot and a missing one in another: each
+// cell's action shows its slot's state.
+inline void CheckCellsShowTheirSlots() {
+  SkinGUITest::CScriptedUser user;
+  CFactorySkinRig rig;
+  ASSERT_NE(rig.effect, nullptr);
+  ASSERT_TRUE(rig.Open());
+  CGridOnScreen grid(rig);
+  ASSERT_TRUE(grid.Find());
+  EXPECT_EQ(StringValue(rig, "slot9.name"), "No Plug-in");
+  // Slot 8c + r: column 1, row 1; the output column's first row.
+  const std::string chunk = VSTRender::MakeChunk(
+      rig.effect, {{9, "/usr/lib/vst/MaFreeverb-vst.so"}, {56, rig.root / "gone/Missing-vst.so"}});
+  ASSERT_FALSE(chunk.empty());
+  ASSERT_EQ(VSTPluginTesting::Dispatch(rig.effect, VST2::effSetChunk, 0, static_cast<intptr_t>(chunk.size()),
+                                       const_cast<char*>(chunk.data())),
+            1);
+  EXPECT_TRUE(rig.PumpUntil([&] { return grid.Fill(1, 1) == CGridOnScreen::kLoaded; })) << std::hex << grid.Fill(1, 1);
+  EXPECT_NE(StringValue(rig, "slot9.name").find("Freeverb"), std::string::npos) << StringValue(rig, "slot9.name");
+  AppEngine::ParamKind::R* loaded = rig.Param("slot9.loaded");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetValue(), 1.0);
+  AppEngine::ParamKind::R* error = rig.Param("slot56.error");
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(rig.PumpUntil([&] { return error->GetValue() == 1.0; }));
+  EXPECT_EQ(StringValue(rig, "slot56.name"), "Plug-In Missing!");
+  EXPECT_EQ(grid.Fill(7, 0), CGridOnScreen::kActive);
+  EXPECT_EQ(StringValue(rig, "slot0.name"), "No Plug-in");
+  rig.Shot("default-skin-slots");
+}
+
+}  // namespace FactorySkinTesting
+
+namespace FactorySkinTesting {
+
+// A right click on the panel's background shows the skin menu.
+inline void CheckRightClickShowsTheSkinMenu() {
+  SkinGUITest::CScriptedUser user;
+  std::vector<std::string> titles;
+  user.onMenu = [&](const GUI::CMenuBase& menu) {
+    for (const GUI::CMenuItemModel& item : menu.GetModel().items)
+      if (!item.separator) titles.push_back(item.title.GetString());
+    return -1;
+  };
+  CFactorySkinRig rig;
+  ASSERT_NE(rig.effect, nullptr);
+  ASSERT_TRUE(rig.Open());
+  CGridOnScreen grid(rig);
+  ASSERT_TRUE(grid.Find());
+  rig.window.Click(3, 4, 300);
+  EXPECT_TRUE(rig.PumpUntil([&] { return !titles.empty(); }));
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "Preset Skin"), titles.end()) << titles.size();
 }
 
 }  // namespace FactorySkinTesting

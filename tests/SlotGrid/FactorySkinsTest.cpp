@@ -11,4 +11,12 @@ TEST(SynthFactorySkins, DefaultSkinLoadsCleanlyOnPublishedIds) { CheckDefaultSki
 
 TEST(SynthFactorySkins, GridCellsFollowColumnsAndRows) { CheckGridFollowsColumnsAndRows(); }
 
+TEST(SynthFactorySkins, CellsShowTheirSlots) { CheckCellsShowTheirSlots(); }
+
+TEST(SynthFactorySkins, AboutSkinLoadsCleanly) { CheckAboutSkinLoadsCleanly(); }
+
+TEST(SynthFactorySkins, GenericEditorShowsEveryParameter) { CheckGenericEditorShowsEveryParameter(); }
+
+TEST(SynthFactorySkins, RightClickShowsTheSkinMenu) { CheckRightClickShowsTheSkinMenu(); }
+
 }  // namespace
