@@ -137,6 +137,7 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUIParamButtonElements(made);
     RegisterSkinUIWindowElements(made);
     RegisterSkinUISubSkinElements(made);
+    RegisterSkinUICustomWidgetElements(made);
     RegisterSkinUITableAndImageElements(made);
     RegisterSkinUIParamMenuAndTextElements(made);
     RegisterSkinUITextElements(made);

@@ -133,6 +133,7 @@ void RegisterSkinUISliderMeterElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamButtonElements(CSkinUIElementTable& table);
 void RegisterSkinUIWindowElements(CSkinUIElementTable& table);
 void RegisterSkinUISubSkinElements(CSkinUIElementTable& table);
+void RegisterSkinUICustomWidgetElements(CSkinUIElementTable& table);
 void RegisterSkinUITableAndImageElements(CSkinUIElementTable& table);
 void RegisterSkinUIParamMenuAndTextElements(CSkinUIElementTable& table);
 void RegisterSkinUITextElements(CSkinUIElementTable& table);

@@ -2,8 +2,12 @@
 // Solid images and a light widget whose hover and focus the tests set by
 // hand, as the adapter's routing would.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
+// GoogleTest before the X11 headers below, whose macros (None) clash with
+// its names when a unity batch reads this header first.
 #include "Graphics/GraphicsTestSupport.h"
 #include "Vexlo/GUI/EventRecords.h"
 #include "Vexlo/GUI/LightWidgets/SimpleLightWidgets.h"
