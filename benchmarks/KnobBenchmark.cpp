@@ -9,12 +9,8 @@
 // Starts its own Xvfb, like the GUI tests.
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <memory>
 
@@ -153,19 +149,8 @@ void BM_PlainCairoFrameToScreen(benchmark::State& state) {
     state.SkipWithError("no X server");
     return;
   }
-  Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, 0, 0);
-  XMapWindow(display, window);
-  GC gc = XCreateGC(display, window, 0, nullptr);
-  XShmSegmentInfo segment{};
-  XImage* image = XShmCreateImage(display, DefaultVisual(display, 0), 24, ZPixmap, nullptr, &segment, kWidth, kHeight);
-  segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * kHeight, IPC_CREAT | 0600);
-  segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-  XShmAttach(display, &segment);
-  XSync(display, False);
-  shmctl(segment.shmid, IPC_RMID, nullptr);
-  cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image->data),
-                                                                CAIRO_FORMAT_RGB24, kWidth, kHeight,
-                                                                image->bytes_per_line);
+  CPlainShmWindow plain(display, kWidth, kHeight);
+  cairo_surface_t* target = plain.Target();
   cairo_surface_t* strip = cairo_get_target(Strip().GetNativeContext());
   int frame = 30;
   for (auto _ : state) {
@@ -175,19 +160,8 @@ void BM_PlainCairoFrameToScreen(benchmark::State& state) {
     cairo_rectangle(context, kLeft, kTop, kFrame, kFrame);
     cairo_fill(context);
     cairo_destroy(context);
-    cairo_surface_flush(target);
-    XShmPutImage(display, window, gc, image, kLeft, kTop, kLeft, kTop, kFrame, kFrame, False);
-    XSync(display, False);
+    plain.Put(kLeft, kTop, kFrame, kFrame);
   }
-  cairo_surface_destroy(target);
-  XShmDetach(display, &segment);
-  XSync(display, False);
-  shmdt(segment.shmaddr);
-  // The pixels were the segment's, already gone.
-  image->data = nullptr;
-  XDestroyImage(image);
-  XFreeGC(display, gc);
-  XDestroyWindow(display, window);
 }
 BENCHMARK(BM_PlainCairoFrameToScreen);
 

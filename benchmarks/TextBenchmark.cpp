@@ -8,12 +8,8 @@
 // Starts its own Xvfb, like the GUI tests.
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <memory>
 #include <string>
@@ -110,19 +106,8 @@ void BM_PlainCairoTextToScreen(benchmark::State& state) {
     state.SkipWithError("no X server");
     return;
   }
-  Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, 0, 0);
-  XMapWindow(display, window);
-  GC gc = XCreateGC(display, window, 0, nullptr);
-  XShmSegmentInfo segment{};
-  XImage* image = XShmCreateImage(display, DefaultVisual(display, 0), 24, ZPixmap, nullptr, &segment, kWidth, kHeight);
-  segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * kHeight, IPC_CREAT | 0600);
-  segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-  XShmAttach(display, &segment);
-  XSync(display, False);
-  shmctl(segment.shmid, IPC_RMID, nullptr);
-  cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image->data),
-                                                                CAIRO_FORMAT_RGB24, kWidth, kHeight,
-                                                                image->bytes_per_line);
+  CPlainShmWindow plain(display, kWidth, kHeight);
+  cairo_surface_t* target = plain.Target();
   const std::string texts[2] = {TextOf(1), TextOf(2)};
   for (auto _ : state) {
     for (int change = 0; change < kChanges; ++change) {
@@ -138,19 +123,9 @@ void BM_PlainCairoTextToScreen(benchmark::State& state) {
       cairo_move_to(context, (kWidth - extents.x_advance) / 2, (kHeight + extents.height) / 2);
       cairo_show_text(context, text);
       cairo_destroy(context);
-      cairo_surface_flush(target);
-      XShmPutImage(display, window, gc, image, 0, 0, 0, 0, kWidth, kHeight, False);
-      XSync(display, False);
+      plain.Put(0, 0, kWidth, kHeight);
     }
   }
-  cairo_surface_destroy(target);
-  XShmDetach(display, &segment);
-  XSync(display, False);
-  shmdt(segment.shmaddr);
-  image->data = nullptr;
-  XDestroyImage(image);
-  XFreeGC(display, gc);
-  XDestroyWindow(display, window);
 }
 BENCHMARK(BM_PlainCairoTextToScreen);
 
