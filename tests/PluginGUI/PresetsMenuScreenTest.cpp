@@ -4,7 +4,6 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include "Graphics/PNGTestFiles.h"
 #include "Plugin/PresetsFixture.h"
 #include "PluginGUI/SkinGUITestSupport.h"
 #include "Vexlo/GUI/X11/X11TopLevel.h"
@@ -13,29 +12,6 @@ using namespace SkinGUITest;
 
 namespace {
 
-// A drawn top-level's pixels into a PNG file.
-bool SaveWindow(Display* display, Window window, const std::string& path) {
-  XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(display, window, &attributes)) return false;
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
-  GraphicsTesting::CPNGSpec spec;
-  spec.width = attributes.width;
-  spec.height = attributes.height;
-  spec.colorType = PNG_COLOR_TYPE_RGB;
-  for (int y = 0; y < attributes.height; ++y) {
-    std::vector<png_byte> row;
-    for (int x = 0; x < attributes.width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      row.insert(row.end(), {static_cast<png_byte>(pixel >> 16), static_cast<png_byte>(pixel >> 8),
-                             static_cast<png_byte>(pixel)});
-    }
-    spec.rows.push_back(row);
-  }
-  XDestroyImage(image);
-  return GraphicsTesting::WritePNG(path, spec);
-}
 
 TEST(PresetsMenuScreen, TheMenuShowsTheNumberedFoldersAndTheActions) {
   CScriptedUser user;
@@ -60,7 +36,7 @@ TEST(PresetsMenuScreen, TheMenuShowsTheNumberedFoldersAndTheActions) {
                            [&] {
                              const std::string shots = GUITest::ScreenshotFolder();
                              if (!shots.empty()) {
-                               EXPECT_TRUE(SaveWindow(host.GetDisplay(), shown, shots + "/plugingui-presets-menu.png"));
+                               EXPECT_TRUE(GUITest::SaveWindowScreenshot(host.GetDisplay(), shown, shots + "/plugingui-presets-menu.png"));
                              }
                              host.Type(XK_Escape);
                              return true;

@@ -5,7 +5,6 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include "Graphics/PNGTestFiles.h"
 #include "PluginGUI/SkinGUITestSupport.h"
 #include "Vexlo/GUI/X11/X11TopLevel.h"
 
@@ -13,29 +12,6 @@ using namespace SkinGUITest;
 
 namespace {
 
-// The pixels of a drawn top-level into a PNG file.
-bool SaveMenuWindow(Display* display, Window window, const std::string& path) {
-  XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(display, window, &attributes)) return false;
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
-  GraphicsTesting::CPNGSpec spec;
-  spec.width = attributes.width;
-  spec.height = attributes.height;
-  spec.colorType = PNG_COLOR_TYPE_RGB;
-  for (int y = 0; y < attributes.height; ++y) {
-    std::vector<png_byte> row;
-    for (int x = 0; x < attributes.width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      row.insert(row.end(), {static_cast<png_byte>(pixel >> 16), static_cast<png_byte>(pixel >> 8),
-                             static_cast<png_byte>(pixel)});
-    }
-    spec.rows.push_back(row);
-  }
-  XDestroyImage(image);
-  return GraphicsTesting::WritePNG(path, spec);
-}
 
 // The menus shown over the host, newest last.
 std::vector<Window> ShownMenus(Window host) {
@@ -61,7 +37,7 @@ TEST(SkinMenuScreen, TheMenuAndItsPresetSkinEntriesAreDrawn) {
   GUITest::CScript script({[&] { return !ShownMenus(rig.host.GetWindow()).empty(); },
                            [&] {
                              if (!shots.empty()) {
-                               EXPECT_TRUE(SaveMenuWindow(rig.host.GetDisplay(), ShownMenus(rig.host.GetWindow()).back(),
+                               EXPECT_TRUE(GUITest::SaveWindowScreenshot(rig.host.GetDisplay(), ShownMenus(rig.host.GetWindow()).back(),
                                                           shots + "/plugingui-skin-menu.png"));
                              }
                              // "Preset Skin" is the first entry: open it from the keyboard.
@@ -72,7 +48,7 @@ TEST(SkinMenuScreen, TheMenuAndItsPresetSkinEntriesAreDrawn) {
                            [&] { return ++ticks >= 20; },  // the cascade draws
                            [&] {
                              if (!shots.empty()) {
-                               EXPECT_TRUE(SaveMenuWindow(rig.host.GetDisplay(), ShownMenus(rig.host.GetWindow()).back(),
+                               EXPECT_TRUE(GUITest::SaveWindowScreenshot(rig.host.GetDisplay(), ShownMenus(rig.host.GetWindow()).back(),
                                                           shots + "/plugingui-skin-menu-preset-skin.png"));
                              }
                              rig.host.Type(XK_Escape);
