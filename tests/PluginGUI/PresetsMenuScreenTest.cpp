@@ -12,7 +12,6 @@ using namespace SkinGUITest;
 
 namespace {
 
-
 TEST(PresetsMenuScreen, TheMenuShowsTheNumberedFoldersAndTheActions) {
   CScriptedUser user;
   PluginTesting::PresetsFixture fixture("presets-screen");
@@ -28,10 +27,20 @@ TEST(PresetsMenuScreen, TheMenuShowsTheNumberedFoldersAndTheActions) {
   GUITest::Settle();
   Window shown = 0;
   GUITest::CScript script({[&] {
-                             for (GUI::CX11TopLevel* topLevel : GUI::CX11TopLevel::GetAll())
-                               if (topLevel->GetPaintCount() > 0 && topLevel->GetXWindow() != host.GetWindow())
+                             // The menu: the largest painted top-level besides the host's (a
+                             // 1 x 1 helper window of the toolkit is painted too).
+                             int largest = 0;
+                             for (GUI::CX11TopLevel* topLevel : GUI::CX11TopLevel::GetAll()) {
+                               XWindowAttributes attributes{};
+                               if (topLevel->GetPaintCount() == 0 || topLevel->GetXWindow() == host.GetWindow() ||
+                                   !XGetWindowAttributes(host.GetDisplay(), topLevel->GetXWindow(), &attributes))
+                                 continue;
+                               if (attributes.width * attributes.height > largest) {
+                                 largest = attributes.width * attributes.height;
                                  shown = topLevel->GetXWindow();
-                             return shown != 0;
+                               }
+                             }
+                             return largest > 1;
                            },
                            [&] {
                              const std::string shots = GUITest::ScreenshotFolder();
