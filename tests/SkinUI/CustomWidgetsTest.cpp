@@ -30,7 +30,7 @@ class CTestWidget : public ICustomWidget,
                     public ICustomMouseTarget,
                     public ICustomKeyboardTarget {
  public:
-  struct CSpec {
+  struct CTraits {
     int width = 120;
     int height = 40;
     bool graphics = true;
@@ -40,7 +40,7 @@ class CTestWidget : public ICustomWidget,
     // Counts the detaches past the widget's life.
     int* detaches = nullptr;
   };
-  explicit CTestWidget(const CSpec& spec) : m_spec(spec) {}
+  explicit CTestWidget(const CTraits& traits) : m_traits(traits) {}
 
   Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override {
     Core::IMessageLog* previous = m_log;
@@ -49,24 +49,24 @@ class CTestWidget : public ICustomWidget,
   }
   bool Attach(IAppGuiConnect& connect) override {
     notifier = connect.GetNotifier();
-    if (!m_spec.required)
+    if (!m_traits.required)
       return true;
-    found = connect.GetObject(m_spec.required) != nullptr;
+    found = connect.GetObject(m_traits.required) != nullptr;
     if (!found && m_log)
       m_log->AddMessage(Core::IMessageLog::kError, "custom widget: no object", 0);
     return found;
   }
   void Detach() override {
     notifier = nullptr;
-    if (m_spec.detaches)
-      ++*m_spec.detaches;
+    if (m_traits.detaches)
+      ++*m_traits.detaches;
   }
-  ICustomGraphics* GetGraphics() override { return m_spec.graphics ? this : nullptr; }
+  ICustomGraphics* GetGraphics() override { return m_traits.graphics ? this : nullptr; }
   ICustomKeyboardTarget* GetKeyboardTarget() override { return this; }
-  ICustomMouseTarget* GetMouseTarget() override { return m_spec.mouse ? this : nullptr; }
+  ICustomMouseTarget* GetMouseTarget() override { return m_traits.mouse ? this : nullptr; }
 
-  int32_t GetWidth() override { return m_spec.width; }
-  int32_t GetHeight() override { return m_spec.height; }
+  int32_t GetWidth() override { return m_traits.width; }
+  int32_t GetHeight() override { return m_traits.height; }
   void SetWidth(int32_t width) override { lastWidth = width; }
   void SetHeight(int32_t height) override { lastHeight = height; }
   void Draw(Graphics::NativeContext context) override {
@@ -77,27 +77,27 @@ class CTestWidget : public ICustomWidget,
   bool IsTransparent() override { return false; }
   bool HitTest(int32_t, int32_t) override { return true; }
 
-  bool OnLeftButtonDown(const GUI::IMouseEvent&) override { return m_spec.handles; }
-  bool OnLeftButtonUp(const GUI::IMouseEvent&) override { return m_spec.handles; }
+  bool OnLeftButtonDown(const GUI::IMouseEvent&) override { return m_traits.handles; }
+  bool OnLeftButtonUp(const GUI::IMouseEvent&) override { return m_traits.handles; }
   bool OnLeftClick(const GUI::IMouseEvent&) override {
     ++clicks;
-    return m_spec.handles;
+    return m_traits.handles;
   }
-  bool OnLeftDoubleClick(const GUI::IMouseEvent&) override { return m_spec.handles; }
-  bool OnRightButtonDown(const GUI::IMouseEvent&) override { return m_spec.handles; }
-  bool OnRightButtonUp(const GUI::IMouseEvent&) override { return m_spec.handles; }
-  bool OnRightClick(const GUI::IMouseEvent&) override { return m_spec.handles; }
-  bool OnRightDoubleClick(const GUI::IMouseEvent&) override { return m_spec.handles; }
-  bool OnMouseEnter(const GUI::IMouseEvent&) override { return m_spec.handles; }
-  bool OnMouseMove(const GUI::IMouseEvent&) override { return m_spec.handles; }
-  bool OnMouseOver(const GUI::IMouseEvent&) override { return m_spec.handles; }
-  bool OnMouseLeave(const GUI::IEvent&) override { return m_spec.handles; }
-  bool OnMouseDrag(const GUI::IMouseEvent&) override { return m_spec.handles; }
-  bool OnMouseWheel(const GUI::IMouseWheelEvent&) override { return m_spec.handles; }
+  bool OnLeftDoubleClick(const GUI::IMouseEvent&) override { return m_traits.handles; }
+  bool OnRightButtonDown(const GUI::IMouseEvent&) override { return m_traits.handles; }
+  bool OnRightButtonUp(const GUI::IMouseEvent&) override { return m_traits.handles; }
+  bool OnRightClick(const GUI::IMouseEvent&) override { return m_traits.handles; }
+  bool OnRightDoubleClick(const GUI::IMouseEvent&) override { return m_traits.handles; }
+  bool OnMouseEnter(const GUI::IMouseEvent&) override { return m_traits.handles; }
+  bool OnMouseMove(const GUI::IMouseEvent&) override { return m_traits.handles; }
+  bool OnMouseOver(const GUI::IMouseEvent&) override { return m_traits.handles; }
+  bool OnMouseLeave(const GUI::IEvent&) override { return m_traits.handles; }
+  bool OnMouseDrag(const GUI::IMouseEvent&) override { return m_traits.handles; }
+  bool OnMouseWheel(const GUI::IMouseWheelEvent&) override { return m_traits.handles; }
 
   bool AcceptsKey(const GUI::IKeyEvent&) override { return true; }
-  bool OnKeyDown(const GUI::IKeyEvent&) override { return m_spec.handles; }
-  bool OnKeyUp(const GUI::IKeyEvent&) override { return m_spec.handles; }
+  bool OnKeyDown(const GUI::IKeyEvent&) override { return m_traits.handles; }
+  bool OnKeyUp(const GUI::IKeyEvent&) override { return m_traits.handles; }
   bool OnFocusGained(const GUI::IEvent&) override {
     ++focusGained;
     return true;
@@ -112,18 +112,18 @@ class CTestWidget : public ICustomWidget,
   int lastHeight = -100;
 
  private:
-  CSpec m_spec;
+  CTraits m_traits;
   Core::IMessageLog* m_log = nullptr;
 };
 
-// Makes widgets of one spec and keeps the last one made.
+// Makes widgets of one traits and keeps the last one made.
 class CTestFactory : public ICustomWidgetFactory {
  public:
-  explicit CTestFactory(const CTestWidget::CSpec& spec, bool makes = true) : m_spec(spec), m_makes(makes) {}
+  explicit CTestFactory(const CTestWidget::CTraits& traits, bool makes = true) : m_traits(traits), m_makes(makes) {}
   ICustomWidget* CreateWidget(const Containers::IConstNamedAttributes&) const override {
     if (!m_makes)
       return nullptr;
-    last = new CTestWidget(m_spec);
+    last = new CTestWidget(m_traits);
     ++made;
     return last;
   }
@@ -131,7 +131,7 @@ class CTestFactory : public ICustomWidgetFactory {
   mutable int made = 0;
 
  private:
-  CTestWidget::CSpec m_spec;
+  CTestWidget::CTraits m_traits;
   bool m_makes;
 };
 
@@ -155,9 +155,9 @@ TEST(CustomWidgets, InitialSizesAndFreeDirections) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);
     CLoadedSkin skin(300, 100);
-    CTestWidget::CSpec spec;
-    spec.width = c.graphicsWidth;
-    CTestFactory factory(spec);
+    CTestWidget::CTraits traits;
+    traits.width = c.graphicsWidth;
+    CTestFactory factory(traits);
     skin.widget.GetFactory().AddCustomWidgetFactory("DIAL", &factory, false);
     ASSERT_TRUE(skin.LoadText(Skin(R"(width="300" height="100")", std::string("<DIAL ") + c.attributes + "/>")));
     CCustomWidgetWrapper* wrapper = WrapperOf(factory.last);
@@ -175,9 +175,9 @@ TEST(CustomWidgets, InitialSizesAndFreeDirections) {
 
   // No size of its own: the layout decides that direction.
   CLoadedSkin skin(300, 100);
-  CTestWidget::CSpec spec;
-  spec.width = -1;
-  CTestFactory factory(spec);
+  CTestWidget::CTraits traits;
+  traits.width = -1;
+  CTestFactory factory(traits);
   skin.widget.GetFactory().AddCustomWidgetFactory("DIAL", &factory, false);
   ASSERT_TRUE(skin.LoadText(Skin(R"(width="300" height="100")", R"(<DIAL h_align="fill"/>)")));
   ASSERT_NE(nullptr, factory.last);
@@ -186,7 +186,7 @@ TEST(CustomWidgets, InitialSizesAndFreeDirections) {
 }
 
 TEST(CustomWidgets, TheLayoutsSizeReachesTheGraphicsRaisedToZero) {
-  CTestWidget widget(CTestWidget::CSpec{});
+  CTestWidget widget(CTestWidget::CTraits{});
   CCustomWidgetGraphics graphics(widget);
   CCountCommand changes;
   graphics.GetSizeChangedEvent().AddListener(&changes);
@@ -216,9 +216,9 @@ TEST(CustomWidgets, EventsGoToTheCustomTargetFirst) {
   };
   for (const bool handles : {true, false}) {
     SCOPED_TRACE(handles ? "handled" : "passed on");
-    CTestWidget::CSpec spec;
-    spec.handles = handles;
-    CTestWidget widget(spec);
+    CTestWidget::CTraits traits;
+    traits.handles = handles;
+    CTestWidget widget(traits);
     CRecordingMouse own;
     CRecordingKeys keys;
     CCustomWidgetMouseHandler mouse(&own, widget);
@@ -231,9 +231,9 @@ TEST(CustomWidgets, EventsGoToTheCustomTargetFirst) {
     EXPECT_EQ(1, keys.focus);
   }
   // Without a mouse target everything is the light widget's.
-  CTestWidget::CSpec spec;
-  spec.mouse = false;
-  CTestWidget widget(spec);
+  CTestWidget::CTraits traits;
+  traits.mouse = false;
+  CTestWidget widget(traits);
   CRecordingMouse own;
   CCustomWidgetMouseHandler mouse(&own, widget);
   mouse.OnLeftClick(CPointEvent());
@@ -247,10 +247,10 @@ TEST(CustomWidgets, BindingsFailuresAndReplacedNames) {
   {
     CLoadedSkin skin(300, 100);
     int detaches = 0;
-    CTestWidget::CSpec spec;
-    spec.required = "level";
-    spec.detaches = &detaches;
-    CTestFactory factory(spec);
+    CTestWidget::CTraits traits;
+    traits.required = "level";
+    traits.detaches = &detaches;
+    CTestFactory factory(traits);
     skin.widget.GetFactory().AddCustomWidgetFactory("TEXT", &factory, false);
     ASSERT_TRUE(skin.LoadText(Skin(R"(width="300" height="100")", R"(<PARAM id="level"/><TEXT/>)")));
     ASSERT_NE(nullptr, factory.last);
@@ -267,15 +267,15 @@ TEST(CustomWidgets, BindingsFailuresAndReplacedNames) {
   }
   {
     CLoadedSkin skin(300, 100);
-    CTestWidget::CSpec spec;
-    spec.required = "missing";
-    CTestFactory factory(spec);
+    CTestWidget::CTraits traits;
+    traits.required = "missing";
+    CTestFactory factory(traits);
     skin.widget.GetFactory().AddCustomWidgetFactory("DIAL", &factory, false);
     EXPECT_FALSE(skin.LoadText(Skin(R"(width="300" height="100")", R"(<DIAL/>)")));
   }
   {
     CLoadedSkin skin(300, 100);
-    CTestFactory factory(CTestWidget::CSpec{}, false);
+    CTestFactory factory(CTestWidget::CTraits{}, false);
     skin.widget.GetFactory().AddCustomWidgetFactory("DIAL", &factory, false);
     EXPECT_FALSE(skin.LoadText(Skin(R"(width="300" height="100")", R"(<ROW><DIAL/><WIDGET/></ROW>)")));
   }
