@@ -39,10 +39,10 @@ void SaveScreenAround(GUITest::CHostWindow& host, const std::string& name, int w
   XImage* image = XGetImage(display, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
                             AllPlanes, ZPixmap);
   ASSERT_NE(image, nullptr);
-  GraphicsTesting::CPNGSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.colorType = PNG_COLOR_TYPE_RGB;
+  GraphicsTesting::CPNGSpec png;
+  png.width = width;
+  png.height = height;
+  png.colorType = PNG_COLOR_TYPE_RGB;
   for (int row = 0; row < height; ++row) {
     std::vector<png_byte> bytes;
     for (int column = 0; column < width; ++column) {
@@ -50,10 +50,10 @@ void SaveScreenAround(GUITest::CHostWindow& host, const std::string& name, int w
       bytes.insert(bytes.end(), {static_cast<png_byte>(pixel >> 16), static_cast<png_byte>(pixel >> 8),
                                  static_cast<png_byte>(pixel)});
     }
-    spec.rows.push_back(bytes);
+    png.rows.push_back(bytes);
   }
   XDestroyImage(image);
-  EXPECT_TRUE(GraphicsTesting::WritePNG(shots + "/" + name + ".png", spec));
+  EXPECT_TRUE(GraphicsTesting::WritePNG(shots + "/" + name + ".png", png));
 }
 
 TEST(MenuScreen, AFileMenuOpensAtThePointerAndKeysChooseAFileOfItsSubmenu) {
