@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkMenus.h"
 #include "BenchmarkRatio.h"
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/Core/Command.h"
@@ -50,35 +51,6 @@ bool ServerUp() {
   static const bool up = CXvfbServer::Shared() != nullptr && CX11Display::Get().GetDisplay() != nullptr;
   return up;
 }
-
-// Ends the menu's loop as soon as its first paint is done: an Escape put in
-// front of our own queue, which the menu reads as the user's. Looks once per
-// pass of the loop: timers fire before the pass paints.
-class CEndAtFirstPaint : public Vexlo::Core::ICommand {
-public:
-  void Execute() override {
-    auto loop = CX11RunLoop::GetCurrent();
-    for (CX11TopLevel* topLevel : CX11TopLevel::GetAll()) {
-      if (topLevel->GetPaintCount() == 0)
-        continue;
-      Display* display = CX11Display::Get().GetDisplay();
-      XSync(display, False);
-      XEvent escape{};
-      escape.xkey.type = KeyPress;
-      escape.xkey.display = display;
-      escape.xkey.window = topLevel->GetXWindow();
-      escape.xkey.root = DefaultRootWindow(display);
-      escape.xkey.keycode = XKeysymToKeycode(display, XK_Escape);
-      escape.xkey.same_screen = True;
-      XPutBackEvent(display, &escape);
-      loop->UnscheduleTimer(this);
-      ++ended;
-      return;
-    }
-    loop->ScheduleTimer(this, 0);
-  }
-  int ended = 0;
-};
 
 void BM_PopupOf500ItemsToFirstPaint(benchmark::State& state) {
   if (!ServerUp()) {
