@@ -184,6 +184,7 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   void ShowInputSettings() { ShowPresetSettings(1); }
   void ShowOutputSettings() { ShowPresetSettings(2); }
   void RecordSkinChange();
+  bool ShowSkinAbout();
 
   // The state.
   void SerializeSkinSettings(Serialization::IWriteDataStream& stream) const;
