@@ -52,7 +52,7 @@ struct CPanesRig {
 };
 
 // As the list's menu does with the user's pick.
-void Pick(GUI::Widgets::CDropDownListWidgetBase& list, const std::string& title) {
+void PickItem(GUI::Widgets::CDropDownListWidgetBase& list, const std::string& title) {
   for (int i = 0; i < list.GetItemCount(); ++i) {
     if (title != list.GetItemTitle(i)) continue;
     list.SelectItem(i);
@@ -64,7 +64,7 @@ void Pick(GUI::Widgets::CDropDownListWidgetBase& list, const std::string& title)
   ADD_FAILURE() << "no item " << title;
 }
 
-std::vector<std::string> Items(GUI::Widgets::CDropDownListWidgetBase& list) {
+std::vector<std::string> PageItems(GUI::Widgets::CDropDownListWidgetBase& list) {
   std::vector<std::string> items;
   for (int i = 0; i < list.GetItemCount(); ++i) items.push_back(list.GetItemTitle(i));
   return items;
@@ -72,7 +72,7 @@ std::vector<std::string> Items(GUI::Widgets::CDropDownListWidgetBase& list) {
 
 // Pixels darker than mid grey inside the widget: the ink of its caption
 // and frame, which greys out when it is disabled.
-int DarkPixels(GUI::CWindow& window, GUI::IWidget& widget) {
+int InkPixels(GUI::CWindow& window, GUI::IWidget& widget) {
   Core::C2DPoint point;
   GUI::WidgetToScreen(widget, point);
   const Core::C2DPoint origin = window.GetPosition();
@@ -108,7 +108,7 @@ TEST(MIDICCSettingsPane, AllParametersSetsItsColumnInEveryRow) {
     ASSERT_NE(all.curve, nullptr);
     EXPECT_EQ(all.number, nullptr);
     EXPECT_EQ(all.learn, nullptr);
-    Pick(*all.curve, "Slow 2");
+    PickItem(*all.curve, "Slow 2");
     Tick(*all.midi, true);
     all.channel->GetTextControl().SetText(c.channel);
     if (c.output) Tick(*all.automation, true);
@@ -154,12 +154,12 @@ TEST(MIDICCSettingsPane, OpeningShowsTheRowsAndChangesNone) {
   EXPECT_STREQ(shown.channel->GetTextControl().GetValue(), "3");
   EXPECT_STREQ(shown.number->GetTextControl().GetValue(), "74");
   EXPECT_EQ(shown.curve->GetSelectedIndex(), 2);
-  EXPECT_EQ(Items(*shown.curve)[2], "Fast 3");
+  EXPECT_EQ(PageItems(*shown.curve)[2], "Fast 3");
   EXPECT_TRUE(shown.midi->IsChecked());
   EXPECT_STREQ(shown.min->GetViewer().GetValue(), "1.50 Hz");
   EXPECT_STREQ(shown.max->GetViewer().GetValue(), "8.00 Hz");
-  EXPECT_EQ(Items(*rig.dialog.GetOutputPane().GetRowWidgets(0).curve)[0], "Slow 5");
-  EXPECT_EQ(Items(*shown.curve)[6], "Linear");
+  EXPECT_EQ(PageItems(*rig.dialog.GetOutputPane().GetRowWidgets(0).curve)[0], "Slow 5");
+  EXPECT_EQ(PageItems(*shown.curve)[6], "Linear");
 }
 
 TEST(MIDICCSettingsPane, OneRowLearnsAtATimeFromTheMessagesReceived) {
@@ -210,12 +210,12 @@ TEST(MIDICCSettingsPane, UseGlobalSettingGreysTheWholeTable) {
   EXPECT_TRUE(pane.GetUseGlobalBox()->IsEnabled());
   expectEnabled(false);
   GUI::IWidget& learn = *pane.GetRowWidgets(0).learn;
-  EXPECT_TRUE(GUITest::PumpUntil([&] { return DarkPixels(rig.dialog, learn) == 0; }));
+  EXPECT_TRUE(GUITest::PumpUntil([&] { return InkPixels(rig.dialog, learn) == 0; }));
   Shot(rig.dialog, "settings-dialog-output-page-global");
   Tick(*pane.GetUseGlobalBox(), false);
   EXPECT_FALSE(rig.outputFlag.GetValue());
   expectEnabled(true);
-  EXPECT_TRUE(GUITest::PumpUntil([&] { return DarkPixels(rig.dialog, learn) > 0; }));
+  EXPECT_TRUE(GUITest::PumpUntil([&] { return InkPixels(rig.dialog, learn) > 0; }));
   Shot(rig.dialog, "settings-dialog-output-page");
   // The input page follows its own flag.
   EXPECT_FALSE(rig.dialog.GetInputPane().GetRowWidgets(0).midi->IsEnabled());
