@@ -52,7 +52,11 @@ void C3DObjectBase::NotifyChanged() {
 void C3DObjectBase::Render() {
   glPushMatrix();
   glTranslatef(m_position[0], m_position[1], m_position[2]);
+  // An object may choose its polygon mode (a wireframe surface); the ones
+  // drawn after it, its children among them, keep their own.
+  glPushAttrib(GL_POLYGON_BIT);
   Draw();
+  glPopAttrib();
   for (I3DObject* child : m_children)
     if (child->IsVisible())
       child->Render();

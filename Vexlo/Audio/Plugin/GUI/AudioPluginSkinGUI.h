@@ -23,6 +23,7 @@
 #include "Vexlo/Audio/Plugin/PresetsManager.h"
 #include "Vexlo/Audio/Plugin/WidgetPluginGUI.h"
 #include "Vexlo/Containers/NamedAttributes.h"
+#include "Vexlo/Serialization/MemoryDataObject.h"
 #include "Vexlo/Core/CharString.h"
 #include "Vexlo/GUI/X11/X11ThreadInvoker.h"
 #include "Vexlo/GUI/X11/X11TimerProvider.h"
@@ -183,6 +184,7 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   void ShowInputSettings() { ShowPresetSettings(1); }
   void ShowOutputSettings() { ShowPresetSettings(2); }
   void RecordSkinChange();
+  bool ShowSkinAbout();
 
   // The state.
   void SerializeSkinSettings(Serialization::IWriteDataStream& stream) const;
@@ -271,6 +273,9 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
 
   std::vector<std::unique_ptr<DataModel::Objects::IConstActionWrapper>> controlSetupActions_;
   std::unique_ptr<CConstMIDICCMessageTimerProxy> midiMessage_;
+  // The tab each settings dialog showed when it last closed.
+  Serialization::CMemDataObject presetDialogState_;
+  Serialization::CMemDataObject globalDialogState_;
   System::CTimerCommandAdapter presetRefresh_;
 };
 
