@@ -113,6 +113,9 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   Action& GetSaveAsUserDefaultAction() { return saveAsUserDefault_; }
   // The control setup actions the shown skin refers to.
   size_t GetControlSetupActionCount() const { return controlSetupActions_.size(); }
+  // The command behind one of them, by its identifier; null for another.
+  class CMIDIAutomSetupCommand;
+  CMIDIAutomSetupCommand* FindControlSetupCommand(const char* id) const;
 
   // The preset actions (each does nothing without a presets manager).
   void LoadPresetFromFile();
@@ -162,8 +165,6 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   void OnRootCreated(GUI::CWidget& root) override;
 
  private:
-  class CMIDIAutomSetupCommand;
-
   // The custom action type of a skin's grid slots.
   static constexpr const char* kSlotActionType = "load_plugin_action";
 
@@ -272,6 +273,7 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   std::unique_ptr<HistoryAction> redo_;
 
   std::vector<std::unique_ptr<DataModel::Objects::IConstActionWrapper>> controlSetupActions_;
+  std::vector<std::pair<std::string, CMIDIAutomSetupCommand*>> controlSetupCommands_;
   std::unique_ptr<CConstMIDICCMessageTimerProxy> midiMessage_;
   // The tab each settings dialog showed when it last closed.
   Serialization::CMemDataObject presetDialogState_;
