@@ -229,16 +229,24 @@ class CGridOnScreen {
   explicit CGridOnScreen(CFactorySkinRig& rig) : rig_(rig) {}
   // The first pixel of an empty cell's fill, in reading order: inside
   // cell (0, 0), which is always active.
+  // The area is read in one request per try: a request per pixel took
+  // longer than the deadline on a loaded machine.
   bool Find() {
     return GUITest::PumpUntil([&] {
-      for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x)
-          if (rig_.Pixel(x, y) == kActive) {
+      Display* display = rig_.window.GetDisplay();
+      XSync(display, False);
+      XImage* image = XGetImage(display, rig_.window.GetWindow(), 0, 0, 200, 200, AllPlanes, ZPixmap);
+      if (image == nullptr) return false;
+      bool found = false;
+      for (int y = 0; y < 200 && !found; ++y)
+        for (int x = 0; x < 200 && !found; ++x)
+          if ((XGetPixel(image, x, y) & 0xFFFFFF) == kActive) {
             x0_ = x + 4;
             y0_ = y + 4;
-            return true;
+            found = true;
           }
-      return false;
+      XDestroyImage(image);
+      return found;
     });
   }
   uint32_t Fill(int c, int r) { return rig_.Pixel(x0_ + kStepX * c, y0_ + kStepY * r); }
