@@ -54,13 +54,6 @@ std::string GlobalSkinOf(const Audio::Plugin::IAudioPluginDefaultSettings& setti
   return path.GetString();
 }
 
-void Tick(DataModel::GUIWidgets::CGUISysParamCheckBox& box, bool on) {
-  Vexlo::DataModel::Controls::CParamControl& control = box.GetControl();
-  control.BeginCapture();
-  control.SetPosition(on ? 1.0 : 0.0);
-  control.EndCapture();
-}
-
 TEST(SettingsDialog, TabsFollowTheParametersAndAnIndexPastThemChangesNothing) {
   GUITest::CTestResponder responder(6000);
   const struct {

@@ -12,6 +12,7 @@
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
 #include "Vexlo/Audio/Plugin/GUI/PluginSettingsDialog.h"
 #include "Vexlo/Audio/Plugin/MIDIController.h"
+#include "Vexlo/DataModel/GUIWidgets/SysParamWidgets.h"
 #include "Vexlo/DataModel/Objects/CaptureParam.h"
 #include "Vexlo/GUI/ViewFunctions.h"
 #include "Vexlo/GUI/Window.h"
@@ -44,6 +45,28 @@ class CTestParams : public Containers::IVector<Audio::Plugin::Connections::Captu
  private:
   std::vector<std::unique_ptr<DataModel::Objects::CCaptureParam>> params_;
 };
+
+// The descriptions of a parameter list, as the default settings take them.
+class CTestInfos : public Containers::IConstVector<DataModel::Objects::IConstParamInfo> {
+ public:
+  explicit CTestInfos(const CTestParams& params) {
+    for (int i = 0; i < params.GetCount(); ++i)
+      infos_.push_back(std::make_unique<DataModel::Objects::CParamInfo>(params.GetItem(i).GetInfo()));
+  }
+  int GetCount() const override { return static_cast<int>(infos_.size()); }
+  const DataModel::Objects::IConstParamInfo& GetItem(int i) const override { return *infos_[static_cast<size_t>(i)]; }
+
+ private:
+  std::vector<std::unique_ptr<DataModel::Objects::CParamInfo>> infos_;
+};
+
+// A click on the box as its handler makes it: one edit gesture.
+inline void Tick(DataModel::GUIWidgets::CGUISysParamCheckBox& box, bool on) {
+  DataModel::Controls::CParamControl& control = box.GetControl();
+  control.BeginCapture();
+  control.SetPosition(on ? 1.0 : 0.0);
+  control.EndCapture();
+}
 
 inline Window XWindowOf(GUI::CWindow& window) {
   GUI::CX11Window* native = GUI::CX11Window::FromHandle(window.GetNativeHandle());
@@ -124,6 +147,7 @@ struct CSettingsRig : SkinGUITest::CGUIRig {
     globalSkin = WriteSkin("data/Skins/default.xml", SkinGUITest::kBlue, 120, 80);
     ownSkin = WriteSkin("user/Skins/own.xml", SkinGUITest::kRed, 120, 80);
     settings.SetSkinFile(globalSkin.c_str());
+    settings.SetParameterInfos(CTestInfos(inputParams), CTestInfos(outputParams));
   }
   ~CSettingsRig() {
     gui.Close();

@@ -26,6 +26,14 @@
 #include "Vexlo/GUI/ScrollablePane.h"
 #include "Vexlo/Graphics/FontManager.h"
 
+namespace Vexlo::GUI {
+class CCursor;
+}
+
+namespace Vexlo::Layout {
+class CTableLayoutCell;
+}
+
 namespace Vexlo::DataModel::GUIWidgets {
 class CGUISysParamCheckBox;
 class CGUISysParamDropDownList;
@@ -89,10 +97,22 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
   void BuildAllParametersRow(Layout::CTableLayoutCell& table);
   void BuildParameterRow(Layout::CTableLayoutCell& table, int index);
   void DescribeChannel(SettingsPage::CParamInfo& info, const char* name) const;
+  DataModel::Objects::CMultipleCaptureParamLink* NewLink();
+  GUI::LightWidgets::CTextLightWidget* Label(const char* text, const Graphics::IFont& font);
+  // A cell of the current row of the table with its widget, bound to
+  // "Use global setting".
+  DataModel::GUIWidgets::CGUISysParamCheckBox* AddCheckBox(Layout::CTableLayoutCell& table,
+                                                           DataModel::Objects::ICaptureParam& value);
+  DataModel::GUIWidgets::CGUISysParamTextEditBox* AddNumberBox(Layout::CTableLayoutCell& table,
+                                                               DataModel::Objects::ICaptureParam& value);
+  DataModel::GUIWidgets::CGUISysParamDropDownList* AddCurveList(Layout::CTableLayoutCell& table,
+                                                                DataModel::Objects::ICaptureParam& curve);
+  void AddEmpty(Layout::CTableLayoutCell& table);
   template <class W>
   W* Keep(W* widget);
   template <class T>
   T* KeepValue(T* value);
+  // The page fills the pane at least, so that no bare strip shows beside it.
   void FitContent();
 
   Settings& settings_;
@@ -101,18 +121,21 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
   bool output_ = false;
   Core::TIValue<bool>* useDefault_;
   SettingsPage::CPageContent content_;
-  // What OnCreate built, released by OnDestroy: widgets (native and
-  // windowless), captured values and wrappers, learn links, multiple links.
+  // What OnCreate built, released by OnDestroy: the native widgets (the
+  // windowless ones belong to the page), the captured values and wrappers,
+  // the enable bindings, the learn links and the multiple links.
   std::vector<std::unique_ptr<Core::IDestroy>> widgets_;
   std::vector<std::unique_ptr<Core::IDestroy>> values_;
+  std::vector<std::unique_ptr<SettingsPage::CEnableParam>> enables_;
   std::vector<std::unique_ptr<DataModel::Objects::CCaptureParamLink>> learnLinks_;
   std::vector<std::unique_ptr<DataModel::Objects::CMultipleCaptureParamLink>> multipleLinks_;
   DataModel::Objects::CMultipleCaptureParamLink* useGlobalLink_ = nullptr;
   DataModel::Objects::CMultipleCaptureParamLink* learnGroup_ = nullptr;
   DataModel::Objects::CMultipleCaptureParamLink* allLinks_[4] = {};
   const SettingsPage::CParamInfo* channelInfo_ = nullptr;
-  DataModel::Objects::ICaptureParam* messageChannel_ = nullptr;
-  DataModel::Objects::ICaptureParam* messageNumber_ = nullptr;
+  DataModel::Objects::IConstCaptureParam* messageChannel_ = nullptr;
+  DataModel::Objects::IConstCaptureParam* messageNumber_ = nullptr;
+  std::unique_ptr<GUI::CCursor> resizeCursor_;
   std::unique_ptr<Graphics::CSharedFont> regular_;
   std::unique_ptr<Graphics::CSharedFont> bold_;
   std::unique_ptr<Graphics::CSharedFont> boldItalic_;
