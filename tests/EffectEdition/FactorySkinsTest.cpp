@@ -1,5 +1,5 @@
 // The factory skins as the effect edition shows them.
-#include "SlotGrid/FactorySkinRig.h"
+#include "SlotGrid/FactorySkinScenarios.h"
 
 namespace {
 
@@ -13,10 +13,12 @@ TEST(EffectFactorySkins, GridCellsFollowColumnsAndRows) { CheckGridFollowsColumn
 
 TEST(EffectFactorySkins, CellsShowTheirSlots) { CheckCellsShowTheirSlots(); }
 
-TEST(EffectFactorySkins, AboutSkinLoadsCleanly) { CheckAboutSkinLoadsCleanly(); }
+TEST(EffectFactorySkins, AboutShowsTheAboutSkin) { CheckAboutShowsTheAboutSkin(); }
 
 TEST(EffectFactorySkins, GenericEditorShowsEveryParameter) { CheckGenericEditorShowsEveryParameter(); }
 
 TEST(EffectFactorySkins, RightClickShowsTheSkinMenu) { CheckRightClickShowsTheSkinMenu(); }
+
+TEST(EffectFactorySkins, TheInputMetersFollowTheSignal) { CheckTheInputMetersFollowTheSignal(); }
 
 }  // namespace
