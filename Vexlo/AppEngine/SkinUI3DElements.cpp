@@ -14,11 +14,15 @@
 #include "Vexlo/AppEngine/GLScriptObject3D.h"
 #include "Vexlo/AppEngine/ISkinModel.h"
 #include "Vexlo/AppEngine/SkinParser.h"
+#include "Vexlo/AppEngine/SkinUIConnections.h"
 #include "Vexlo/AppEngine/SkinUIAttributeReaders.h"
 #include "Vexlo/AppEngine/SkinUIElementTable.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
 #include "Vexlo/Containers/NamedAttributesReaders.h"
 #include "Vexlo/CoreUtilities/DestroyAdapter.h"
+#include "Vexlo/DataModel/GUIWidgets/ColorSurface3D.h"
+#include "Vexlo/DataModel/GUIWidgets/Grid3D.h"
+#include "Vexlo/DataModel/GUIWidgets/XYZCurves3D.h"
 #include "Vexlo/DataModel/Objects/Action.h"
 #include "Vexlo/GUI/OpenGL/GUI3DObjectViewer.h"
 
@@ -36,6 +40,8 @@ using GUI::OpenGL::CGUI3DObjectViewer;
 using GUI::OpenGL::COpenGLWidget;
 using GUI::OpenGL::COpenGLWidgetBase;
 using CViewerString = DataModel::TConstStringWrapper<COpenGLWidgetBase>;
+using Graphics::CColor;
+namespace Widgets = DataModel::GUIWidgets;
 
 const char* TextOf(const Attributes& attributes, const char* name) {
   const char* text = attributes.GetValue(name);
@@ -268,12 +274,98 @@ bool StartGLObject3D(CSkinUIElementsHandler& handler, const Attributes& attribut
   return result;
 }
 
+// COLOR_SURFACE_3D, GRID_3D and XY_CURVES_3D: each made over the model's
+// placeholders and bound when the model links.
+CColor ColorAttribute(const Attributes& attributes, const char* name, const CColor& otherwise) {
+  return SkinUIReaders::ToColor(SkinUIReaders::ReadColor(attributes, name, SkinUIReaders::FromColor(otherwise)));
+}
+
+bool StartXYCurves3D(CSkinUIElementsHandler& handler, const Attributes& attributes) {
+  C3DObjectBase* parent = ParentOf3DObject(handler);
+  if (!parent) {
+    handler.Push3DElementMark(false);
+    return false;
+  }
+  ISkinModel& placeholders = handler.GetModelFactory().GetReceivingModel();
+  auto* curves = new Widgets::C3DXYZCurves(placeholders.GetCurveNotFound(), placeholders.GetCurveNotFound());
+  Attach3DObject(handler, *parent, curves);
+  bool result = handler.Read3DObjectAttributes(*curves, attributes);
+  ConnectCurve(handler, curves->GetFirstViewer(), attributes, "x_");
+  ConnectCurve(handler, curves->GetSecondViewer(), attributes, "y_");
+  result = ReadCurveViewerAttributes(handler, curves->GetFirstViewer(), attributes, "x_curve.") && result;
+  result = ReadCurveViewerAttributes(handler, curves->GetSecondViewer(), attributes, "y_curve.") && result;
+  curves->SetColor(ColorAttribute(attributes, "color", SkinUIReaders::ToColor(handler.GetCurrentTextColor())));
+  curves->SetPositionsCount(Containers::GetIntAttribute(attributes, "positions_count", 1024));
+  CPublishedInfo count;
+  count.minimum = 0;
+  count.maximum = 2147483647.0;
+  count.type = 1;
+  return handler.PublishProperty<Widgets::C3DXYZCurves>(
+             attributes, nullptr, "positions_count", count, *curves,
+             [](Widgets::C3DXYZCurves& c) { return static_cast<double>(c.GetPositionsCount()); },
+             [](Widgets::C3DXYZCurves& c, double value) { c.SetPositionsCount(static_cast<int>(value)); }, nullptr) &&
+         result;
+}
+
+bool StartColorSurface3D(CSkinUIElementsHandler& handler, const Attributes& attributes) {
+  C3DObjectBase* parent = ParentOf3DObject(handler);
+  if (!parent) {
+    handler.Push3DElementMark(false);
+    return false;
+  }
+  auto* surface = new Widgets::C3DColorSurface(handler.GetModelFactory().GetReceivingModel().GetSurfaceNotFound());
+  Attach3DObject(handler, *parent, surface);
+  bool result = handler.Read3DObjectAttributes(*surface, attributes);
+  ConnectSurface(handler, surface->GetViewer(), attributes);
+  result = ReadSurfaceViewerAttributes(handler, surface->GetViewer(), attributes, nullptr) && result;
+  surface->SetLowColor(ColorAttribute(attributes, "low_color", CColor(0, 0, 0)));
+  surface->SetHighColor(ColorAttribute(attributes, "high_color", CColor(255, 255, 255)));
+  surface->SetDrawStyle(handler.ReadDrawStyle(attributes, nullptr));
+  // Points are the element's only: the published style is wireframe or
+  // solid.
+  CPublishedInfo style;
+  style.minimum = 1;
+  style.maximum = 2;
+  style.type = 1;
+  style.valueTexts = "wireframe;solid";
+  return handler.PublishProperty<Widgets::C3DColorSurface>(
+             attributes, nullptr, "draw_style", style, *surface,
+             [](Widgets::C3DColorSurface& s) { return static_cast<double>(s.GetDrawStyle()); },
+             [](Widgets::C3DColorSurface& s, double value) { s.SetDrawStyle(static_cast<int>(value)); }, nullptr) &&
+         result;
+}
+
+bool StartGrid3D(CSkinUIElementsHandler& handler, const Attributes& attributes) {
+  C3DObjectBase* parent = ParentOf3DObject(handler);
+  if (!parent) {
+    handler.Push3DElementMark(false);
+    return false;
+  }
+  const DataModel::Objects::IConstParamInfo& none =
+      handler.GetModelFactory().GetReceivingModel().GetParamNotFound().GetInfo();
+  auto* grid = new Widgets::C3DGrid(none, none, none);
+  Attach3DObject(handler, *parent, grid);
+  bool result = handler.Read3DObjectAttributes(*grid, attributes);
+  const struct {
+    const char* prefix;
+    DataModel::Controls::CParamViewerConfig& config;
+  } axes[] = {{"x_", grid->GetXViewerConfig()}, {"y_", grid->GetYViewerConfig()}, {"z_", grid->GetZViewerConfig()}};
+  for (const auto& axis : axes) {
+    result = ReadViewerConfigAttributes(handler, axis.config, attributes, axis.prefix) && result;
+    ConnectParamInfo(handler, axis.config, attributes, axis.prefix);
+  }
+  return result;
+}
+
 }  // namespace
 }  // namespace Skin3DElements
 
 void RegisterSkinUI3DElements(CSkinUIElementTable& table) {
   using namespace Skin3DElements;
   table.SetElement(E::kView3D, &StartView3D, &EndView3D);
+  table.SetElement(E::kXYCurves3D, &StartXYCurves3D, &End3DObject);
+  table.SetElement(E::kColorSurface3D, &StartColorSurface3D, &End3DObject);
+  table.SetElement(E::kGrid3D, &StartGrid3D, &End3DObject);
   table.SetElement(E::kGLObject3D, &StartGLObject3D, &End3DObject);
 }
 

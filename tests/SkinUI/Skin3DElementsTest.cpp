@@ -1,8 +1,8 @@
 // The 3D elements: the view's defaults and published values, its viewpoint
-// kept with the skin's state, the scripted object (compiled for its
-// element, drawn by the view, drawing through "this" with the real script
-// engine), the errors, and the stacks an element that stops early leaves
-// as they were.
+// kept with the skin's state, the data objects (bound, published, nested,
+// drawn), the scripted object (compiled for its element, drawn by the view,
+// drawing through "this" with the real script engine), the errors, and the
+// stacks an element that stops early leaves as they were.
 
 #include <cstdlib>
 #include <memory>
@@ -15,6 +15,9 @@
 #include "Vexlo/AppEngine/SkinUIElementTable.h"
 #include "Vexlo/AppEngine/TypedObjectLookup.h"
 #include "Vexlo/AppEngineAngelScript/ASAppScriptEngine.h"
+#include "Vexlo/DataModel/GUIWidgets/ColorSurface3D.h"
+#include "Vexlo/DataModel/GUIWidgets/Grid3D.h"
+#include "Vexlo/DataModel/GUIWidgets/XYZCurves3D.h"
 #include "Vexlo/DataModel/Objects/IAction.h"
 #include "Vexlo/GUI/OpenGL/GUI3DObjectViewer.h"
 #include "Vexlo/Serialization/XMLDataObject.h"
@@ -22,6 +25,7 @@
 using namespace SkinUITest;
 using Vexlo::GUI::OpenGL::C3DObjectBase;
 using Vexlo::GUI::OpenGL::CGUI3DObjectViewer;
+namespace Widgets = Vexlo::DataModel::GUIWidgets;
 
 namespace Skin3DTest {
 
@@ -160,7 +164,8 @@ class Skin3DElements : public ::testing::Test {
 
   CFakeEngineFactory scripts;
   CFactoryRig rig;
-  CSkinUIElementTable table = NotingTable<E::kView3D, E::kGLObject3D>();
+  CSkinUIElementTable table =
+      NotingTable<E::kView3D, E::kGLObject3D, E::kXYCurves3D, E::kColorSurface3D, E::kGrid3D>();
 };
 
 TEST_F(Skin3DElements, AViewLooksFromItsDefaultsAndPublishesThem) {
@@ -237,6 +242,7 @@ TEST_F(Skin3DElements, ErrorsAsWritten) {
   } cases[] = {
       {"<VIEW_3D><VIEW_3D/></VIEW_3D>", false, "Cannot instantiate a 3D viewer within another", false},
       {R"(<GL_OBJECT_3D render_script="f();"/>)", true, "Cannot create 3D Object outside of a 3D Viewer", false},
+      {"<ROW><GRID_3D/></ROW>", false, "Cannot create 3D Object outside of a 3D Viewer", false},
       {R"(<VIEW_3D><GL_OBJECT_3D render_script="f();"/></VIEW_3D>)", false,
        "no script engine available, cannot use script.", true},
       {"<VIEW_3D><GL_OBJECT_3D/></VIEW_3D>", true, "render_script attribute is empty", false},
@@ -312,6 +318,70 @@ TEST_F(Skin3DElements, AScriptObjectIsCompiledForItsElementAndForgetsItsScriptAt
   EXPECT_EQ(1, scripts.calls.runs);
 }
 
+const char* const kDataModel =
+    "<MODEL><FORMULA_CURVE id=\"a\" formula=\"0.5 + 0.4 * sin(6.2832 * x)\" x_min=\"0\" x_max=\"1\"/>"
+    "<FORMULA_CURVE id=\"b\" formula=\"0.5 + 0.4 * cos(6.2832 * x)\" x_min=\"0\" x_max=\"1\"/>"
+    "<FORMULA_SURFACE id=\"srf\" formula=\"x * y\" x_min=\"0\" x_max=\"1\" y_min=\"0\" y_max=\"1\""
+    " z_min=\"0\" z_max=\"1\"/><PARAM id=\"steps\" type=\"integer\" min=\"0\" max=\"4\"/>"
+    "</MODEL>";
+
+// The data objects take their attributes, are bound when the model links,
+// and nest: the grid inside the curves is the curves' child.
+TEST_F(Skin3DElements, DataObjectsAreBoundPublishedAndNested) {
+  ASSERT_TRUE(Load(std::string(kDataModel) +
+                       R"(<VIEW_3D><XY_CURVES_3D id="c" x_curve_id="a" y_curve_id="b" color="#FF0000")"
+                       R"( positions_count="64" x_position="0.5"><GRID_3D x_param_info_id="steps.info")"
+                       R"( y_param_info_id="steps.info" z_param_info_id="steps.info" z_positions_count="3"/></XY_CURVES_3D>)"
+                       R"(<COLOR_SURFACE_3D id="s" surface_id="srf" low_color="#0000FF" high_color="#00FF00")"
+                       R"( draw_style="wireframe"/></VIEW_3D>)",
+                   {"c.positions_count", "s.draw_style"}))
+      << ::testing::PrintToString(MessagesOf(rig.widget.log));
+  auto* curves = dynamic_cast<Widgets::C3DXYZCurves*>(FindStep("XY_CURVES_3D start")->current3D);
+  auto* grid = dynamic_cast<Widgets::C3DGrid*>(FindStep("GRID_3D start")->current3D);
+  auto* surface = dynamic_cast<Widgets::C3DColorSurface*>(FindStep("COLOR_SURFACE_3D start")->current3D);
+  ASSERT_NE(nullptr, curves);
+  ASSERT_NE(nullptr, grid);
+  ASSERT_NE(nullptr, surface);
+  // After the grid's end the curves are current again, after theirs the
+  // view's root.
+  EXPECT_EQ(curves, FindStep("GRID_3D end")->current3D);
+  EXPECT_EQ(ViewerOf(FindStep("VIEW_3D start"))->GetObject(), FindStep("XY_CURVES_3D end")->current3D);
+
+  EXPECT_EQ(255, curves->GetColor().red);
+  EXPECT_EQ(0, curves->GetColor().green);
+  EXPECT_EQ(64, curves->GetPositionsCount());
+  EXPECT_NEAR(0.5, curves->GetFirstViewer().GetViewValueAt(0.5, false), 1e-4);
+  EXPECT_NEAR(0.1, curves->GetSecondViewer().GetViewValueAt(0.5, false), 1e-4);
+  // Each axis maps the integer 0..4: five positions, unless fewer are asked.
+  EXPECT_EQ(5, grid->GetXViewerConfig().GetPositionsCount());
+  EXPECT_EQ(5, grid->GetYViewerConfig().GetPositionsCount());
+  EXPECT_EQ(3, grid->GetZViewerConfig().GetPositionsCount());
+  EXPECT_EQ(1, surface->GetDrawStyle());
+  EXPECT_EQ(255, surface->GetLowColor().blue);
+  EXPECT_EQ(255, surface->GetHighColor().green);
+  EXPECT_NEAR(0.25, surface->GetViewer().GetViewValueAt(0.5, 0.5, false), 1e-9);
+
+  CCountCommand curvesChanged;
+  curves->GetChangedEvent().AddListener(&curvesChanged);
+  grid->NotifyChanged();
+  EXPECT_EQ(1, curvesChanged.count);
+  curves->GetChangedEvent().RemoveListenerAll(&curvesChanged);
+
+  ParamKind::W* count = Find<ParamKind::W>("c.positions_count");
+  ASSERT_NE(nullptr, count);
+  EXPECT_DOUBLE_EQ(64.0, count->GetValue());
+  EXPECT_EQ(2147483647.0, count->GetInfo().GetMaxValue());
+  count->SetValue(10.0);
+  EXPECT_EQ(10, curves->GetPositionsCount());
+  ParamKind::W* style = Find<ParamKind::W>("s.draw_style");
+  ASSERT_NE(nullptr, style);
+  EXPECT_DOUBLE_EQ(1.0, style->GetValue());
+  EXPECT_EQ(1.0, style->GetInfo().GetMinValue());
+  EXPECT_EQ(2.0, style->GetInfo().GetMaxValue());
+  style->SetValue(2.0);
+  EXPECT_EQ(2, surface->GetDrawStyle());
+}
+
 // The view in a window: its viewpoint saved with the skin's state comes
 // back only when the element asks for it.
 TEST(Skin3DState, APersistentViewpointComesBackAfterAReload) {
@@ -373,6 +443,35 @@ TEST(Skin3DDrawing, AScriptDrawsWithTheElementsObjects) {
   invalidate->Execute();
   EXPECT_TRUE(GUITest::PumpUntil([&] { return CloseTo(skin.host.GetPixel(70, 50), 0x000033, 8); }))
       << std::hex << skin.host.GetPixel(70, 50);
+}
+
+// A turned view of the three data objects: the surface in its gradient's
+// colours, the grid's light lines, the curves (a helix) in red with their
+// band.
+TEST(Skin3DDrawing, DataObjectsShowInTheView) {
+  CLoadedSkin skin(240, 180);
+  ASSERT_TRUE(skin.LoadText(Skin(
+      R"(width="240" height="180")",
+      std::string(kDataModel) +
+          R"(<VIEW_3D width="240" height="180" transform.tz="-2.8" transform.rx="-60" transform.rz="25">)"
+          R"(<COLOR_SURFACE_3D surface_id="srf" low_color="#0000FF" high_color="#FF8000" x_position="-0.5")"
+          R"( y_position="-0.5" z_position="-0.5"><GRID_3D x_param_info_id="steps.info")"
+          R"( y_param_info_id="steps.info" z_param_info_id="steps.info"/><XY_CURVES_3D x_curve_id="a")"
+          R"( y_curve_id="b" color="#FF0000"/></COLOR_SURFACE_3D></VIEW_3D>)")))
+      << ::testing::PrintToString(MessagesOf(skin.widget.GetMessageLog()));
+  // The surface's colours run from blue at one corner to orange at the
+  // opposite one.
+  auto shows = [&](auto matches) {
+    for (int y = 0; y < 180; y += 3)
+      for (int x = 0; x < 240; x += 3)
+        if (matches(skin.host.GetPixel(x, y)))
+          return true;
+    return false;
+  };
+  const auto bluish = [](uint32_t rgb) { return (rgb & 0xFF) > 0xC0 && (rgb >> 16) < 0x40; };
+  const auto orange = [](uint32_t rgb) { return (rgb >> 16) > 0xC0 && (rgb & 0xFF) < 0x40 && ((rgb >> 8) & 0xFF) > 0x40; };
+  EXPECT_TRUE(GUITest::PumpUntil([&] { return shows(bluish) && shows(orange); }));
+  skin.Shot("view-3d-data-objects");
 }
 
 }  // namespace Skin3DTest
