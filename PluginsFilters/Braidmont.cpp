@@ -71,7 +71,8 @@ CBraidmont::CBraidmont(const CBraidmont& other)
       meteredOutputs_(other.meteredOutputs_), privateOutputCount_(other.privateOutputCount_),
       columns_(other.columns_), rows_(other.rows_), average_(other.average_), anySolo_(other.anySolo_),
       delays_(other.delays_), latencyLimit_(other.latencyLimit_), mixStep_(other.mixStep_), mix_(other.mix_),
-      metersOn_(other.metersOn_), privateValues_(other.privateValues_)
+      metersOn_(other.metersOn_), lineSkippedSamples_(other.lineSkippedSamples_),
+      lineSkipping_(other.lineSkipping_), privateValues_(other.privateValues_)
 {
     InitMIDIRouting(kMIDIBusCount);
     retired_.Reserve(kRetirementCapacity);
@@ -163,7 +164,9 @@ void CBraidmont::Prepare(const DSP::CProcessSetup& setup)
     PrepareDelays();
     PrepareMeter(outputMeter_, nOut, blockSize_);
     // The lines start cleared and the slots' channels may have moved.
-    lineSkippedSamples_.fill(0);
+    for (auto& counts : lineSkippedSamples_)
+        counts.fill(0);
+    lineSkipping_.fill(0);
     planDirty_ = true;
 
     for (CPluginSlot& slot : slots_)

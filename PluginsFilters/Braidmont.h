@@ -143,6 +143,8 @@ private:
     using Gain = DSP::Filters::CGain;
     using Meter = DSP::Filters::CPeakMeter;
     using MIDIBuffer = Vexlo::Audio::MIDI::CBufferMIDITarget;
+    using ChannelMask = CPluginSlot::ChannelMask;
+    static constexpr int kMaskedChannels = CPluginSlot::kMaskedChannels;
 
     enum EDelayLine { kMiddleBypassDelay = 8, kDryDelay = 9, kInputColumnDelay = 10, kOutputColumnDelay = 11 };
     static constexpr int kDelayLines = 12;
@@ -179,19 +181,28 @@ private:
     void DriveIdleRowGains(const DSP::IConstFilterProperties& properties);
     void ProcessGain(Gain& gain, DSP::CProcessContext& context, const DSP::IConstFilterPropertiesVariations* variations,
                      int param);
+    // A unity gain that no input moves this block.
+    static bool IsSteadyUnity(const Gain& gain, const DSP::IConstFilterPropertiesVariations* variations);
     static bool IsUnityInPlace(const Gain& gain, const DSP::CProcessContext& context,
                                const DSP::IConstFilterPropertiesVariations* variations);
+    // The channels of a stage's input that a gain's block leaves as they
+    // came, given that those of asInput hold samples a flush leaves alone.
+    static ChannelMask PassedByGain(const Gain* gain, ChannelMask asInput,
+                                    const DSP::IConstFilterPropertiesVariations* variations);
     bool OutputColumnLeavesUnchanged(const DSP::CProcessContext& work,
                                      const DSP::IConstFilterPropertiesVariations* variations) const;
     // Channels from a gain's count up to count - 1, from inputs to outputs.
     static void CopyRest(const DSP::CProcessContext& context, int from, int count, int n);
 
-    // asInput: work holds the grid's input as it came.
+    // asInput: the channels of work that hold the grid's input as it came;
+    // on return, those of the middle result.
     void ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle,
-                       bool asInput);
+                       ChannelMask& asInput);
     // flushedUnchanged: the column's input is the input gain's flushed
-    // output, unchanged, and the column leaves it so.
-    void ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context, bool flushedUnchanged);
+    // output, unchanged, and the column leaves it so. asInput as above, for
+    // the column's input and then its output.
+    void ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context, bool flushedUnchanged,
+                             ChannelMask& asInput);
     void FlushMIDI(const DSP::CProcessContext& context);
     void PlanMIDIRoutes();
 
@@ -199,17 +210,22 @@ private:
     // set again only when a latency, a slot or the layout changed.
     void RefreshDelayPlan();
     void SetPlannedDelays();
-    // Processes (in place) or records a line, or skips it while it delays
-    // nothing and is given the grid's input as it came (asInput): such a
-    // line gives its input back unchanged, and what it skipped is recorded
-    // from the dry line's history once it delays again.
-    void RunAlignment(int line, const DSP::CProcessContext& context, bool process, bool asInput);
+    // Processes (in place) or records a line. A channel that delays nothing
+    // and holds the grid's input as it came (asInput) is not recorded: the
+    // line gives it back unchanged, and what it skipped is recorded from the
+    // dry line's history once the channel is recorded again. Answers the
+    // channels of asInput the line leaves so.
+    ChannelMask RunAlignment(int line, const DSP::CProcessContext& context, bool process, ChannelMask asInput);
+    // Records what the channels of mask skipped; the dry line has recorded
+    // lag samples since.
+    void CatchUp(int line, ChannelMask mask, int lag);
     // The input copied into the outputs through a unity input gain in one
-    // pass: false where the streams ask for the general path. asInput: the
-    // gain changed no sample; apart: no input shares memory with an output.
+    // pass, the outputs past the inputs silenced: false where the streams
+    // ask for the general path. asInput: the channels the gain changed no
+    // sample of; apart: no input shares memory with an output.
     bool CopyInputThroughUnityGain(const DSP::CProcessContext& context,
-                                   const DSP::IConstFilterPropertiesVariations* variations, int n, bool& asInput,
-                                   bool& apart);
+                                   const DSP::IConstFilterPropertiesVariations* variations, int n,
+                                   ChannelMask& asInput, bool& apart);
     void RetireTableRef(DSP::TCustomPropertyItem*& held, DSP::TCustomPropertyItem* replacement);
 
     int32_t meteredInputs_;
@@ -247,15 +263,17 @@ private:
     mutable std::array<CPluginSlot, kSlotCount> slots_;
 
     // The delay plan: the latencies it was made for, the loaded slots whose
-    // latencies count, the grid's latency, which lines delay nothing, and
-    // what the lines skipped recording since they last recorded.
+    // latencies count, the grid's latency, the channels of each line that
+    // delay nothing, and what each channel of a line skipped recording since
+    // it last recorded.
     bool planDirty_ = true;
     std::array<int32_t, kSlotCount> plannedLatencies_{};
     std::array<int8_t, kSlotCount> countedSlots_{};
     int32_t countedSlotCount_ = 0;
     int32_t plannedLatency_ = 0;
-    std::array<bool, kDelayLines> lineDelaysNothing_{};
-    std::array<int32_t, kDelayLines> lineSkippedSamples_{};
+    std::array<ChannelMask, kDelayLines> lineUndelayed_{};
+    std::array<std::array<int32_t, kMaskedChannels>, kDelayLines> lineSkippedSamples_{};
+    std::array<ChannelMask, kDelayLines> lineSkipping_{};
     std::array<SlotRoute, kSlotCount> slotRoutes_{};
 
     // The MIDI routing block.

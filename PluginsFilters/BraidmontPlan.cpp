@@ -3,6 +3,7 @@
 // each slot's MIDI input is built (again only when the routing table
 // changes).
 #include <algorithm>
+#include <bit>
 
 #include "PluginsFilters/Braidmont.h"
 #include "Vexlo/Audio/PluginHost/MIDIRoutingTable.h"
@@ -68,29 +69,48 @@ void CBraidmont::SetPlannedDelays()
 
     for (int line = 0; line < kDelayLines; ++line) {
         const DSP::CMultiChannelDelay& delay = delays_[line];
-        bool nothing = true;
-        for (int ch = 0; ch < delay.GetChannelCount() && nothing; ++ch)
-            nothing = delay.GetDelay(ch) == 0;
-        // A line that recorded nothing for a while catches up before it
-        // delays: the dry line recorded the same samples.
-        if (!nothing && lineSkippedSamples_[line] > 0) {
-            delays_[line].RecordHistoryOf(delays_[kDryDelay], lineSkippedSamples_[line]);
-            lineSkippedSamples_[line] = 0;
-        }
-        lineDelaysNothing_[line] = nothing;
+        ChannelMask undelayed = 0;
+        for (int ch = 0; ch < delay.GetChannelCount() && ch < kMaskedChannels; ++ch)
+            if (delay.GetDelay(ch) == 0)
+                undelayed |= ChannelMask{1} << ch;
+        lineUndelayed_[line] = undelayed;
+        // A channel that delays now takes up what it skipped before the dry
+        // line records this block.
+        CatchUp(line, ~undelayed, 0);
     }
 }
 
-void CBraidmont::RunAlignment(int line, const DSP::CProcessContext& context, bool process, bool asInput)
+CBraidmont::ChannelMask CBraidmont::RunAlignment(int line, const DSP::CProcessContext& context, bool process,
+                                                 ChannelMask asInput)
 {
-    if (lineDelaysNothing_[line] && asInput && (!process || context.inputs == context.outputs)) {
-        lineSkippedSamples_[line] = std::min(lineSkippedSamples_[line] + context.sampleCount, DSP::kMaxDelayLineSamples);
-        return;
-    }
+    const int n = context.sampleCount;
+    ChannelMask skipped = asInput & lineUndelayed_[line];
+    if (process && context.inputs != context.outputs)
+        skipped = 0;
+    // A channel recorded again first takes up what it skipped: the dry line
+    // holds it, behind the block it has just recorded.
+    CatchUp(line, ~skipped, n);
     if (process)
-        delays_[line].Process(context);
+        delays_[line].Process(context, skipped);
     else
-        delays_[line].Write(context);
+        delays_[line].Write(context, skipped);
+    for (ChannelMask rest = skipped; rest != 0; rest &= rest - 1) {
+        int32_t& count = lineSkippedSamples_[line][std::countr_zero(rest)];
+        count = std::min(count + n, DSP::kMaxDelayLineSamples);
+    }
+    lineSkipping_[line] |= skipped;
+    return process ? asInput & lineUndelayed_[line] : asInput;
+}
+
+void CBraidmont::CatchUp(int line, ChannelMask mask, int lag)
+{
+    const ChannelMask due = lineSkipping_[line] & mask;
+    for (ChannelMask rest = due; rest != 0; rest &= rest - 1) {
+        int32_t& count = lineSkippedSamples_[line][std::countr_zero(rest)];
+        delays_[line].RecordHistoryOf(delays_[kDryDelay], std::countr_zero(rest), count, lag);
+        count = 0;
+    }
+    lineSkipping_[line] &= ~due;
 }
 
 void CBraidmont::PlanMIDIRoutes()

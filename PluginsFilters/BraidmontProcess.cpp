@@ -141,6 +141,10 @@ void CBraidmont::UpdateSlots(const DSP::IConstFilterProperties& properties)
     const int32_t rows = std::clamp(ToCount(params.GetValue(P::kRows)), 0, kGridRows);
     if (columns != columns_ || rows != rows_)
         planDirty_ = true;
+    // The lines of rows leaving the grid keep their histories as they are:
+    // what they skipped is taken up while the dry line holds just that.
+    for (int r = std::max(rows, 0); r < rows_; ++r)
+        CatchUp(r, ~ChannelMask{0}, 0);
     columns_ = columns;
     rows_ = rows;
     anySolo_ = false;
@@ -216,12 +220,27 @@ void CBraidmont::DriveIdleRowGains(const DSP::IConstFilterProperties& properties
 // multiplies: its sample loop alone gives the same samples without the
 // filter's block set-up. Unity, because streams that share memory would be
 // scaled twice, and a second flush changes nothing.
+bool CBraidmont::IsSteadyUnity(const Gain& gain, const DSP::IConstFilterPropertiesVariations* variations)
+{
+    return gain.GetLinearGain() == 1.0f &&
+           (variations == nullptr ||
+            (!variations->GetStartValues().MayHaveChanges() && !variations->GetEndValues().MayHaveChanges()));
+}
+
 bool CBraidmont::IsUnityInPlace(const Gain& gain, const DSP::CProcessContext& context,
                                 const DSP::IConstFilterPropertiesVariations* variations)
 {
-    return gain.GetLinearGain() == 1.0f && context.inputs == context.outputs && context.outputs != nullptr &&
-           (variations == nullptr ||
-            (!variations->GetStartValues().MayHaveChanges() && !variations->GetEndValues().MayHaveChanges()));
+    return context.inputs == context.outputs && context.outputs != nullptr && IsSteadyUnity(gain, variations);
+}
+
+// A steady unity gain only flushes, which changes nothing of samples a flush
+// left alone before; a missing gain passes every channel.
+CBraidmont::ChannelMask CBraidmont::PassedByGain(const Gain* gain, ChannelMask asInput,
+                                                 const DSP::IConstFilterPropertiesVariations* variations)
+{
+    if (gain == nullptr || IsSteadyUnity(*gain, variations))
+        return asInput;
+    return asInput & ~CPluginSlot::FirstChannels(gain->GetOutputCount());
 }
 
 void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
@@ -247,11 +266,13 @@ void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
 
 bool CBraidmont::CopyInputThroughUnityGain(const DSP::CProcessContext& context,
                                            const DSP::IConstFilterPropertiesVariations* variations, int n,
-                                           bool& asInput, bool& apart)
+                                           ChannelMask& asInput, bool& apart)
 {
+    // A mono input feeding two outputs takes the general path.
     const int channels = inputCount;
-    if (inputGain_ == nullptr || n <= 0 || channels != outputCount || context.inputs->GetCount() != channels ||
-        context.outputs->GetCount() != channels || inputGain_->GetInputCount() != channels ||
+    if (inputGain_ == nullptr || n <= 0 || channels > outputCount || (channels == 1 && outputCount == 2) ||
+        context.inputs->GetCount() != channels || context.outputs->GetCount() != outputCount ||
+        inputGain_->GetInputCount() != channels ||
         inputGain_->GetOutputCount() != channels ||
         inputGain_->GetCurrentIOConfiguration().GetOutputs().GetCount() != channels)
         return false;
@@ -264,15 +285,30 @@ bool CBraidmont::CopyInputThroughUnityGain(const DSP::CProcessContext& context,
         if (!FitsFusedCopy(context.inputs->GetItem(ch), context.outputs->GetItem(ch), n))
             return false;
     const float gain = inputGain_->GetLinearGain();
-    uint32_t changed = 0;
-    apart = true;
+    asInput = 0;
+    apart = channels <= kMaskedChannels;
+    const float* inputData[kMaskedChannels];
+    for (int ch = 0; ch < channels && apart; ++ch)
+        inputData[ch] = context.inputs->GetItem(ch).GetData();
     for (int ch = 0; ch < channels; ++ch) {
         const float* x = context.inputs->GetItem(ch).GetData();
         float* y = context.outputs->GetItem(ch).BeginWrite();
         apart = apart && x != y;
-        changed |= x == y ? ScaleInPlace(y, n, gain) : ScaleApart(x, y, n, gain);
+        const uint32_t changed = x == y ? ScaleInPlace(y, n, gain) : ScaleApart(x, y, n, gain);
+        if (changed == 0 && ch < kMaskedChannels)
+            asInput |= ChannelMask{1} << ch;
     }
-    asInput = changed == 0;
+    // As the general path's copy leaves them. An output past the inputs
+    // that holds an input's memory would silence it.
+    for (int ch = channels; ch < outputCount; ++ch) {
+        DSP::IAudioStream& output = context.outputs->GetItem(ch);
+        const float* y = output.GetData();
+        for (int i = 0; i < channels && apart; ++i)
+            apart = y == nullptr || y + n <= inputData[i] || inputData[i] + n <= y;
+        DSP::SilenceStreamBlock(output, n);
+    }
+    // Only the channels the dry line records can be taken up from it.
+    asInput &= CPluginSlot::FirstChannels(delays_[kDryDelay].GetChannelCount());
     return true;
 }
 
@@ -378,8 +414,9 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     work.transportInfo = context.transportInfo;
     work.inputs = context.inputs;
     bool gained = false;
-    // Whether the working buffer holds the input as it came, apart from it.
-    bool asInput = false;
+    // The channels of the working buffer that hold the input as it came,
+    // and whether the buffer lies apart from it.
+    ChannelMask asInput = 0;
     bool apart = false;
     if (nIn > nOut) {
         work.outputs = &spareOutput_;
@@ -414,7 +451,9 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     // by side.
     DSP::CProcessContext inputMetered = work;
     inputMetered.outputs = &noStreams_;
-    const bool inputMeteredLater = asInput && apart && metersOn_ && inputMeter_ != nullptr && outputMeter_ != nullptr;
+    const ChannelMask metered = CPluginSlot::FirstChannels(nIn);
+    const bool inputMeteredLater = (asInput & metered) == metered && apart && metersOn_ && inputMeter_ != nullptr &&
+                                   outputMeter_ != nullptr;
     if (inputMeteredLater)
         inputMetered.inputs = context.inputs;
     else if (metersOn_ && inputMeter_ != nullptr)
@@ -425,14 +464,12 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
         if (!slots_[r].IsLoaded())
             continue;
         unchanged = false;
-        asInput = false;
         BuildSlotMIDIInput(r, context.midiInput, work);
-        slots_[r].Process(work, mapScratch_);
+        asInput &= ~slots_[r].Process(work, mapScratch_);
     }
     work.midiInput = nullptr;
     work.midiOutput = nullptr;
-    RunAlignment(kInputColumnDelay, work, columns_ >= 2, asInput);
-    asInput = asInput && lineDelaysNothing_[kInputColumnDelay];
+    asInput = RunAlignment(kInputColumnDelay, work, columns_ >= 2, asInput);
 
     // 11: the branches.
     StreamSet* middle = work.outputs;
@@ -443,13 +480,14 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     work.inputs = middle;
     work.outputs = nIn > nOut ? static_cast<StreamSet*>(&spareOutput_) : context.outputs;
     unchanged = unchanged && OutputColumnLeavesUnchanged(work, variations);
-    ProcessOutputColumn(work, context, unchanged);
+    ProcessOutputColumn(work, context, unchanged, asInput);
 
     // 16: the mix with the dry path.
     if (mix_ != 1.0f || mixStep_ != 0.0f) {
         unchanged = false;
         if (dry_.GetCount() > 0 && nCh > 0)
             DSP::CrossfadeStreams(dry_, *context.outputs, *context.outputs, n, &mix_, nCh, mixStep_);
+        asInput &= ~CPluginSlot::FirstChannels(nCh);
     }
 
     // 17: the output column's channels aligned.
@@ -457,7 +495,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     aligned.inputs = context.outputs;
     aligned.outputs = context.outputs;
     aligned.sampleCount = n;
-    RunAlignment(kOutputColumnDelay, aligned, columns_ >= 2, unchanged && asInput);
+    RunAlignment(kOutputColumnDelay, aligned, columns_ >= 2, asInput);
 
     // 18-19: MIDI to the host, the output meter.
     FlushMIDI(context);
@@ -484,7 +522,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
 }
 
 void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle,
-                               bool asInput)
+                               ChannelMask& asInput)
 {
     const int n = work.sampleCount;
     const int nIn = inputCount;
@@ -516,6 +554,8 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         return true;
     };
     bool rowHeld = false;
+    // The channels of the held branch that hold the input as it came.
+    ChannelMask heldAsInput = 0;
     int processed = 0;
     for (int r = 0; r < rows_; ++r) {
         DSP::CProcessContext branch;
@@ -523,9 +563,13 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         branch.transportInfo = work.transportInfo;
         branch.inputs = x;
         if (!(columns_ >= 3 && power_[r])) {
+            // Recording reads the inputs only, but takes a set of outputs
+            // to be given any.
+            branch.outputs = x;
             RunAlignment(r, branch, false, asInput);
             continue;
         }
+        ChannelMask rowAsInput = PassedByGain(preGains_[r].get(), asInput, variations);
         if (rowHeld) {
             addRow();
             rowHeld = false;
@@ -543,20 +587,26 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             if (!slots_[s].IsLoaded())
                 continue;
             BuildSlotMIDIInput(s, context.midiInput, branch);
-            slots_[s].Process(branch, mapScratch_);
+            rowAsInput &= ~slots_[s].Process(branch, mapScratch_);
         }
         branch.midiInput = nullptr;
         branch.midiOutput = nullptr;
-        if (postGains_[r] != nullptr)
+        if (postGains_[r] != nullptr) {
+            rowAsInput = PassedByGain(postGains_[r].get(), rowAsInput, variations);
             ProcessGain(*postGains_[r], branch, variations, P::kPostGain + r);
-        if (flip_[r])
+        }
+        if (flip_[r]) {
             for (int ch = 0; ch < nCh && ch < row_.GetCount(); ++ch)
                 DSP::ApplyGainToStream(row_.GetItem(ch), n, -1.0f);
-        RunAlignment(r, branch, true, false);
-        if (processed == 0 && (rowMayStand || silentPastGain()) && postGains_[r] != nullptr && !flip_[r])
+            rowAsInput &= ~CPluginSlot::FirstChannels(nCh);
+        }
+        rowAsInput = RunAlignment(r, branch, true, rowAsInput);
+        if (processed == 0 && (rowMayStand || silentPastGain()) && postGains_[r] != nullptr && !flip_[r]) {
             rowHeld = true;
-        else
+            heldAsInput = rowAsInput;
+        } else {
             addRow();
+        }
         ++processed;
     }
     if (processed > 0) {
@@ -567,12 +617,14 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             middle = &row_;
         else
             middle = &sum_;
+        asInput = rowHeld ? heldAsInput : 0;
     } else if (anySolo_) {
         RunAlignment(kMiddleBypassDelay, work, false, asInput);
         DSP::SilenceStreams(sum_);
         middle = &sum_;
+        asInput = 0;
     } else {
-        RunAlignment(kMiddleBypassDelay, work, true, asInput);
+        asInput = RunAlignment(kMiddleBypassDelay, work, true, asInput);
         middle = work.outputs;
     }
 }
@@ -592,7 +644,7 @@ bool CBraidmont::OutputColumnLeavesUnchanged(const DSP::CProcessContext& work,
 }
 
 void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context,
-                                     bool flushedUnchanged)
+                                     bool flushedUnchanged, ChannelMask& asInput)
 {
     const int n = work.sampleCount;
     const int nOut = outputCount;
@@ -600,7 +652,7 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
         if (!slots_[k].IsLoaded())
             continue;
         BuildSlotMIDIInput(k, context.midiInput, work);
-        slots_[k].Process(work, mapScratch_);
+        asInput &= ~slots_[k].Process(work, mapScratch_);
         work.inputs = work.outputs;
     }
     work.midiInput = nullptr;
@@ -611,6 +663,7 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
             // A unity gain in place over samples the input gain flushed:
             // a second flush would change nothing.
         } else if (outputGain_ != nullptr) {
+            asInput = PassedByGain(outputGain_.get(), asInput, context.variations);
             ProcessGain(*outputGain_, work, context.variations, P::kOutGain);
             CopyRest(work, outputGain_->GetCurrentIOConfiguration().GetOutputs().GetCount(), nOut, n);
         } else {

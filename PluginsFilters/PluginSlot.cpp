@@ -46,20 +46,22 @@ void CPluginSlot::Assign(DSP::TCustomPropertyItem& value, DSP::CRetiredValues* r
         previous->Release();
 }
 
-void CPluginSlot::Process(const DSP::CProcessContext& context, StreamSet& scratch)
+CPluginSlot::ChannelMask CPluginSlot::Process(const DSP::CProcessContext& context, StreamSet& scratch)
 {
     if (plugin_ == nullptr)
-        return;
+        return 0;
     IAudioProcessor& processor = plugin_->GetProcessor();
+    ChannelMask written = ~ChannelMask{0};
     if (ioMap_ != nullptr)
         ioMap_->Process(processor, context, scratch, inputCount_, outputCount_);
     else
-        ProcessAutomatic(processor, context);
+        written = ProcessAutomatic(processor, context);
     if (ioMap_ == nullptr || ioMap_->GetOutputsCount() < 0)
-        SpreadMono(processor, context);
+        written |= SpreadMono(processor, context);
+    return written;
 }
 
-void CPluginSlot::ProcessAutomatic(IAudioProcessor& processor, const DSP::CProcessContext& context)
+CPluginSlot::ChannelMask CPluginSlot::ProcessAutomatic(IAudioProcessor& processor, const DSP::CProcessContext& context)
 {
     const DSP::IIOConfiguration& configuration = processor.GetIOConfiguration();
     int a = configuration.GetInputs().GetCount();
@@ -85,9 +87,12 @@ void CPluginSlot::ProcessAutomatic(IAudioProcessor& processor, const DSP::CProce
         narrowed.outputs = &outputsView_;
     }
     processor.Process(wholeInputs && wholeOutputs ? context : narrowed);
+    // The processor sees only the first b outputs; those past them are
+    // copies of their inputs.
+    const ChannelMask written = context.outputs == nullptr ? 0 : FirstChannels(b);
     // In place, the channels past the processor's already hold their input.
     if (context.outputs == nullptr || context.outputs == context.inputs)
-        return;
+        return written;
     const int n = context.sampleCount;
     for (int i = std::max(b, 0); i < context.outputs->GetCount(); ++i) {
         DSP::IAudioStream& output = context.outputs->GetItem(i);
@@ -96,15 +101,20 @@ void CPluginSlot::ProcessAutomatic(IAudioProcessor& processor, const DSP::CProce
         else
             DSP::SilenceStreamBlock(output, n);
     }
+    // Outputs past the inputs are silenced, not passed.
+    if (context.inputs == nullptr)
+        return ~ChannelMask{0};
+    return written | (~FirstChannels(context.inputs->GetCount()) & FirstChannels(context.outputs->GetCount()));
 }
 
-void CPluginSlot::SpreadMono(IAudioProcessor& processor, const DSP::CProcessContext& context)
+CPluginSlot::ChannelMask CPluginSlot::SpreadMono(IAudioProcessor& processor, const DSP::CProcessContext& context)
 {
     if (processor.GetIOConfiguration().GetOutputs().GetCount() != 1 || context.outputs == nullptr)
-        return;
+        return 0;
     const int m = std::min(context.outputs->GetCount(), channelCount_);
     for (int i = 1; i < m; ++i)
         DSP::CopyStream(context.outputs->GetItem(0), context.outputs->GetItem(i), context.sampleCount);
+    return FirstChannels(m);
 }
 
 int32_t CPluginSlot::GetChannelLatency(int channel) const

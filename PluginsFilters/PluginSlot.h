@@ -20,6 +20,14 @@ class CPluginSlot
 {
 public:
     using StreamSet = Vexlo::Containers::IVector<DSP::IAudioStream>;
+    // A bit per channel, channel c in bit c; channels from kMaskedChannels
+    // on have none and count as changed.
+    using ChannelMask = uint64_t;
+    static constexpr int kMaskedChannels = 64;
+    static ChannelMask FirstChannels(int count)
+    {
+        return count <= 0 ? 0 : count >= kMaskedChannels ? ~ChannelMask{0} : (ChannelMask{1} << count) - 1;
+    }
 
     CPluginSlot() = default;
     CPluginSlot(const CPluginSlot&) = delete;
@@ -42,7 +50,9 @@ public:
 
     // Runs the processor on the context's streams; scratch serves a custom
     // I/O map. Channels the processor does not produce pass through.
-    void Process(const DSP::CProcessContext& context, StreamSet& scratch);
+    // Answers the channels the block may have changed (all with a custom
+    // map; none for an empty slot).
+    ChannelMask Process(const DSP::CProcessContext& context, StreamSet& scratch);
     int32_t GetChannelLatency(int channel) const;
     // The latency the grid counts for the slot: the processor's own as last
     // stored, unless the grid limited it.
@@ -66,8 +76,10 @@ public:
 private:
     using StreamsView = Vexlo::Containers::TVectorAdapter<DSP::IAudioStream, DSP::IAudioStream, StreamSet>;
 
-    void ProcessAutomatic(Vexlo::Audio::Plugin::IAudioProcessor& processor, const DSP::CProcessContext& context);
-    void SpreadMono(Vexlo::Audio::Plugin::IAudioProcessor& processor, const DSP::CProcessContext& context);
+    // Both answer the channels they wrote.
+    ChannelMask ProcessAutomatic(Vexlo::Audio::Plugin::IAudioProcessor& processor,
+                                 const DSP::CProcessContext& context);
+    ChannelMask SpreadMono(Vexlo::Audio::Plugin::IAudioProcessor& processor, const DSP::CProcessContext& context);
 
     DSP::TCustomPropertyItem* value_ = nullptr;
     Vexlo::Audio::Plugin::IAudioPlugin* plugin_ = nullptr;

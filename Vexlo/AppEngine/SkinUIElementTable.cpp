@@ -143,6 +143,7 @@ const CSkinUIElementTable& CSkinUIElementTable::GetBuiltIn() {
     RegisterSkinUITextElements(made);
     RegisterSkinUIPadElements(made);
     RegisterSkinUIActionAndSystemElements(made);
+    RegisterSkinUI3DElements(made);
     return made;
   }();
   return table;

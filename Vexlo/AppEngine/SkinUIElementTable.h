@@ -139,5 +139,6 @@ void RegisterSkinUIParamMenuAndTextElements(CSkinUIElementTable& table);
 void RegisterSkinUITextElements(CSkinUIElementTable& table);
 void RegisterSkinUIPadElements(CSkinUIElementTable& table);
 void RegisterSkinUIActionAndSystemElements(CSkinUIElementTable& table);
+void RegisterSkinUI3DElements(CSkinUIElementTable& table);
 
 }  // namespace Vexlo::AppEngine

@@ -81,6 +81,7 @@ void CSkinUIElementsHandler::Reset() {
   m_parentCells.clear();
   m_tables.clear();
   m_3DObjects.clear();
+  m_3DElementMarks.clear();
   m_widgetRecords.clear();
   m_textColors.clear();
   m_fonts.clear();
@@ -201,6 +202,14 @@ ISkinWidgetOpenList& CSkinUIElementsHandler::GetCurrentOpenList() {
 void CSkinUIElementsHandler::Pop3DObject() {
   if (!m_3DObjects.empty())
     m_3DObjects.pop_back();
+}
+
+bool CSkinUIElementsHandler::Pop3DElementMark() {
+  if (m_3DElementMarks.empty())
+    return false;
+  const bool pushed = m_3DElementMarks.back();
+  m_3DElementMarks.pop_back();
+  return pushed;
 }
 
 GUI::OpenGL::C3DObjectBase* CSkinUIElementsHandler::GetCurrent3DObject() const {

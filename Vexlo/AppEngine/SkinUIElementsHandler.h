@@ -238,6 +238,12 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   void Push3DObject(GUI::OpenGL::C3DObjectBase* object) { m_3DObjects.push_back(object); }
   void Pop3DObject();
   GUI::OpenGL::C3DObjectBase* GetCurrent3DObject() const;
+  // Whether the start of each open 3D element pushed its entries: its end
+  // pops those and nothing of the elements around it (a nested VIEW_3D or
+  // a 3D object that could not be made pushed none). Pop answers false
+  // when no element is open.
+  void Push3DElementMark(bool pushed) { m_3DElementMarks.push_back(pushed); }
+  bool Pop3DElementMark();
   void SetCurrentPopupMenu(CPopupMenuWidget* menu) { m_currentPopupMenu = menu; }
   CPopupMenuWidget* GetCurrentPopupMenu() const { return m_currentPopupMenu; }
   void PushMenuItem(CMenuItemConnect* item) { m_menuItems.push_back(item); }
@@ -351,6 +357,7 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   std::vector<Layout::IGroupLayoutCell*> m_parentCells;
   std::vector<Layout::CTableLayoutCell*> m_tables;
   std::vector<GUI::OpenGL::C3DObjectBase*> m_3DObjects;
+  std::vector<bool> m_3DElementMarks;
   std::vector<CWidgetRecord> m_widgetRecords;
   std::vector<std::unique_ptr<Graphics::CSharedFont>> m_fonts;
   std::vector<uint32_t> m_textColors;

@@ -44,8 +44,12 @@ class CPublishedParam : public DataModel::TParamWrapper<IPublishedAccess, double
   using Base = DataModel::TParamWrapper<IPublishedAccess, double>;
 
  public:
-  CPublishedParam(IPublishedAccess* access, Core::IEventProvider* changed)
-      : Base(access, &IPublishedAccess::Get, &IPublishedAccess::Set, nullptr, nullptr, changed),
+  // The capture events, when given, are the owner's own edit gestures
+  // (a 3D view's mouse gestures), seen as the parameter's.
+  CPublishedParam(IPublishedAccess* access, Core::IEventProvider* changed,
+                  Core::IEventProvider* captureBegin = nullptr, Core::IEventProvider* captureEnd = nullptr)
+      : Base(access, &IPublishedAccess::Get, &IPublishedAccess::Set, nullptr, nullptr, changed, captureBegin,
+             captureEnd),
         m_access(access) {}
 
  private:

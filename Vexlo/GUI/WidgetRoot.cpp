@@ -21,6 +21,8 @@ void CWidgetRoot::Enable(bool enable) {
     return;
   m_enabled = enable;
   EnableView(m_view, enable);
+  // Controls draw greyed while disabled: the look changes with the state.
+  RequestRedraw();
   m_enabledChanged.Notify();
 }
 

@@ -109,6 +109,16 @@ TEST_F(TypedObjectLookupTest, EveryKindReportsAbsentNullAndWrongTypeIdentifiers)
   }
 }
 
+// The lookup that binds a dialog's controls to their values: a text is not a
+// parameter.
+TEST_F(TypedObjectLookupTest, AParameterLookupOfAStringIsQuietOnlyWhenAskedTo) {
+  EXPECT_EQ(FindParamCaptureObject(Dictionary(), "label", false), nullptr);
+  EXPECT_TRUE(Messages(log).empty());
+  EXPECT_EQ(FindParamCaptureObject(Dictionary(), "label", true), nullptr);
+  EXPECT_EQ(Messages(log), std::vector<std::string>{"label: Unknown parameter identifier (wrong object type)."});
+  EXPECT_NE(FindParamCaptureObject(Dictionary(), "gain", true), nullptr);
+}
+
 TEST_F(TypedObjectLookupTest, AnyObjectIsFoundAsADynamicObject) {
   EXPECT_EQ(GetTypedObject<IDynamicObject>(Dictionary(), "tick", true), Dictionary().GetObject("tick"));
   EXPECT_EQ(GetTypedObject<IDynamicObject>(Dictionary(), "absent", true), nullptr);

@@ -491,3 +491,65 @@ TEST(MultiChannelDelayTest, SilentBlocksKeepTheHistoryOfZeros)
         }
     }
 }
+
+namespace {
+
+// A channel left unrecorded while it delays nothing, whose samples another
+// line records, takes up what it skipped from that line (lag: the samples
+// that line recorded since) and then delays as a line that recorded every
+// block does; the channel beside it records as usual.
+TEST(MultiChannelDelayTest, UnrecordedChannelsTakeUpWhatTheySkippedFromAnotherLine)
+{
+    struct Case
+    {
+        int skippedBlocks;
+        // Blocks the line records again before it delays; the first takes
+        // up what was skipped, behind the block the source has recorded.
+        int recordedBlocks;
+        int delay;
+    };
+    const Case cases[] = {{1, 0, 5}, {2, 0, 8}, {9, 0, 8}, {2, 1, 8}, {4, 2, 6}, {1, 1, 1}};
+    constexpr int kSamples = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.skippedBlocks << " skipped, " << c.recordedBlocks << " recorded, delay "
+                                        << c.delay);
+        CMultiChannelDelay line(2), reference(2), source(2);
+        line.SetMaxDelay(8, 2);
+        reference.SetMaxDelay(8, 2);
+        source.SetMaxDelay(16, 2);
+        Channels in(2, kSamples), out(2, kSamples), referenceOut(2, kSamples);
+        int block = 0;
+        const auto next = [&](uint64_t unrecorded) {
+            in.Fill(0, 1.0f + kSamples * block);
+            in.Fill(1, -100.0f - kSamples * block);
+            ++block;
+            source.Write(Block(&in, &out, kSamples));
+            line.Process(Block(&in, &out, kSamples), unrecorded);
+            reference.Process(Block(&in, &referenceOut, kSamples));
+            ASSERT_EQ(out[0], referenceOut[0]);
+            ASSERT_EQ(out[1], referenceOut[1]);
+        };
+        for (int b = 0; b < 2; ++b)
+            next(0);
+        for (int b = 0; b < c.skippedBlocks; ++b)
+            next(0b10);
+        if (c.recordedBlocks == 0)
+            line.RecordHistoryOf(source, 1, c.skippedBlocks * kSamples, 0);
+        for (int b = 0; b < c.recordedBlocks; ++b) {
+            in.Fill(0, 1.0f + kSamples * block);
+            in.Fill(1, -100.0f - kSamples * block);
+            source.Write(Block(&in, &out, kSamples));
+            if (b == 0)
+                line.RecordHistoryOf(source, 1, c.skippedBlocks * kSamples, kSamples);
+            line.Process(Block(&in, &out, kSamples));
+            reference.Process(Block(&in, &referenceOut, kSamples));
+            ++block;
+        }
+        line.SetAllDelays(c.delay);
+        reference.SetAllDelays(c.delay);
+        for (int b = 0; b < 4; ++b)
+            next(0);
+    }
+}
+
+} // namespace

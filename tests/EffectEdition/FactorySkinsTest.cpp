@@ -13,7 +13,7 @@ TEST(EffectFactorySkins, GridCellsFollowColumnsAndRows) { CheckGridFollowsColumn
 
 TEST(EffectFactorySkins, CellsShowTheirSlots) { CheckCellsShowTheirSlots(); }
 
-TEST(EffectFactorySkins, AboutSkinLoadsCleanly) { CheckAboutSkinLoadsCleanly(); }
+TEST(EffectFactorySkins, AboutShowsTheAboutSkin) { CheckAboutShowsTheAboutSkin(); }
 
 TEST(EffectFactorySkins, GenericEditorShowsEveryParameter) { CheckGenericEditorShowsEveryParameter(); }
 

@@ -4,8 +4,12 @@
 // flag of the preset.
 
 #include "PluginGUI/SkinGUITestSupport.h"
+#include "Vexlo/Audio/Plugin/GUI/GUIControlSetupDialog.h"
+#include "Vexlo/Audio/Plugin/GUI/MIDIAutomSetupCommand.h"
 #include "Vexlo/Audio/Plugin/MIDIController.h"
+#include "Vexlo/DataModel/GUIWidgets/SysParamWidgets.h"
 #include "Vexlo/DataModel/Objects/IAction.h"
+#include "Vexlo/GUI/ViewFunctions.h"
 
 using namespace SkinGUITest;
 
@@ -130,6 +134,50 @@ TEST(ControlMenu, UnlearnOnlySwitchesMIDIControlOff) {
   EXPECT_FALSE(setting.IsMIDIEnabled());
   EXPECT_EQ(setting.GetChannel(), 4);
   EXPECT_EQ(setting.GetNumber(), 21);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ControlMenu, ControlSettingsOpensOneDialogThatFollowsTheMouse) {
+  CScriptedUser user;
+  CControlMenuRig rig(user);
+  ASSERT_TRUE(rig.Open());
+  const char* id = "Show_dsp.input3_ControlSetup";
+  CAudioPluginSkinGUI::CMIDIAutomSetupCommand* command = rig.gui.FindControlSetupCommand(id);
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(command->GetControlSetupDialog(), nullptr);
+
+  rig.host.MovePointer(20, 30);
+  const Core::C2DPoint first = GUI::GetMouseScreenPosition();
+  rig.Choose(id, kControlSettings);
+  Audio::Plugin::CGUIControlSetupDialog* dialog = command->GetControlSetupDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsCreated());
+  EXPECT_FALSE(dialog->IsOutput());
+  EXPECT_EQ(dialog->GetPosition().x, first.x);
+  EXPECT_EQ(dialog->GetPosition().y, first.y);
+
+  rig.host.MovePointer(60, 70);
+  const Core::C2DPoint second = GUI::GetMouseScreenPosition();
+  rig.Choose(id, kControlSettings);
+  EXPECT_EQ(command->GetControlSetupDialog(), dialog);
+  EXPECT_EQ(dialog->GetPosition().x, second.x);
+  EXPECT_EQ(dialog->GetPosition().y, second.y);
+
+  // An edit in the dialog: the preset's inputs no longer use the defaults.
+  ASSERT_NE(dialog->GetControls().midi, nullptr);
+  EXPECT_TRUE(rig.inputDefaults.GetValue());
+  dialog->GetControls().midi->GetEventsHandler().OnClicked();
+  EXPECT_FALSE(rig.inputDefaults.GetValue());
+  EXPECT_TRUE(rig.outputDefaults.GetValue());
+
+  // Closed and chosen again: the same dialog opens its window again.
+  dialog->Destroy();
+  rig.Choose(id, kControlSettings);
+  EXPECT_EQ(command->GetControlSetupDialog(), dialog);
+  EXPECT_TRUE(dialog->IsCreated());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "Vexlo/GUI/Menu.h"
 #include "Vexlo/GUI/MessageBox.h"
 #include "Vexlo/GUI/ModalResponder.h"
+#include "Vexlo/GUI/Window.h"
 #include "Vexlo/Serialization/MemoryDataObject.h"
 
 namespace SkinGUITest {
@@ -54,6 +55,8 @@ class CScriptedUser : public GUI::IModalResponder, public GUI::Dialogs::IFileDia
       answer = onMenu(*static_cast<const GUI::CMenuBase*>(request.subject));
       return true;
     }
+    if (request.kind == GUI::EModalKind::kModalRun && onModalRun)
+      onModalRun(*const_cast<GUI::CWindow*>(static_cast<const GUI::CWindow*>(request.subject)));
     if (request.kind != GUI::EModalKind::kMessageBox) return false;
     const auto* box = static_cast<const GUI::CMessageBoxDescription*>(request.subject);
     transcript.push_back(std::string("box: ") + (box->message ? box->message : "") + " | " +
@@ -75,6 +78,9 @@ class CScriptedUser : public GUI::IModalResponder, public GUI::Dialogs::IFileDia
   std::deque<std::string> choices;
   // Answers a pop-up menu: the index chosen among its own items.
   std::function<int(const GUI::CMenuBase&)> onMenu;
+  // Told of a window about to run modally (which then runs, within the
+  // deadline).
+  std::function<void(GUI::CWindow&)> onModalRun;
 };
 
 // Factory content in "<root>/data/" (skins in "Skins/", the manual, the

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xutil.h>
+
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -19,6 +23,9 @@
 
 #include "PluginGUI/SkinGUITestSupport.h"
 #include "VSTPlugin/TestHost.h"
+#include "Vexlo/AppEngine/GUISkinAboutDialog.h"
+#include "Vexlo/DataModel/Objects/IAction.h"
+#include "Vexlo/GUI/X11/X11Window.h"
 #include "tools/VSTRender/RenderChunk.h"
 #include "Vexlo/AppEngine/SkinModelKinds.h"
 #include "Vexlo/Runtime/TypeInfo.h"
@@ -104,8 +111,11 @@ class CFactorySkinRig {
   // The errors and warnings the last load left in the skin's log.
   std::vector<std::string> Complaints() { return ComplaintsOf(gui); }
   static std::vector<std::string> ComplaintsOf(Audio::Plugin::CAudioPluginSkinGUI& interface) {
+    return ComplaintsOf(interface.GetSkinWidget());
+  }
+  static std::vector<std::string> ComplaintsOf(AppEngine::CGUISkinWidget& skin) {
     std::vector<std::string> found;
-    CoreUtilities::CMemMessageLog& log = interface.GetSkinWidget().GetMessageLog();
+    CoreUtilities::CMemMessageLog& log = skin.GetMessageLog();
     for (int i = 0; i < static_cast<int>(log.GetCount()); ++i) {
       const int type = log.GetMessageType(i);
       if (type == Core::IMessageLog::kError || type == Core::IMessageLog::kWarning)
@@ -285,23 +295,78 @@ inline void CheckGridFollowsColumnsAndRows() {
 
 namespace FactorySkinTesting {
 
-// The about skin with the defines the about box hands it.
-inline void CheckAboutSkinLoadsCleanly() {
+// "About" shows the about skin in its modal box, filled with the product
+// and the shown skin, without a complaint; its "Close" closes the box.
+inline void CheckAboutShowsTheAboutSkin() {
   SkinGUITest::CScriptedUser user;
-  CFactorySkinRig rig(500, 300);
+  CFactorySkinRig rig;
   ASSERT_NE(rig.effect, nullptr);
-  const std::pair<const char*, const char*> defines[] = {
-      {"SOFTWARE_NAME", "QX Braidmont"},   {"SOFTWARE_VERSION", "1.7"},
-      {"SOFTWARE_COPYRIGHT", "Copyright"}, {"SKIN_NAME", "Default"},
-      {"SKIN_AUTHOR", "Tolvane Audio"},    {"SKIN_ENGINE_VERSION", "1.0"}};
-  for (const auto& [name, value] : defines) rig.gui.SetSkinDefine(name, value);
-  rig.gui.SetSkinFile(ResourcePath("About/about.xml").c_str());
   ASSERT_TRUE(rig.Open());
-  ASSERT_TRUE(rig.gui.GetSkinWidget().IsLoaded());
-  EXPECT_EQ(std::filesystem::path(rig.gui.GetSkinWidget().GetSkinFilePath()),
-            std::filesystem::path(ResourcePath("About/about.xml")));
-  EXPECT_EQ(rig.Complaints(), std::vector<std::string>{});
-  rig.Shot("about-skin");
+  ASSERT_NE(rig.connections.productInfo, nullptr);
+  AppEngine::CGUISkinAboutDialog* dialog = nullptr;
+  std::vector<std::string> complaints;
+  std::map<std::string, std::string> defines;
+  std::vector<std::string> unpublished;
+  user.onModalRun = [&](GUI::CWindow& window) {
+    dialog = dynamic_cast<AppEngine::CGUISkinAboutDialog*>(&window);
+    if (dialog == nullptr) return;
+    complaints = CFactorySkinRig::ComplaintsOf(dialog->GetSkinWidget());
+    Containers::INamedAttributes& given =
+        dialog->GetSkinWidget().GetFactory().GetElementsHandler().GetModelFactory().GetDefines();
+    for (const char* name : {"SOFTWARE_NAME", "SKIN_NAME", "SKIN_AUTHOR", "SKIN_ENGINE_VERSION"})
+      defines[name] = given.GetValue(name) != nullptr ? given.GetValue(name) : "<none>";
+    for (const std::string& id : NamedIds(ReadText(ResourcePath("About/about.xml"))))
+      if (dialog->GetSkinWidget().GetSkinUI().GetSkinModel().GetObjectsDictionary().GetObject(id.c_str()) == nullptr)
+        unpublished.push_back(id);
+  };
+  Display* display = rig.window.GetDisplay();
+  const auto aboutWindow = [&]() -> Window {
+    GUI::CX11Window* native = dialog != nullptr ? GUI::CX11Window::FromHandle(dialog->GetNativeHandle()) : nullptr;
+    return native != nullptr ? native->GetXWindow() : 0;
+  };
+  bool drawn = false;
+  GUITest::CScript script({[&] {
+                             const Window window = aboutWindow();
+                             XWindowAttributes attributes{};
+                             if (window == 0 || !XGetWindowAttributes(display, window, &attributes) ||
+                                 attributes.map_state != IsViewable)
+                               return false;
+                             XImage* image = XGetImage(display, window, 2, 2, 1, 1, AllPlanes, ZPixmap);
+                             if (image == nullptr) return false;
+                             drawn = (XGetPixel(image, 0, 0) & 0xFFFFFF) == 0x1E2A36;
+                             XDestroyImage(image);
+                             return drawn;
+                           },
+                           [&] {
+                             const std::string shots = GUITest::ScreenshotFolder();
+                             if (!shots.empty()) {
+                               EXPECT_TRUE(GUITest::SaveWindowScreenshot(display, aboutWindow(), shots + "/about-box.png"));
+                             }
+                             // What its "Close" button runs.
+                             Runtime::IDynamicObject* close =
+                                 dialog->GetSkinWidget().GetSkinUI().GetSkinModel().GetObjectsDictionary().GetObject(
+                                     "CloseWindow");
+                             auto* action = close == nullptr ? nullptr
+                                                             : static_cast<DataModel::Objects::IConstAction*>(close->GetMember(
+                                                                   Runtime::TTypeInfo<DataModel::Objects::IConstAction>::kTypeId));
+                             EXPECT_NE(action, nullptr);
+                             if (action != nullptr) const_cast<DataModel::Objects::IConstAction*>(action)->Execute();
+                             return true;
+                           }});
+  const auto start = std::chrono::steady_clock::now();
+  rig.gui.DisplayAbout();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4500));
+  EXPECT_TRUE(script.Finished());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(complaints, std::vector<std::string>{});
+  EXPECT_EQ(unpublished, std::vector<std::string>{});
+  EXPECT_EQ(defines["SOFTWARE_NAME"], rig.connections.productInfo->GetName());
+  EXPECT_EQ(defines["SKIN_NAME"], "Default");
+  EXPECT_EQ(defines["SKIN_AUTHOR"], rig.connections.productInfo->GetVendorName());
+  EXPECT_EQ(defines["SKIN_ENGINE_VERSION"], "2.0");
+  // The about box, not the text box.
+  EXPECT_EQ(user.transcript, std::vector<std::string>{});
 }
 
 // The generic editor of a plug-in without one: connected, as the slot

@@ -13,7 +13,7 @@ TEST(SynthFactorySkins, GridCellsFollowColumnsAndRows) { CheckGridFollowsColumns
 
 TEST(SynthFactorySkins, CellsShowTheirSlots) { CheckCellsShowTheirSlots(); }
 
-TEST(SynthFactorySkins, AboutSkinLoadsCleanly) { CheckAboutSkinLoadsCleanly(); }
+TEST(SynthFactorySkins, AboutShowsTheAboutSkin) { CheckAboutShowsTheAboutSkin(); }
 
 TEST(SynthFactorySkins, GenericEditorShowsEveryParameter) { CheckGenericEditorShowsEveryParameter(); }
 

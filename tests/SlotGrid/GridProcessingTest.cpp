@@ -179,6 +179,73 @@ TEST(GridLatencyTest, LatencyMovingWhileBlocksRunIsAlignedFromTheNextBlock)
     }
 }
 
+// The instrument's 8 in, 16 out with a 2-channel plug-in: the grid's lines
+// align the channels the plug-in leaves, whether they recorded them or take
+// them up from the dry path once they delay. Every channel comes out as the
+// input delayed by the grid's latency, exactly, wherever the plug-in sits,
+// across latency moves, with a half mix, and through blocks in which the
+// input gain flushes samples of a channel (-0 and a subnormal).
+TEST(GridLatencyTest, ChannelsPastThePluginStayAlignedAtTheInstrumentsChannelCounts)
+{
+    struct Case
+    {
+        int slot;
+        double mix;
+    };
+    for (const Case& c : {Case{0, 100.0}, Case{8, 100.0}, Case{56, 100.0}, Case{8, 50.0}, Case{0, 50.0}}) {
+        SCOPED_TRACE(::testing::Message() << "slot " << c.slot << ", mix " << c.mix);
+        constexpr int kIn = 8, kOut = 16, kSamples = 256;
+        CGridRig rig(7, kSamples, kIn, kOut);
+        auto plugin = std::make_shared<CFakePlugin>();
+        rig.SetProperty(c.slot, CFakePluginValue(plugin));
+        rig.SetParam(P::kPower, 1.0);
+        rig.SetParam(P::kMix, c.mix);
+        rig.Apply();
+        const int latencies[] = {0, 0, 0, 64, 64, 0, 0, 0, 300, 300, 300, 0, 0, 200};
+        std::vector<std::vector<float>> sent(kIn);
+        const int blocks = static_cast<int>(std::size(latencies));
+        for (int b = 0; b < blocks; ++b) {
+            plugin->latency = latencies[b];
+            for (int ch = 0; ch < kIn; ++ch) {
+                for (int i = 0; i < kSamples; ++i)
+                    rig.in[ch][i] = Noise(b * kSamples + i + 1000 * ch);
+                if (b % 3 == 1) {
+                    rig.in[3][10] = -0.0f;
+                    rig.in[5][20] = 1e-40f;
+                }
+                sent[ch].insert(sent[ch].end(), rig.in[ch].begin(), rig.in[ch].begin() + kSamples);
+            }
+            rig.Process(kSamples);
+            ASSERT_EQ(rig.grid->GetLatency(), latencies[b]);
+            for (int ch = 0; ch < kOut; ++ch)
+                for (int i = 0; i < kSamples; ++i) {
+                    const int t = b * kSamples + i - latencies[b];
+                    const float expected = ch < kIn && t >= 0 ? sent[ch][t] : 0.0f;
+                    ASSERT_NEAR(rig.out[ch][i], expected, 1e-6f) << "block " << b << ", channel " << ch << ", " << i;
+                }
+        }
+    }
+}
+
+// A branch that is off keeps its line's history current: switched on beside
+// a slower branch, it is delayed into the sum with the input that came just
+// before, not with what its line held when it last ran.
+TEST(GridLatencyTest, BranchSwitchedOnBesideASlowerBranchContinuesItsInput)
+{
+    CGridRig rig;
+    auto plugin = std::make_shared<CFakePlugin>(2, 64);
+    rig.SetProperty(8, CFakePluginValue(plugin));
+    rig.SetParam(P::kPower, 1.0);
+    rig.SetParam(P::kSumming, 1.0);
+    rig.Apply();
+    RunNoise(rig, 4);
+    rig.SetParam(P::kPower + 1, 1.0);
+    rig.Apply();
+    const std::vector<float> output = RunNoise(rig, 2, 256, 4);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_NEAR(output[i], 2.0f * Noise(4 * 256 + i - 64), 1e-6f) << i;
+}
+
 TEST(GridSlotsTest, DebianReverbInSlotZeroProcessesThroughTheGrid)
 {
     CGridRig rig;
@@ -331,59 +398,73 @@ using namespace SlotGridTesting;
 
 // The meters against meters of their own kind fed what enters and what
 // leaves the grid, block after block, while the grid goes from passing its
-// input through unchanged to changing it and back: the readings stay equal.
+// input through unchanged to changing it and back: the readings stay equal,
+// with as many outputs as inputs and with the instrument's 8 in, 16 out.
 TEST(GridMetersTest, MetersReadExactlyWhatEntersAndLeavesTheGrid)
 {
-    CGridRig rig;
-    DSP::Filters::CPeakMeterDescription description;
-    description.channelCount = 2;
-    DSP::Filters::CPeakMeter reference(description);
-    DSP::Filters::CPeakMeter inputReference(description);
-    DSP::CProcessSetup setup;
-    setup.resetToDefaults = true;
-    setup.maxBlockSize = 256;
-    setup.inputCount = 2;
-    setup.outputCount = 0;
-    reference.Initialize(setup, 44100.0);
-    inputReference.Initialize(setup, 44100.0);
-    DSP::CAudioStreams none(nullptr, 0);
-
-    struct Phase
+    struct Configuration
     {
-        double outGain, mix;
-        float amplitude;
+        int index, inputs, outputs;
     };
-    const Phase phases[] = {{0.0, 100.0, 0.9f}, {0.0, 100.0, 0.2f}, {-6.0, 100.0, 0.7f}, {0.0, 100.0, 0.1f},
-                            {0.0, 50.0, 0.6f},  {0.0, 100.0, 0.0f}, {0.0, 100.0, 1.5f}};
-    int block = 0;
-    for (const Phase& phase : phases) {
-        rig.SetParam(P::kOutGain, phase.outGain);
-        rig.SetParam(P::kMix, phase.mix);
-        rig.Apply();
-        for (int b = 0; b < 3; ++b, ++block) {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 256; ++i)
-                    rig.in[ch][i] = phase.amplitude * Noise(block * 256 + i + ch * 7);
-            rig.Process(256);
-            DSP::CProcessContext metered;
-            metered.inputs = &rig.out.Streams();
-            metered.outputs = &none;
-            metered.sampleCount = 256;
-            reference.Process(metered);
-            metered.inputs = &rig.in.Streams();
-            inputReference.Process(metered);
-            rig.grid->UpdateOutputParams();
-            reference.UpdateOutputParams();
-            inputReference.UpdateOutputParams();
-            const auto& grid = rig.grid->GetPrivateOutputParamValues();
-            const auto& expected = reference.GetOutputParamValues();
-            const auto& expectedInput = inputReference.GetOutputParamValues();
-            for (int ch = 0; ch < 2; ++ch) {
-                ASSERT_EQ(grid.GetValue(2 * ch), expectedInput.GetValue(4 * ch)) << block << " " << ch;
-                ASSERT_EQ(grid.GetValue(2 * ch + 1), expectedInput.GetValue(4 * ch + 1)) << block << " " << ch;
-                ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch), expected.GetValue(4 * ch)) << block << " " << ch;
-                ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch + 1), expected.GetValue(4 * ch + 1))
-                    << block << " " << ch;
+    for (const Configuration& c : {Configuration{kStereoConfiguration, 2, 2}, Configuration{7, 8, 16}}) {
+        SCOPED_TRACE(::testing::Message() << c.inputs << " in, " << c.outputs << " out");
+        CGridRig rig(c.index, 256, c.inputs, c.outputs);
+        const auto makeMeter = [](int channels) {
+            DSP::Filters::CPeakMeterDescription description;
+            description.channelCount = channels;
+            auto meter = std::make_unique<DSP::Filters::CPeakMeter>(description);
+            DSP::CProcessSetup setup;
+            setup.resetToDefaults = true;
+            setup.maxBlockSize = 256;
+            setup.inputCount = channels;
+            setup.outputCount = 0;
+            meter->Initialize(setup, 44100.0);
+            return meter;
+        };
+        auto reference = makeMeter(c.outputs);
+        auto inputReference = makeMeter(c.inputs);
+        DSP::CAudioStreams none(nullptr, 0);
+
+        struct Phase
+        {
+            double outGain, mix;
+            float amplitude;
+        };
+        const Phase phases[] = {{0.0, 100.0, 0.9f}, {0.0, 100.0, 0.2f}, {-6.0, 100.0, 0.7f}, {0.0, 100.0, 0.1f},
+                                {0.0, 50.0, 0.6f},  {0.0, 100.0, 0.0f}, {0.0, 100.0, 1.5f}};
+        int block = 0;
+        for (const Phase& phase : phases) {
+            rig.SetParam(P::kOutGain, phase.outGain);
+            rig.SetParam(P::kMix, phase.mix);
+            rig.Apply();
+            for (int b = 0; b < 3; ++b, ++block) {
+                for (int ch = 0; ch < c.inputs; ++ch)
+                    for (int i = 0; i < 256; ++i)
+                        rig.in[ch][i] = phase.amplitude * Noise(block * 256 + i + ch * 7);
+                rig.Process(256);
+                DSP::CProcessContext metered;
+                metered.inputs = &rig.out.Streams();
+                metered.outputs = &none;
+                metered.sampleCount = 256;
+                reference->Process(metered);
+                metered.inputs = &rig.in.Streams();
+                inputReference->Process(metered);
+                rig.grid->UpdateOutputParams();
+                reference->UpdateOutputParams();
+                inputReference->UpdateOutputParams();
+                const auto& grid = rig.grid->GetPrivateOutputParamValues();
+                const auto& expected = reference->GetOutputParamValues();
+                const auto& expectedInput = inputReference->GetOutputParamValues();
+                for (int ch = 0; ch < c.inputs; ++ch) {
+                    ASSERT_EQ(grid.GetValue(2 * ch), expectedInput.GetValue(4 * ch)) << block << " " << ch;
+                    ASSERT_EQ(grid.GetValue(2 * ch + 1), expectedInput.GetValue(4 * ch + 1)) << block << " " << ch;
+                }
+                for (int ch = 0; ch < c.outputs; ++ch) {
+                    ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch), expected.GetValue(4 * ch))
+                        << block << " " << ch;
+                    ASSERT_EQ(grid.GetValue(kFirstOutputMeter + 2 * ch + 1), expected.GetValue(4 * ch + 1))
+                        << block << " " << ch;
+                }
             }
         }
     }

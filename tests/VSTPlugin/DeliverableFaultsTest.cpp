@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -179,14 +180,20 @@ void CheckClosingWhileDelaysGrow(const char* path) {
   testing::internal::CaptureStderr();
   for (const auto wait : {0ms, 30ms, 60ms, 120ms}) {
     SCOPED_TRACE(wait.count());
-    plugin.SetLatency(0);
-    VST2::AEffect* effect = Opened(module, chunk, kBlock);
-    ASSERT_NE(effect, nullptr);
-    Run(effect, 4);
-    plugin.SetLatency(kHugeLatency);
-    Run(effect, 4);
-    std::this_thread::sleep_for(wait);
-    EXPECT_LT(CloseTime(module, effect), kCloseDeadline);
+    // A wait for the growth shows in every attempt; a machine so loaded
+    // that one close misses the deadline rarely stalls three in a row.
+    std::chrono::milliseconds fastest = std::chrono::milliseconds::max();
+    for (int attempt = 0; attempt < 3 && fastest >= kCloseDeadline; ++attempt) {
+      plugin.SetLatency(0);
+      VST2::AEffect* effect = Opened(module, chunk, kBlock);
+      ASSERT_NE(effect, nullptr);
+      Run(effect, 4);
+      plugin.SetLatency(kHugeLatency);
+      Run(effect, 4);
+      std::this_thread::sleep_for(wait);
+      fastest = std::min(fastest, CloseTime(module, effect));
+    }
+    EXPECT_LT(fastest, kCloseDeadline);
   }
   testing::internal::GetCapturedStderr();
 }

@@ -310,7 +310,13 @@ int RunnableDelay(int delay, const Ring& ring)
 
 } // namespace
 
-void CMultiChannelDelay::Process(const CProcessContext& context)
+namespace {
+
+bool IsUnrecorded(uint64_t unrecorded, int channel) { return channel < 64 && ((unrecorded >> channel) & 1u) != 0; }
+
+} // namespace
+
+void CMultiChannelDelay::Process(const CProcessContext& context, uint64_t unrecorded)
 {
     if (!context.inputs) {
         ProcessWithoutInput(context);
@@ -333,7 +339,8 @@ void CMultiChannelDelay::Process(const CProcessContext& context)
             DelayRun(ring, delay, in, input.GetStride(), out, output.GetStride(), n);
             zeros_[c] = 0;
         } else {
-            RecordUndelayed(c, input, n);
+            if (!IsUnrecorded(unrecorded, c))
+                RecordUndelayed(c, input, n);
             CopyStream(input, output, n);
         }
     }
@@ -371,7 +378,7 @@ bool CMultiChannelDelay::ProcessWithoutInput(const CProcessContext& context)
     return pending;
 }
 
-void CMultiChannelDelay::Write(const CProcessContext& context)
+void CMultiChannelDelay::Write(const CProcessContext& context, uint64_t unrecorded)
 {
     if (!context.inputs || !context.outputs)
         return;
@@ -380,7 +387,8 @@ void CMultiChannelDelay::Write(const CProcessContext& context)
     const int n = context.sampleCount;
     const int shared = SharedChannelCount(context, GetChannelCount());
     for (int c = 0; c < shared; ++c)
-        RecordUndelayed(c, context.inputs->GetItem(c), n);
+        if (!IsUnrecorded(unrecorded, c) || RunnableDelay(delays_[c], *rings_[c]) >= 1)
+            RecordUndelayed(c, context.inputs->GetItem(c), n);
 }
 
 void CMultiChannelDelay::RecordUndelayed(int channel, const IAudioStream& input, int n)
@@ -404,23 +412,24 @@ void CMultiChannelDelay::RecordUndelayed(int channel, const IAudioStream& input,
     zeros_[channel] = 0;
 }
 
-void CMultiChannelDelay::RecordHistoryOf(const CMultiChannelDelay& source, int samples)
+void CMultiChannelDelay::RecordHistoryOf(const CMultiChannelDelay& source, int channel, int samples, int lag)
 {
     TakeHandOver();
-    for (int c = 0; c < GetChannelCount(); ++c) {
-        Ring& ring = *rings_[c];
-        zeros_[c] = 0;
-        const int wanted = std::clamp(samples, 0, ring.GetCount());
-        const Ring* from = c < source.GetChannelCount() ? source.rings_[c].get() : nullptr;
-        const int available = from != nullptr ? std::min(wanted, from->GetCount()) : 0;
-        RecordRun(ring, nullptr, wanted - available);
-        if (available == 0)
-            continue;
-        const int start = (from->GetPosition() + 1 - available) & from->GetMask();
-        const int first = std::min(available, from->GetCount() - start);
-        RecordRun(ring, from->GetData() + start, first);
-        RecordRun(ring, from->GetData(), available - first);
-    }
+    if (channel < 0 || channel >= GetChannelCount())
+        return;
+    Ring& ring = *rings_[channel];
+    zeros_[channel] = 0;
+    const int wanted = std::clamp(samples, 0, ring.GetCount());
+    const Ring* from = channel < source.GetChannelCount() ? source.rings_[channel].get() : nullptr;
+    lag = std::max(lag, 0);
+    const int available = from != nullptr ? std::clamp(from->GetCount() - lag, 0, wanted) : 0;
+    RecordRun(ring, nullptr, wanted - available);
+    if (available == 0)
+        return;
+    const int start = (from->GetPosition() + 1 - lag - available) & from->GetMask();
+    const int first = std::min(available, from->GetCount() - start);
+    RecordRun(ring, from->GetData() + start, first);
+    RecordRun(ring, from->GetData(), available - first);
 }
 
 } // namespace Vexlo::Audio::DSP

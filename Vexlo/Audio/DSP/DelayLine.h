@@ -68,19 +68,24 @@ public:
     bool PrepareGrowth(int64_t budget = -1, int64_t* allocated = nullptr);
 
     // Audio thread. Delays the inputs into the outputs; without an input set
-    // the stored signal runs out as by ProcessWithoutInput.
-    void Process(const CProcessContext& context);
+    // the stored signal runs out as by ProcessWithoutInput. The channels of
+    // unrecorded (bit c for channel c) that delay nothing pass without being
+    // recorded: their rings stand still, for an owner that records their
+    // samples later with RecordHistoryOf.
+    void Process(const CProcessContext& context, uint64_t unrecorded = 0);
     // Audio thread. True while some channel still had stored samples at the
     // block start.
     bool ProcessWithoutInput(const CProcessContext& context);
     // Audio thread. Records the inputs without producing output, so that
-    // switching to Process later continues the signal without a gap.
-    void Write(const CProcessContext& context);
-    // Audio thread. For an owner that records nothing while a line delays
-    // nothing and takes it up again once the line delays: stores the newest
-    // samples of source's channels as if they had been recorded here (as
-    // silence beyond what source holds, and for channels it lacks).
-    void RecordHistoryOf(const CMultiChannelDelay& source, int samples);
+    // switching to Process later continues the signal without a gap; the
+    // channels of unrecorded that delay nothing are left as by Process.
+    void Write(const CProcessContext& context, uint64_t unrecorded = 0);
+    // Audio thread. For an owner that leaves a channel unrecorded while it
+    // delays nothing and carries what another line records, and takes it up
+    // again later: stores samples of source's channel, those it recorded
+    // before its newest lag, as if they had been recorded here (as silence
+    // beyond what source holds, and when it lacks the channel).
+    void RecordHistoryOf(const CMultiChannelDelay& source, int channel, int samples, int lag);
 
     // The audio thread's view (or the set-up side's while no block runs).
     int GetChannelCount() const { return static_cast<int>(rings_.size()); }

@@ -69,7 +69,16 @@ void CAudioPluginSkinGUI::DestroySkin() {
   ClearControlSetupActions();
 }
 
-void CAudioPluginSkinGUI::ClearControlSetupActions() { controlSetupActions_.clear(); }
+void CAudioPluginSkinGUI::ClearControlSetupActions() {
+  controlSetupCommands_.clear();
+  controlSetupActions_.clear();
+}
+
+CAudioPluginSkinGUI::CMIDIAutomSetupCommand* CAudioPluginSkinGUI::FindControlSetupCommand(const char* id) const {
+  for (const auto& [name, command] : controlSetupCommands_)
+    if (id != nullptr && name == id) return command;
+  return nullptr;
+}
 
 // Connections.
 

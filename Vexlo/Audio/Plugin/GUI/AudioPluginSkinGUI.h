@@ -23,6 +23,7 @@
 #include "Vexlo/Audio/Plugin/PresetsManager.h"
 #include "Vexlo/Audio/Plugin/WidgetPluginGUI.h"
 #include "Vexlo/Containers/NamedAttributes.h"
+#include "Vexlo/Serialization/MemoryDataObject.h"
 #include "Vexlo/Core/CharString.h"
 #include "Vexlo/GUI/X11/X11ThreadInvoker.h"
 #include "Vexlo/GUI/X11/X11TimerProvider.h"
@@ -112,6 +113,9 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   Action& GetSaveAsUserDefaultAction() { return saveAsUserDefault_; }
   // The control setup actions the shown skin refers to.
   size_t GetControlSetupActionCount() const { return controlSetupActions_.size(); }
+  // The command behind one of them, by its identifier; null for another.
+  class CMIDIAutomSetupCommand;
+  CMIDIAutomSetupCommand* FindControlSetupCommand(const char* id) const;
 
   // The preset actions (each does nothing without a presets manager).
   void LoadPresetFromFile();
@@ -161,8 +165,6 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   void OnRootCreated(GUI::CWidget& root) override;
 
  private:
-  class CMIDIAutomSetupCommand;
-
   // The custom action type of a skin's grid slots.
   static constexpr const char* kSlotActionType = "load_plugin_action";
 
@@ -183,6 +185,7 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   void ShowInputSettings() { ShowPresetSettings(1); }
   void ShowOutputSettings() { ShowPresetSettings(2); }
   void RecordSkinChange();
+  bool ShowSkinAbout();
 
   // The state.
   void SerializeSkinSettings(Serialization::IWriteDataStream& stream) const;
@@ -270,7 +273,11 @@ class CAudioPluginSkinGUI : public CWidgetPluginGUI {
   std::unique_ptr<HistoryAction> redo_;
 
   std::vector<std::unique_ptr<DataModel::Objects::IConstActionWrapper>> controlSetupActions_;
+  std::vector<std::pair<std::string, CMIDIAutomSetupCommand*>> controlSetupCommands_;
   std::unique_ptr<CConstMIDICCMessageTimerProxy> midiMessage_;
+  // The tab each settings dialog showed when it last closed.
+  Serialization::CMemDataObject presetDialogState_;
+  Serialization::CMemDataObject globalDialogState_;
   System::CTimerCommandAdapter presetRefresh_;
 };
 

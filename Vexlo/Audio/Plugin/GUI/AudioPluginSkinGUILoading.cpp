@@ -138,8 +138,10 @@ void CAudioPluginSkinGUI::PublishControlSetupActions(const AppEngine::ISkinModel
       setup.isOutput = direction.output;
       setup.changeListener = &skinChangedCommand_;
       setup.allSettings = direction.allSettings;
-      auto action = std::make_unique<DataModel::Objects::CAction>(new CMIDIAutomSetupCommand(setup), true);
+      auto* command = new CMIDIAutomSetupCommand(setup);
+      auto action = std::make_unique<DataModel::Objects::CAction>(command, true);
       pairs.emplace_back(id, action.get());
+      controlSetupCommands_.emplace_back(id, command);
       controlSetupActions_.push_back(std::move(action));
     }
   }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "Vexlo/AppEngine/GUISkinAboutDialog.h"
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
 #include "Vexlo/Audio/Plugin/AudioPluginDataPath.h"
 #include "Vexlo/Audio/Plugin/AudioPluginDefaultSettings.h"
@@ -182,7 +183,30 @@ void CAudioPluginSkinGUI::SaveAsGlobalSkin() {
   settings->Save();
 }
 
+// The about skin of the data folder, modally; false when there is none or
+// its window could not be made (the skin did not load).
+bool CAudioPluginSkinGUI::ShowSkinAbout() {
+  const IAudioPluginDataPath* paths = connections_.GetDataPath();
+  if (paths == nullptr || !IsSkinMenuFile(paths->GetAboutFilePath())) return false;
+  AppEngine::CGUISkinAboutDialog dialog(paths->GetAboutFilePath());
+  dialog.Show(false);
+  if (const DSP::IConstFilterProductInfo* product = connections_.GetProductInfo()) dialog.SetProductInfo(*product);
+  const auto textOr = [](const char* text, const char* fallback) {
+    return text != nullptr && text[0] != '\0' ? text : fallback;
+  };
+  dialog.AddDefine("SKIN_NAME", textOr(skin_.GetName(), "No Name"));
+  dialog.AddDefine("SKIN_AUTHOR", textOr(skin_.GetAuthor(), "Unknown"));
+  dialog.AddDefine("SKIN_ENGINE_VERSION", textOr(skin_.GetLanguageVersion(), ""));
+  const bool created = HasSkinView() ? dialog.Create(static_cast<GUI::IObject&>(skin_)) : dialog.Create();
+  if (!created) return false;
+  dialog.Center();
+  dialog.Show(true);
+  dialog.ShowModal();
+  return true;
+}
+
 void CAudioPluginSkinGUI::DisplayAbout() {
+  if (ShowSkinAbout()) return;
   const DSP::IConstFilterProductInfo* product = connections_.GetProductInfo();
   std::string heading = "About ";
   std::string body;

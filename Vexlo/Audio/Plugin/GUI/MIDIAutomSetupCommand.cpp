@@ -12,8 +12,10 @@ CAudioPluginSkinGUI::CMIDIAutomSetupCommand::CMIDIAutomSetupCommand(const CSetup
 }
 
 CAudioPluginSkinGUI::CMIDIAutomSetupCommand::~CMIDIAutomSetupCommand() {
-  // Learning stops with the command.
+  // Learning stops with the command, and the dialog's window closes.
+  if (dialog_ != nullptr) dialog_->GetChangedEvent().RemoveListenerAll(&settingsChangedCommand_);
   learner_.reset();
+  dialog_.reset();
   if (setup_.changeListener == nullptr) return;
   Core::ICommand* listener = setup_.changeListener;
   setup_.setting->GetChangedEvent().RemoveListener(listener, false);
@@ -83,6 +85,23 @@ void CAudioPluginSkinGUI::CMIDIAutomSetupCommand::ClearUsesDefaults() {
   if (setup_.usesDefaults != nullptr) setup_.usesDefaults->SetValue(false);
 }
 
-void CAudioPluginSkinGUI::CMIDIAutomSetupCommand::ShowControlSettings(const Core::C2DPoint&) {}
+// One dialog per control: choosing the entry again brings the open window
+// to the mouse instead of opening a second one.
+void CAudioPluginSkinGUI::CMIDIAutomSetupCommand::ShowControlSettings(const Core::C2DPoint& mouse) {
+  if (dialog_ == nullptr) {
+    dialog_ = std::make_unique<CGUIControlSetupDialog>(*setup_.setting, *setup_.source, setup_.info,
+                                                       *setup_.capture, setup_.isOutput);
+    dialog_->GetChangedEvent().AddListener(&settingsChangedCommand_);
+  }
+  if (!dialog_->IsCreated()) {
+    dialog_->Show(false);
+    const bool created = setup_.parent != nullptr ? dialog_->Create(static_cast<GUI::IObject&>(*setup_.parent))
+                                                  : dialog_->Create();
+    if (!created) return;
+  }
+  dialog_->BringToFront();
+  dialog_->SetPosition(mouse);
+  dialog_->Show(true);
+}
 
 }  // namespace Vexlo::Audio::Plugin

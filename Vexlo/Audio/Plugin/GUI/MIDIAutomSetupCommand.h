@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Vexlo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+#include "Vexlo/Audio/Plugin/GUI/GUIControlSetupDialog.h"
 #include "Vexlo/Audio/Plugin/MIDICCMessage.h"
 #include "Vexlo/Audio/Plugin/MIDICCSetting.h"
 #include "Vexlo/Audio/Plugin/MIDIController.h"
@@ -46,6 +47,9 @@ class CAudioPluginSkinGUI::CMIDIAutomSetupCommand : public Core::ICommand {
   bool IsLearning() const { return learner_ != nullptr; }
   bool IsOutput() const { return setup_.isOutput; }
   IMIDICCSetting& GetSetting() const { return *setup_.setting; }
+  // Null until "Control Settings..." is first chosen; then kept, its window
+  // opened and closed as the user does.
+  CGUIControlSetupDialog* GetControlSetupDialog() const { return dialog_.get(); }
 
   // Any edit made for this control no longer follows the global defaults.
   void OnSettingsChanged();
@@ -56,6 +60,8 @@ class CAudioPluginSkinGUI::CMIDIAutomSetupCommand : public Core::ICommand {
 
   CSetup setup_;
   std::unique_ptr<CMIDILearner> learner_;
+  Core::TCommand<CMIDIAutomSetupCommand> settingsChangedCommand_{this, &CMIDIAutomSetupCommand::OnSettingsChanged};
+  std::unique_ptr<CGUIControlSetupDialog> dialog_;
 };
 
 }  // namespace Vexlo::Audio::Plugin

@@ -1,0 +1,69 @@
+#include "Vexlo/Audio/Plugin/GUI/SettingsPaneParts.h"
+
+#include "Vexlo/Graphics/ColorDrawer.h"
+#include "Vexlo/GUI/ViewFunctions.h"
+
+namespace Vexlo::Audio::Plugin::SettingsPage {
+
+namespace {
+
+// The toolkit's control background colour, which the pages sit on.
+constexpr int kControlBackgroundColor = 3;
+
+Graphics::CColor ControlBackground() {
+  // System colours come packed red first, as the drawables' colours are.
+  return Graphics::CColor::FromPacked(static_cast<uint32_t>(GUI::GetSystemColor(kControlBackgroundColor)));
+}
+
+}  // namespace
+
+void Describe(CParamInfo& info, const char* name, unsigned type, double minimum, double maximum,
+              double defaultValue) {
+  info.SetName(name);
+  info.SetType(type);
+  info.SetMinValue(minimum);
+  info.SetMaxValue(maximum);
+  info.SetDefaultValue(defaultValue);
+}
+
+std::unique_ptr<CEnableParam> NewEnableParam(Core::IEnable& flag) {
+  auto param = std::make_unique<CEnableParam>(&flag, &Core::IConstEnable::IsEnabled, &Core::IEnable::Enable, nullptr,
+                                              nullptr, &flag.GetEnabledChangedEvent());
+  Describe(param->GetInfo(), "Enabled", kBooleanType, 0.0, 1.0, 0.0);
+  return param;
+}
+
+std::unique_ptr<CBoolValueParam> NewBoolValueParam(Core::TIValue<bool>& value, const char* name) {
+  auto param = std::make_unique<CBoolValueParam>(&value, &Core::TIConstValue<bool>::GetValue,
+                                                 &Core::TIValue<bool>::SetValue, nullptr, nullptr,
+                                                 &value.GetValueChangedEvent());
+  Describe(param->GetInfo(), name, kBooleanType, 0.0, 1.0, 0.0);
+  return param;
+}
+
+std::unique_ptr<CDoubleValueParam> NewDoubleValueParam(Core::TIValue<double>& value, const char* name) {
+  auto param = std::make_unique<CDoubleValueParam>(&value, &Core::TIConstValue<double>::GetValue,
+                                                   &Core::TIValue<double>::SetValue, nullptr, nullptr,
+                                                   &value.GetValueChangedEvent());
+  param->GetInfo().SetName(name);
+  return param;
+}
+
+CPageBackground::CPageBackground() : CGraphicsLightWidget(new Graphics::CColorDrawer(ControlBackground(), true), true) {}
+
+CPageContent::CPageContent() : CLightWidgetAdapter(new CPageBackground, true) {}
+
+GUI::LightWidgets::CTextLightWidget* AddLabel(GUI::ILightWidget& root, const char* text,
+                                              const Graphics::IFont* font) {
+  auto* label = new GUI::LightWidgets::CTextLightWidget(true);
+  Graphics::CTextDrawer& drawer = label->textDrawer;
+  if (font != nullptr) drawer.SetFont(*font);
+  drawer.SetTextFormat(
+      Graphics::CTextFormat(Graphics::CTextFormat::kSingleLine, Core::Align::kVCenter, Core::Align::kLeft));
+  drawer.SetAutoSizeFlags(true, true);
+  label->text.SetValue(text != nullptr ? text : "");
+  root.AddChild(label, true);
+  return label;
+}
+
+}  // namespace Vexlo::Audio::Plugin::SettingsPage
