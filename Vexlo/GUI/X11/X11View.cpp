@@ -217,9 +217,9 @@ void CX11View::UpdateTopLevel() {
   }
 }
 
-void CX11View::MakeWindowContent(CX11Window* window, Window xid) {
+void CX11View::MakeWindowContent(CX11Window* window, Window xid, bool takesText) {
   m_window = window;
-  m_topLevel = CX11TopLevel::CreateForWindow(*this, xid);
+  m_topLevel = CX11TopLevel::CreateForWindow(*this, xid, takesText);
   m_kind = EKind::kTopLevel;
   m_xid = xid;
   CX11ViewRegistry::Get().MapWindow(xid, this);

@@ -73,8 +73,8 @@ public:
   // The content view of our own window, or null.
   CX11Window* GetWindow() const;
   // Makes the view the content of one of our windows, compositing into the
-  // window's X window.
-  void MakeWindowContent(CX11Window* window, Window xid);
+  // window's X window (with an input context unless it takes no text).
+  void MakeWindowContent(CX11Window* window, Window xid, bool takesText = true);
 
   // Geometry, in the superview's coordinates (a top-level's in its X
   // parent's).
