@@ -251,6 +251,8 @@ void CX11TopLevel::OnRootFrameChanged(bool moved, bool resized) {
   }
   if (display == nullptr || !IsXWindowAlive())
     return;
+  if (resized)
+    m_root.NoteRequestedSize(frame.size);
   if (m_ownsWindow && (moved || resized))
     XMoveResizeWindow(display, m_window, frame.origin.x, frame.origin.y, Extent(frame.size.width),
                       Extent(frame.size.height));

@@ -248,9 +248,12 @@ void CX11Window::Show(bool show) {
 void CX11Window::SetFrame(const Core::C2DRectangle& frame) {
   m_position = frame.origin;
   if (Display* display = CX11Display::Get().GetDisplay())
-    if (m_xid != 0)
+    if (m_xid != 0) {
+      if (m_content != nullptr)
+        m_content->NoteRequestedSize(frame.size);
       XMoveResizeWindow(display, m_xid, frame.origin.x, frame.origin.y, Extent(frame.size.width),
                         Extent(frame.size.height));
+    }
   if (m_content != nullptr)
     m_content->SetFrameSize(frame.size);
   UpdateSizeHints();
