@@ -243,16 +243,46 @@ CBraidmont::ChannelMask CBraidmont::PassedByGain(const Gain* gain, ChannelMask a
     return asInput & ~CPluginSlot::FirstChannels(gain->GetOutputCount());
 }
 
+bool CBraidmont::ScaleApartThroughUnity(const Gain& gain, const DSP::CProcessContext& context,
+                                        const DSP::IConstFilterPropertiesVariations* variations, ChannelMask settled)
+{
+    const int n = context.sampleCount;
+    const int channels = gain.GetOutputCount();
+    if (n <= 0 || context.inputs == nullptr || context.outputs == nullptr || context.inputs == context.outputs ||
+        gain.GetInputCount() != channels || context.inputs->GetCount() < channels ||
+        context.outputs->GetCount() < channels || !IsSteadyUnity(gain, variations))
+        return false;
+    for (int ch = 0; ch < channels; ++ch)
+        if (!FitsFusedCopy(context.inputs->GetItem(ch), context.outputs->GetItem(ch), n))
+            return false;
+    for (int ch = 0; ch < channels; ++ch) {
+        const float* x = context.inputs->GetItem(ch).GetData();
+        float* y = context.outputs->GetItem(ch).BeginWrite();
+        if (ch < kMaskedChannels && ((settled >> ch) & 1u) != 0) {
+            if (x != y)
+                std::memcpy(y, x, sizeof(float) * static_cast<size_t>(n));
+        } else if (x == y) {
+            ScaleInPlace(y, n, 1.0f);
+        } else {
+            ScaleApart(x, y, n, 1.0f);
+        }
+    }
+    return true;
+}
+
 void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
-                             const DSP::IConstFilterPropertiesVariations* variations, int param)
+                             const DSP::IConstFilterPropertiesVariations* variations, int param, ChannelMask settled)
 {
     if (IsUnityInPlace(gain, context, variations)) {
         if (context.outputs->GetCount() < gain.GetOutputCount() || context.inputs->GetCount() < gain.GetInputCount())
             return;
         for (int ch = 0; ch < gain.GetOutputCount(); ++ch)
-            ApplyConstantGainInPlace(context.outputs->GetItem(ch), context.sampleCount, gain.GetLinearGain());
+            if (ch >= kMaskedChannels || ((settled >> ch) & 1u) == 0)
+                ApplyConstantGainInPlace(context.outputs->GetItem(ch), context.sampleCount, gain.GetLinearGain());
         return;
     }
+    if (ScaleApartThroughUnity(gain, context, variations, settled))
+        return;
     context.variations = nullptr;
     if (variations != nullptr) {
         gainVariations_.Bind(*variations);
@@ -417,11 +447,14 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     // The channels of the working buffer that hold the input as it came,
     // and whether the buffer lies apart from it.
     ChannelMask asInput = 0;
+    // The channels of the working buffer known to hold only +0.
+    ChannelMask zeros = 0;
     bool apart = false;
     if (nIn > nOut) {
         work.outputs = &spareOutput_;
     } else if (CopyInputThroughUnityGain(context, variations, n, asInput, apart)) {
         gained = true;
+        zeros = CPluginSlot::FirstChannels(nOut) & ~CPluginSlot::FirstChannels(nIn);
         work.inputs = context.outputs;
         work.outputs = context.outputs;
     } else {
@@ -465,22 +498,24 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
             continue;
         unchanged = false;
         BuildSlotMIDIInput(r, context.midiInput, work);
-        asInput &= ~slots_[r].Process(work, mapScratch_);
+        const ChannelMask written = slots_[r].Process(work, mapScratch_);
+        asInput &= ~written;
+        zeros &= ~written;
     }
     work.midiInput = nullptr;
     work.midiOutput = nullptr;
-    asInput = RunAlignment(kInputColumnDelay, work, columns_ >= 2, asInput);
+    RunAlignment(kInputColumnDelay, work, columns_ >= 2, asInput, zeros);
 
     // 11: the branches.
     StreamSet* middle = work.outputs;
-    ProcessMiddle(work, context, middle, asInput);
+    ProcessMiddle(work, context, middle, asInput, zeros);
     unchanged = unchanged && middle == work.outputs && work.outputs == context.outputs;
 
     // 12-15: the output column and the output gain.
     work.inputs = middle;
     work.outputs = nIn > nOut ? static_cast<StreamSet*>(&spareOutput_) : context.outputs;
     unchanged = unchanged && OutputColumnLeavesUnchanged(work, variations);
-    ProcessOutputColumn(work, context, unchanged, asInput);
+    ProcessOutputColumn(work, context, unchanged, asInput, zeros);
 
     // 16: the mix with the dry path.
     if (mix_ != 1.0f || mixStep_ != 0.0f) {
@@ -488,6 +523,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
         if (dry_.GetCount() > 0 && nCh > 0)
             DSP::CrossfadeStreams(dry_, *context.outputs, *context.outputs, n, &mix_, nCh, mixStep_);
         asInput &= ~CPluginSlot::FirstChannels(nCh);
+        zeros &= ~CPluginSlot::FirstChannels(nCh);
     }
 
     // 17: the output column's channels aligned.
@@ -495,7 +531,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     aligned.inputs = context.outputs;
     aligned.outputs = context.outputs;
     aligned.sampleCount = n;
-    RunAlignment(kOutputColumnDelay, aligned, columns_ >= 2, asInput);
+    RunAlignment(kOutputColumnDelay, aligned, columns_ >= 2, asInput, zeros);
 
     // 18-19: MIDI to the host, the output meter.
     FlushMIDI(context);
@@ -522,7 +558,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
 }
 
 void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle,
-                               ChannelMask& asInput)
+                               ChannelMask& asInput, ChannelMask& zeros)
 {
     const int n = work.sampleCount;
     const int nIn = inputCount;
@@ -556,6 +592,7 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
     bool rowHeld = false;
     // The channels of the held branch that hold the input as it came.
     ChannelMask heldAsInput = 0;
+    ChannelMask heldZeros = 0;
     int processed = 0;
     for (int r = 0; r < rows_; ++r) {
         DSP::CProcessContext branch;
@@ -566,17 +603,19 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             // Recording reads the inputs only, but takes a set of outputs
             // to be given any.
             branch.outputs = x;
-            RunAlignment(r, branch, false, asInput);
+            RunAlignment(r, branch, false, asInput, zeros);
             continue;
         }
+        // A gain that changes nothing keeps zeros +0 as well.
         ChannelMask rowAsInput = PassedByGain(preGains_[r].get(), asInput, variations);
+        ChannelMask rowZeros = PassedByGain(preGains_[r].get(), zeros, variations);
         if (rowHeld) {
             addRow();
             rowHeld = false;
         }
         branch.outputs = &row_;
         if (preGains_[r] != nullptr) {
-            ProcessGain(*preGains_[r], branch, variations, P::kPreGain + r);
+            ProcessGain(*preGains_[r], branch, variations, P::kPreGain + r, asInput);
             CopyRest(branch, preGains_[r]->GetCurrentIOConfiguration().GetOutputs().GetCount(), nMax, n);
         } else {
             CopyRest(branch, 0, nMax, n);
@@ -587,30 +626,36 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             if (!slots_[s].IsLoaded())
                 continue;
             BuildSlotMIDIInput(s, context.midiInput, branch);
-            rowAsInput &= ~slots_[s].Process(branch, mapScratch_);
+            const ChannelMask written = slots_[s].Process(branch, mapScratch_);
+            rowAsInput &= ~written;
+            rowZeros &= ~written;
         }
         branch.midiInput = nullptr;
         branch.midiOutput = nullptr;
         if (postGains_[r] != nullptr) {
+            ProcessGain(*postGains_[r], branch, variations, P::kPostGain + r, rowAsInput);
             rowAsInput = PassedByGain(postGains_[r].get(), rowAsInput, variations);
-            ProcessGain(*postGains_[r], branch, variations, P::kPostGain + r);
+            rowZeros = PassedByGain(postGains_[r].get(), rowZeros, variations);
         }
         if (flip_[r]) {
             for (int ch = 0; ch < nCh && ch < row_.GetCount(); ++ch)
                 DSP::ApplyGainToStream(row_.GetItem(ch), n, -1.0f);
+            // -1 times +0 is -0.
             rowAsInput &= ~CPluginSlot::FirstChannels(nCh);
+            rowZeros &= ~CPluginSlot::FirstChannels(nCh);
         }
-        rowAsInput = RunAlignment(r, branch, true, rowAsInput);
+        RunAlignment(r, branch, true, rowAsInput, rowZeros);
         if (processed == 0 && (rowMayStand || silentPastGain()) && postGains_[r] != nullptr && !flip_[r]) {
             rowHeld = true;
             heldAsInput = rowAsInput;
+            heldZeros = rowZeros;
         } else {
             addRow();
         }
         ++processed;
     }
     if (processed > 0) {
-        RunAlignment(kMiddleBypassDelay, work, false, asInput);
+        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros);
         if (average_ && processed > 1)
             DSP::ApplyGainToStreams(sum_, n, 1.0f / static_cast<float>(processed));
         if (rowHeld)
@@ -618,13 +663,15 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         else
             middle = &sum_;
         asInput = rowHeld ? heldAsInput : 0;
+        zeros = rowHeld ? heldZeros : 0;
     } else if (anySolo_) {
-        RunAlignment(kMiddleBypassDelay, work, false, asInput);
+        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros);
         DSP::SilenceStreams(sum_);
         middle = &sum_;
         asInput = 0;
+        zeros = 0;
     } else {
-        asInput = RunAlignment(kMiddleBypassDelay, work, true, asInput);
+        RunAlignment(kMiddleBypassDelay, work, true, asInput, zeros);
         middle = work.outputs;
     }
 }
@@ -644,7 +691,7 @@ bool CBraidmont::OutputColumnLeavesUnchanged(const DSP::CProcessContext& work,
 }
 
 void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context,
-                                     bool flushedUnchanged, ChannelMask& asInput)
+                                     bool flushedUnchanged, ChannelMask& asInput, ChannelMask& zeros)
 {
     const int n = work.sampleCount;
     const int nOut = outputCount;
@@ -652,7 +699,9 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
         if (!slots_[k].IsLoaded())
             continue;
         BuildSlotMIDIInput(k, context.midiInput, work);
-        asInput &= ~slots_[k].Process(work, mapScratch_);
+        const ChannelMask written = slots_[k].Process(work, mapScratch_);
+        asInput &= ~written;
+        zeros &= ~written;
         work.inputs = work.outputs;
     }
     work.midiInput = nullptr;
@@ -663,8 +712,9 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
             // A unity gain in place over samples the input gain flushed:
             // a second flush would change nothing.
         } else if (outputGain_ != nullptr) {
+            ProcessGain(*outputGain_, work, context.variations, P::kOutGain, asInput);
             asInput = PassedByGain(outputGain_.get(), asInput, context.variations);
-            ProcessGain(*outputGain_, work, context.variations, P::kOutGain);
+            zeros = PassedByGain(outputGain_.get(), zeros, context.variations);
             CopyRest(work, outputGain_->GetCurrentIOConfiguration().GetOutputs().GetCount(), nOut, n);
         } else {
             CopyRest(work, 0, nOut, n);
