@@ -243,8 +243,29 @@ CBraidmont::ChannelMask CBraidmont::PassedByGain(const Gain* gain, ChannelMask a
     return asInput & ~CPluginSlot::FirstChannels(gain->GetOutputCount());
 }
 
+namespace {
+
+bool IsIn(CPluginSlot::ChannelMask mask, int channel)
+{
+    return channel < CPluginSlot::kMaskedChannels && ((mask >> channel) & 1u) != 0;
+}
+
+} // namespace
+
+bool CBraidmont::CPickedStreams::Pick(StreamSet& base, StreamSet& other, ChannelMask fromOther)
+{
+    count_ = 0;
+    if (base.GetCount() > kMaskedChannels)
+        return false;
+    for (int ch = 0; ch < base.GetCount(); ++ch)
+        items_[ch] = IsIn(fromOther, ch) && ch < other.GetCount() ? &other.GetItem(ch) : &base.GetItem(ch);
+    count_ = base.GetCount();
+    return true;
+}
+
 bool CBraidmont::ScaleApartThroughUnity(const Gain& gain, const DSP::CProcessContext& context,
-                                        const DSP::IConstFilterPropertiesVariations* variations, ChannelMask settled)
+                                        const DSP::IConstFilterPropertiesVariations* variations, ChannelMask settled,
+                                        ChannelMask skipped)
 {
     const int n = context.sampleCount;
     const int channels = gain.GetOutputCount();
@@ -253,9 +274,11 @@ bool CBraidmont::ScaleApartThroughUnity(const Gain& gain, const DSP::CProcessCon
         context.outputs->GetCount() < channels || !IsSteadyUnity(gain, variations))
         return false;
     for (int ch = 0; ch < channels; ++ch)
-        if (!FitsFusedCopy(context.inputs->GetItem(ch), context.outputs->GetItem(ch), n))
+        if (!IsIn(skipped, ch) && !FitsFusedCopy(context.inputs->GetItem(ch), context.outputs->GetItem(ch), n))
             return false;
     for (int ch = 0; ch < channels; ++ch) {
+        if (IsIn(skipped, ch))
+            continue;
         const float* x = context.inputs->GetItem(ch).GetData();
         float* y = context.outputs->GetItem(ch).BeginWrite();
         if (ch < kMaskedChannels && ((settled >> ch) & 1u) != 0) {
@@ -271,17 +294,18 @@ bool CBraidmont::ScaleApartThroughUnity(const Gain& gain, const DSP::CProcessCon
 }
 
 void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
-                             const DSP::IConstFilterPropertiesVariations* variations, int param, ChannelMask settled)
+                             const DSP::IConstFilterPropertiesVariations* variations, int param, ChannelMask settled,
+                             ChannelMask skipped)
 {
     if (IsUnityInPlace(gain, context, variations)) {
         if (context.outputs->GetCount() < gain.GetOutputCount() || context.inputs->GetCount() < gain.GetInputCount())
             return;
         for (int ch = 0; ch < gain.GetOutputCount(); ++ch)
-            if (ch >= kMaskedChannels || ((settled >> ch) & 1u) == 0)
+            if (!IsIn(settled | skipped, ch))
                 ApplyConstantGainInPlace(context.outputs->GetItem(ch), context.sampleCount, gain.GetLinearGain());
         return;
     }
-    if (ScaleApartThroughUnity(gain, context, variations, settled))
+    if (ScaleApartThroughUnity(gain, context, variations, settled, skipped))
         return;
     context.variations = nullptr;
     if (variations != nullptr) {
@@ -342,11 +366,13 @@ bool CBraidmont::CopyInputThroughUnityGain(const DSP::CProcessContext& context,
     return true;
 }
 
-void CBraidmont::CopyRest(const DSP::CProcessContext& context, int from, int count, int n)
+void CBraidmont::CopyRest(const DSP::CProcessContext& context, int from, int count, int n, ChannelMask skipped)
 {
     if (context.inputs == nullptr || context.outputs == nullptr)
         return;
     for (int i = std::max(from, 0); i < count && i < context.outputs->GetCount(); ++i) {
+        if (IsIn(skipped, i))
+            continue;
         if (i < context.inputs->GetCount())
             DSP::CopyStream(context.inputs->GetItem(i), context.outputs->GetItem(i), n);
         else
@@ -572,27 +598,34 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
     // The sum starts silent once a branch adds to it or a solo leaves it
     // as the result; a block without either never reads it.
     bool sumSilenced = false;
-    auto addRow = [&] {
+    // A branch's channels in lazy are X's, not copied into row_.
+    auto addRow = [&](ChannelMask lazy) {
         if (!sumSilenced)
             DSP::SilenceStreams(sum_);
         sumSilenced = true;
-        DSP::AddStreamSets(row_, sum_, n);
+        CPickedStreams picked;
+        if (lazy != 0 && picked.Pick(row_, *x, lazy))
+            DSP::AddStreamSets(picked, sum_, n);
+        else
+            DSP::AddStreamSets(row_, sum_, n);
     };
     // A sum of one branch is that branch (0 + x is x but for x = -0, which
     // a post gain's flush leaves none of): the first branch stays in row_
     // until another branch needs row_. The channels past the post gain's
     // may stand as well when they are silent: they hold +0.
     const bool rowMayStand = nCh == nMax;
-    auto silentPastGain = [&] {
+    auto silentPastGain = [&](ChannelMask lazy) {
         for (int ch = nCh; ch < row_.GetCount(); ++ch)
-            if (!row_.GetItem(ch).IsSilent())
+            if (!IsIn(lazy, ch) && !row_.GetItem(ch).IsSilent())
                 return false;
         return true;
     };
     bool rowHeld = false;
-    // The channels of the held branch that hold the input as it came.
+    // The channels of the held branch that hold the input as it came, or
+    // only +0, and those it left in X.
     ChannelMask heldAsInput = 0;
     ChannelMask heldZeros = 0;
+    ChannelMask heldLazy = 0;
     int processed = 0;
     for (int r = 0; r < rows_; ++r) {
         DSP::CProcessContext branch;
@@ -610,15 +643,25 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         ChannelMask rowAsInput = PassedByGain(preGains_[r].get(), asInput, variations);
         ChannelMask rowZeros = PassedByGain(preGains_[r].get(), zeros, variations);
         if (rowHeld) {
-            addRow();
+            addRow(heldLazy);
             rowHeld = false;
         }
+        // The channels the branch leaves as X holds them: no slot of it
+        // reads or writes them, its gains pass them, its phase stays and its
+        // line does not delay them; they hold the input as it came or only
+        // +0, which its line records without reading them.
+        ChannelMask lazy = (rowAsInput | rowZeros) & lineUndelayed_[r] &
+                           PassedByGain(postGains_[r].get(), ~ChannelMask{0}, variations);
+        if (flip_[r])
+            lazy &= ~CPluginSlot::FirstChannels(nCh);
+        for (int c = 1; c <= middleColumns && lazy != 0; ++c)
+            lazy &= ~slots_[8 * c + r].ChannelsTouched(row_.GetCount());
         branch.outputs = &row_;
         if (preGains_[r] != nullptr) {
-            ProcessGain(*preGains_[r], branch, variations, P::kPreGain + r, asInput);
-            CopyRest(branch, preGains_[r]->GetCurrentIOConfiguration().GetOutputs().GetCount(), nMax, n);
+            ProcessGain(*preGains_[r], branch, variations, P::kPreGain + r, asInput, lazy);
+            CopyRest(branch, preGains_[r]->GetCurrentIOConfiguration().GetOutputs().GetCount(), nMax, n, lazy);
         } else {
-            CopyRest(branch, 0, nMax, n);
+            CopyRest(branch, 0, nMax, n, lazy);
         }
         branch.inputs = &row_;
         for (int c = 1; c <= middleColumns; ++c) {
@@ -633,7 +676,7 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         branch.midiInput = nullptr;
         branch.midiOutput = nullptr;
         if (postGains_[r] != nullptr) {
-            ProcessGain(*postGains_[r], branch, variations, P::kPostGain + r, rowAsInput);
+            ProcessGain(*postGains_[r], branch, variations, P::kPostGain + r, rowAsInput, lazy);
             rowAsInput = PassedByGain(postGains_[r].get(), rowAsInput, variations);
             rowZeros = PassedByGain(postGains_[r].get(), rowZeros, variations);
         }
@@ -645,12 +688,13 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             rowZeros &= ~CPluginSlot::FirstChannels(nCh);
         }
         RunAlignment(r, branch, true, rowAsInput, rowZeros);
-        if (processed == 0 && (rowMayStand || silentPastGain()) && postGains_[r] != nullptr && !flip_[r]) {
+        if (processed == 0 && (rowMayStand || silentPastGain(lazy)) && postGains_[r] != nullptr && !flip_[r]) {
             rowHeld = true;
             heldAsInput = rowAsInput;
             heldZeros = rowZeros;
+            heldLazy = lazy;
         } else {
-            addRow();
+            addRow(lazy);
         }
         ++processed;
     }
@@ -658,10 +702,12 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros);
         if (average_ && processed > 1)
             DSP::ApplyGainToStreams(sum_, n, 1.0f / static_cast<float>(processed));
-        if (rowHeld)
-            middle = &row_;
-        else
+        if (!rowHeld)
             middle = &sum_;
+        else if (heldLazy != 0 && middlePicked_.Pick(row_, *x, heldLazy))
+            middle = &middlePicked_;
+        else
+            middle = &row_;
         asInput = rowHeld ? heldAsInput : 0;
         zeros = rowHeld ? heldZeros : 0;
     } else if (anySolo_) {
