@@ -170,11 +170,20 @@ bool PreParseOrmelWidget(CSkinUIElementsHandler& handler, const Attributes& attr
   return preParsed;
 }
 
+// A window's sub-skin is read from the window's content attributes, as the
+// main pass reads it.
+bool PreParseOrmelWindow(CSkinUIElementsHandler& handler, const Attributes& attributes) {
+  Containers::CNamedAttributes content;
+  handler.MakeWindowContentAttributes(attributes, content);
+  return PreParseOrmelWidget(handler, content);
+}
+
 }  // namespace
 
 void RegisterSkinUISubSkinElements(CSkinUIElementTable& table) {
   table.SetElement(E::kOrmelWidget, &StartOrmelWidget, &CSkinUIElementTable::EndWidgetElement);
   table.SetPreParse(E::kOrmelWidget, &PreParseOrmelWidget);
+  table.SetPreParse(E::kOrmelWindow, &PreParseOrmelWindow);
 }
 
 }  // namespace Vexlo::AppEngine

@@ -1,5 +1,6 @@
-// The WINDOW element: a top-level window of the skin, whose content is a
-// WIDGET element read from the window's own attributes.
+// The window elements: a top-level window of the skin, whose content is
+// read from the window's own attributes: a WIDGET element for WINDOW, a
+// sub-skin (ORMEL_WIDGET) for ORMEL_WINDOW.
 
 #include "Vexlo/AppEngine/SkinUIElementTable.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
@@ -13,6 +14,7 @@ namespace {
 using Attributes = Containers::IConstNamedAttributes;
 using E = ESkinUIElement;
 
+template <E contentElement>
 bool StartWindow(CSkinUIElementsHandler& handler, const Attributes& attributes) {
   handler.PushTextStyle(attributes, true);
   auto* window = new GUI::CGenericWindow;
@@ -23,7 +25,7 @@ bool StartWindow(CSkinUIElementsHandler& handler, const Attributes& attributes) 
   result = handler.AddWindow(*window, attributes) && result;
   Containers::CNamedAttributes content;
   handler.MakeWindowContentAttributes(attributes, content);
-  const CSkinUIElementTable::StartFunction startContent = handler.GetElementTable().GetRow(E::kWidget).start;
+  const CSkinUIElementTable::StartFunction startContent = handler.GetElementTable().GetRow(contentElement).start;
   return startContent && startContent(handler, content) && result;
 }
 
@@ -37,7 +39,8 @@ bool EndWindow(CSkinUIElementsHandler& handler) {
 }  // namespace
 
 void RegisterSkinUIWindowElements(CSkinUIElementTable& table) {
-  table.SetElement(E::kWindow, &StartWindow, &EndWindow);
+  table.SetElement(E::kWindow, &StartWindow<E::kWidget>, &EndWindow);
+  table.SetElement(E::kOrmelWindow, &StartWindow<E::kOrmelWidget>, &EndWindow);
 }
 
 }  // namespace Vexlo::AppEngine

@@ -97,6 +97,13 @@ int CMenuBase::AddSubMenu(IMenu* subMenu, int owned) {
   return index;
 }
 
+void CMenuBase::ReserveItems(int count) {
+  if (count <= 0)
+    return;
+  m_native.items.reserve(static_cast<size_t>(count));
+  m_records.reserve(static_cast<size_t>(count));
+}
+
 void CMenuBase::ReleaseRecord(CItemData* record) {
   record->Disconnect();
   // The sub-menu before the action, each only when owned.

@@ -69,6 +69,9 @@ public:
   int AddTextItem(const char* title, const char* keyEquivalent) override;
   int AddSeparator() override;
   int AddSubMenu(IMenu* subMenu, int owned) override;
+  // Room for that many items in all, so that a long menu is not copied as
+  // it grows.
+  void ReserveItems(int count);
   void RemoveAllItems(bool recursive) override;
   void DisconnectItems(bool recursive) override;
   // Indexes outside the items do nothing.

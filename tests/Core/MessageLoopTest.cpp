@@ -334,6 +334,9 @@ TEST(MessageLoopTest, TimersAddedApartFallDueTogether) {
   std::this_thread::sleep_for(std::chrono::milliseconds(7));
   loop.AddTimer(100, &slowTimer);
   std::this_thread::sleep_for(std::chrono::milliseconds(650));
+  // A slow run that falls between the two removals has lost its partner:
+  // only runs well before the fast timer went are compared.
+  const Clock::time_point fastRemoved = Clock::now();
   loop.RemoveTimer(&fastTimer, false);
   loop.RemoveTimer(&slowTimer, false);
 
@@ -341,6 +344,7 @@ TEST(MessageLoopTest, TimersAddedApartFallDueTogether) {
   ASSERT_GE(fast.size(), 8u);
   ASSERT_GE(slow.size(), 4u);
   for (const Clock::time_point run : slow) {
+    if (run > fastRemoved - std::chrono::milliseconds(5)) continue;
     Clock::duration nearest = Clock::duration::max();
     for (const Clock::time_point other : fast)
       nearest = std::min(nearest, run > other ? run - other : other - run);

@@ -1,5 +1,5 @@
 // The factory skins as the effect edition shows them.
-#include "SlotGrid/FactorySkinRig.h"
+#include "SlotGrid/FactorySkinScenarios.h"
 
 namespace {
 
@@ -18,5 +18,7 @@ TEST(EffectFactorySkins, AboutShowsTheAboutSkin) { CheckAboutShowsTheAboutSkin()
 TEST(EffectFactorySkins, GenericEditorShowsEveryParameter) { CheckGenericEditorShowsEveryParameter(); }
 
 TEST(EffectFactorySkins, RightClickShowsTheSkinMenu) { CheckRightClickShowsTheSkinMenu(); }
+
+TEST(EffectFactorySkins, TheInputMetersFollowTheSignal) { CheckTheInputMetersFollowTheSignal(); }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <functional>
 #include <string>
@@ -326,10 +327,14 @@ TEST(ControlSetupDialog, LearnsUntilReleasedOrClosedWithoutSwitchingMIDIOn) {
   rig.Receive(4, 8);
   EXPECT_EQ(rig.Setting().GetNumber(), 7);
 
-  // Pressed again, then the window closes: learning stops with it.
+  // Pressed again, then Escape closes the window: learning stops with it.
   rig.Click(CDialogRig::OnScreen(*rig.Controls().learn, 30, 12));
   ASSERT_TRUE(GUITest::PumpUntil([&] { return rig.dialog->IsLearning(); }, 5000));
-  rig.dialog->Destroy();
+  XSetInputFocus(rig.host.GetDisplay(), rig.XWindow(), RevertToParent, CurrentTime);
+  XSync(rig.host.GetDisplay(), False);
+  ASSERT_TRUE(GUITest::PumpUntil([&] { return rig.dialog->HasFocus(); }, 5000));
+  rig.host.Type(XK_Escape);
+  ASSERT_TRUE(GUITest::PumpUntil([&] { return !rig.dialog->IsCreated(); }, 5000));
   EXPECT_FALSE(rig.dialog->IsLearning());
   rig.Receive(5, 9);
   EXPECT_EQ(rig.Setting().GetNumber(), 7);

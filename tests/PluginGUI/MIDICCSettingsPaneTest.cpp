@@ -160,6 +160,12 @@ TEST(MIDICCSettingsPane, OpeningShowsTheRowsAndChangesNone) {
   EXPECT_STREQ(shown.max->GetViewer().GetValue(), "8.00 Hz");
   EXPECT_EQ(PageItems(*rig.dialog.GetOutputPane().GetRowWidgets(0).curve)[0], "Slow 5");
   EXPECT_EQ(PageItems(*shown.curve)[6], "Linear");
+  rig.dialog.SelectTab(1);
+  rig.dialog.Show(true);
+  // The row's values on screen: the MIDI box's tick and the channel's digit.
+  EXPECT_TRUE(GUITest::PumpUntil([&] { return InkPixels(rig.dialog, *shown.midi) > 0; }));
+  EXPECT_GT(InkPixels(rig.dialog, *shown.channel), 0);
+  Shot(rig.dialog, "settings-dialog-input-page");
 }
 
 TEST(MIDICCSettingsPane, OneRowLearnsAtATimeFromTheMessagesReceived) {

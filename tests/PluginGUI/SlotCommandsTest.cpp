@@ -32,6 +32,7 @@
 #include "Vexlo/Serialization/MemoryDataObject.h"
 #include "Vexlo/Serialization/ObjectClipboard.h"
 #include "Vexlo/System/Clipboard.h"
+#include "Vexlo/System/CodeModuleBundle.h"
 
 namespace {
 
@@ -298,6 +299,25 @@ TEST_F(SlotCommandsTest, AShellOfOnePluginLoadsThatPluginWithoutAsking) {
   ASSERT_NE(slot.Plugin(), nullptr);
   EXPECT_EQ(slot.VST()->GetUniqueID(), TestPlugin::kShellIDs[0]);
   EXPECT_EQ(user.transcript.size(), 1u);
+}
+
+// Only a shell needs the list of what its file holds: an ordinary plug-in
+// is made once per load, not once more to be listed.
+TEST_F(SlotCommandsTest, AnOrdinaryPluginIsMadeOncePerLoad) {
+  // Held, so that the module's counters last from one load to the next.
+  System::CBundle* module = System::LoadBundle(VEXLO_SLOT_TEST_VST_PATH);
+  ASSERT_NE(module, nullptr);
+  using GetCounters = const TestPlugin::TestPluginModuleCounters* (*)();
+  const auto counters =
+      reinterpret_cast<GetCounters>(System::GetBundleFunction(module, "VexloTestPluginGetCounters"));
+  ASSERT_NE(counters, nullptr);
+  CSlotRig slot(clipboard);
+  const int32_t before = counters()->created.load();
+  slot.Load(user, VEXLO_SLOT_TEST_VST_PATH);
+  ASSERT_NE(slot.Plugin(), nullptr);
+  EXPECT_EQ(counters()->created.load() - before, 1);
+  slot.commands.ClearPlugin();
+  System::ReleaseBundle(module);
 }
 
 TEST_F(SlotCommandsTest, FilesThatHoldNoPluginAreReportedAndTheSlotKeepsItsPlugin) {

@@ -1,10 +1,12 @@
 // Skins inside skins (ORMEL_WIDGET): their sources, what they take of the
 // parent, their run-time source changes, the refusal of files that would
-// load themselves again, and their saved data in the parent's state.
+// load themselves again, their saved data in the parent's state, and a
+// window whose content is a sub-skin (ORMEL_WINDOW).
 
 #include <filesystem>
 #include <memory>
 
+#include "RecordedElements.h"
 #include "SkinUITestSupport.h"
 #include "TestSupport/PrintedXml.h"
 #include "Vexlo/AppEngine/AppEngineFactories.h"
@@ -12,7 +14,13 @@
 #include "Vexlo/AppEngine/SkinMessageBoxes.h"
 #include "Vexlo/AppEngine/SubSkinPersistence.h"
 #include "Vexlo/GUI/LightWidgetAdapter.h"
+#include "Vexlo/GUI/Window.h"
+#include "Vexlo/GUI/X11/X11Window.h"
 #include "Vexlo/Serialization/XMLDataObject.h"
+
+// After the test framework (above), whose names Xlib's None would break.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace SkinUITest;
 using GUITest::PumpUntil;
@@ -302,6 +310,72 @@ TEST(SubSkinPersistence, StoredFormAndUnknownSourceTypes) {
   EXPECT_TRUE(fresh.DeSerialize(unknown));
   EXPECT_EQ(0, fresh.kind);
   EXPECT_STREQ("a.xml", fresh.source.GetString());
+}
+
+// The pixel of a top-level window of the skin, 0xRRGGBB; 0 until the
+// window is shown at a size that holds the point.
+uint32_t WindowPixel(Display* display, GUI::IWindow& window, int x, int y) {
+  const Window xWindow = GUI::CX11Window::FromHandle(window.GetNativeHandle())->GetXWindow();
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, xWindow, &attributes) || attributes.map_state != IsViewable ||
+      attributes.width <= x || attributes.height <= y)
+    return 0;
+  XImage* image = XGetImage(display, xWindow, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr)
+    return 0;
+  const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+  XDestroyImage(image);
+  return pixel;
+}
+
+// A window whose content is a sub-skin: it shows the sub-skin, publishes
+// the sub-skin's objects under the window's id + ".content", and the
+// sub-skin may bind what the window publishes (its own "visible"), which
+// the parent makes because the sub-skin's pre-parse asked for it.
+TEST(SubSkinWindow, AnOrmelWindowShowsASubSkinThatMayBindTheWindowsOwnObjects) {
+  CRecordedBoxes boxes;
+  CLoadedSkin skin(100, 60);
+  CSkinUIElementTable table = RecordingTable<ESkinUIElement::kOrmelWindow>();
+  skin.widget.GetFactory().GetElementsHandler().SetElementTable(table);
+  skin.widget.SetShowLoadReport(true);
+  skin.folder.Write("sub.xml", Colored("#C02020", R"(<INVISIBLE_PARAM_BUTTON param_id="w.visible"/>)"));
+  ASSERT_TRUE(skin.LoadText(Skin(R"(width="100" height="60")",
+                                 R"(<EXPOSED_OBJECTS object_ids="w.content.src;w.content.loaded"/>)"
+                                 R"(<ORMEL_WINDOW id="w" src="sub.xml" title="Sub" visible="true"/>)")))
+      << (boxes.texts.empty() ? std::string() : boxes.texts[0]);
+  ASSERT_EQ(1u, RecordedWindows().size());
+  GUI::IWindow* window = RecordedWindows()[0];
+  ASSERT_NE(nullptr, window);
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_STREQ("Sub", window->GetTitle());
+  StringKind::W* src = FindString(skin, "w.content.src");
+  ASSERT_NE(nullptr, src);
+  EXPECT_STREQ("sub.xml", src->GetValue());
+  EXPECT_TRUE(PumpUntil([&] { return LoadedValue(skin, "w.content.loaded") == 1.0; }));
+  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(skin.host.GetDisplay(), *window, 20, 15) == kRed; }))
+      << std::hex << WindowPixel(skin.host.GetDisplay(), *window, 20, 15);
+  // The window took the sub-skin's size, which came after the window was
+  // made: the resizes on their way settle instead of taking turns.
+  int rounds = 0;
+  while (rounds < 1000 && Vexlo::GUI::CX11RunLoop::GetCurrent()->RunOnce(0))
+    ++rounds;
+  EXPECT_LT(rounds, 1000);
+  EXPECT_EQ(40, window->GetSize().width);
+  EXPECT_EQ(30, window->GetSize().height);
+  if (const std::string shots = GUITest::ScreenshotFolder(); !shots.empty()) {
+    EXPECT_TRUE(GUITest::SaveWindowScreenshot(
+        skin.host.GetDisplay(), GUI::CX11Window::FromHandle(window->GetNativeHandle())->GetXWindow(),
+        shots + "/ormel-window.png"));
+  }
+  EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+
+  // The sub-skin's button is bound to the window's own parameter.
+  CGUISubSkinLightWidget* sub = FindIn(*RecordedWidgets().at(0));
+  ASSERT_NE(nullptr, sub);
+  ParamKind::W* visible = SubParam(*sub, "w.visible");
+  ASSERT_NE(nullptr, visible);
+  visible->SetValue(0.0);
+  EXPECT_FALSE(window->IsVisible());
 }
 
 }  // namespace

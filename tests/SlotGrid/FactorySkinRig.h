@@ -217,6 +217,31 @@ inline void CheckDefaultSkinLoadsCleanly(const CEditionMeters& meters) {
 
 namespace FactorySkinTesting {
 
+// An area of the rig's window read from the server at once (a pixel at a
+// time is too slow for a scan on a loaded machine).
+class CScreenArea {
+ public:
+  CScreenArea(CFactorySkinRig& rig, int x, int y, int width, int height) : x_(x), y_(y) {
+    Display* display = rig.window.GetDisplay();
+    XSync(display, False);
+    image_ = XGetImage(display, rig.window.GetWindow(), x, y, static_cast<unsigned>(width),
+                       static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  }
+  ~CScreenArea() {
+    if (image_ != nullptr) XDestroyImage(image_);
+  }
+  CScreenArea(const CScreenArea&) = delete;
+  CScreenArea& operator=(const CScreenArea&) = delete;
+  // 0xRRGGBB at a window position inside the area; 0xFFFFFFFF when unread.
+  uint32_t At(int x, int y) const {
+    return image_ == nullptr ? 0xFFFFFFFF : static_cast<uint32_t>(XGetPixel(image_, x - x_, y - y_) & 0xFFFFFF);
+  }
+
+ private:
+  XImage* image_ = nullptr;
+  int x_, y_;
+};
+
 // The default skin's grid on screen: cell (c, r) lies at a fixed step from
 // the first; its fill tells an active cell from a dimmed one.
 class CGridOnScreen {
@@ -231,9 +256,10 @@ class CGridOnScreen {
   // cell (0, 0), which is always active.
   bool Find() {
     return GUITest::PumpUntil([&] {
+      const CScreenArea corner(rig_, 0, 0, 200, 200);
       for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
-          if (rig_.Pixel(x, y) == kActive) {
+          if (corner.At(x, y) == kActive) {
             x0_ = x + 4;
             y0_ = y + 4;
             return true;
@@ -241,7 +267,10 @@ class CGridOnScreen {
       return false;
     });
   }
-  uint32_t Fill(int c, int r) { return rig_.Pixel(x0_ + kStepX * c, y0_ + kStepY * r); }
+  uint32_t Fill(int c, int r) { return rig_.Pixel(X(c), Y(r)); }
+  // A point inside cell (c, r), near its top left corner.
+  int X(int c) const { return x0_ + kStepX * c; }
+  int Y(int r) const { return y0_ + kStepY * r; }
   // "a" for an active cell, "-" for a dimmed one, "?" otherwise; a row a line.
   std::string Map() {
     std::string map;

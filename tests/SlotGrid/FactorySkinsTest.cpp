@@ -1,5 +1,5 @@
 // The factory skins as the instrument edition shows them.
-#include "SlotGrid/FactorySkinRig.h"
+#include "SlotGrid/FactorySkinScenarios.h"
 
 namespace {
 
@@ -18,5 +18,15 @@ TEST(SynthFactorySkins, AboutShowsTheAboutSkin) { CheckAboutShowsTheAboutSkin();
 TEST(SynthFactorySkins, GenericEditorShowsEveryParameter) { CheckGenericEditorShowsEveryParameter(); }
 
 TEST(SynthFactorySkins, RightClickShowsTheSkinMenu) { CheckRightClickShowsTheSkinMenu(); }
+
+TEST(SynthFactorySkins, ACellClickLoadsAPluginAndMapsIt) { CheckACellClickLoadsAPluginAndMapsIt(); }
+
+TEST(SynthFactorySkins, TheInputMetersFollowTheSignal) { CheckTheInputMetersFollowTheSignal(); }
+
+TEST(SynthFactorySkins, AKnobDragIsOneHostGesture) { CheckAKnobDragIsOneHostGesture(); }
+
+TEST(SynthFactorySkins, BrokenSkinsEndOnTheDefaultSkin) { CheckBrokenSkinsEndOnTheDefaultSkin(); }
+
+TEST(SynthFactorySkins, MissingImagesLeaveTheSkinShown) { CheckMissingImagesLeaveTheSkinShown(); }
 
 }  // namespace

@@ -81,7 +81,9 @@ void CVSTPluginAdapter::DescribeProduct(const char* fallbackName)
     productInfo_.SetMakerName(text);
     DispatchForText(effect_, effGetProductString, 0, text, kTextBufferSize);
     productInfo_.SetDescription(text);
-    productInfo_.SetCategory(ToPluginCategory(Dispatch(effect_, effGetPlugCategory), effect_->flags));
+    const intptr_t category = Dispatch(effect_, effGetPlugCategory);
+    shell_ = category == kPlugCategShell;
+    productInfo_.SetCategory(ToPluginCategory(category, effect_->flags));
 }
 
 bool CVSTPluginAdapter::UsesChunks() const

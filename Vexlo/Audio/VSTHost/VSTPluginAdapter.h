@@ -47,6 +47,9 @@ public:
 
     int32_t GetUniqueID() const { return effect_->uniqueID; }
     AEffect* GetEffect() const { return effect_; }
+    // The module's shell itself (made with unique ID 0), which lists
+    // sub-plug-ins rather than processing.
+    bool IsShell() const { return shell_; }
 
     // For the host callback.
     static CVSTPluginAdapter* FromEffect(AEffect* effect);
@@ -69,6 +72,7 @@ private:
     AEffect* effect_;
     std::unique_ptr<CVSTAudioProcessor> processor_;
     std::unique_ptr<CVSTEditorAdapter> editor_;
+    bool shell_ = false;
     int32_t stateVersion_ = 2;
     // The chunk last saved or applied and the record version it goes with
     // (a version 1 record holds a program chunk).

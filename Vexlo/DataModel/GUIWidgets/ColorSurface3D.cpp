@@ -85,22 +85,35 @@ void C3DColorSurface::Draw() {
   glBegin(GL_QUADS);
   m_values.resize(static_cast<size_t>(ny));
   m_colors.resize(static_cast<size_t>(ny));
+  m_rowArguments.resize(static_cast<size_t>(ny));
   const double x0 = xAxis.GetRangeStartPosition(false), y0 = yAxis.GetRangeStartPosition(false);
+  // The value at view position (x, y), as the viewer answers it, with the
+  // rows' arguments mapped once per draw and each column's once: every
+  // column samples the same rows.
+  const Math::IBinaryFunction& function = m_viewer.GetSurface().GetValue();
+  const Controls::IParamViewerConfig& zAxis = m_viewer.GetConstZViewerConfig();
+  const auto valueAt = [&](double xArgument, int j) {
+    return zAxis.ValueToPosition(function.GetValue(xArgument, m_rowArguments[j]), false);
+  };
   double y = y0;
-  for (int j = 0; j < ny; ++j, y += dy) {
-    m_values[j] = m_viewer.GetViewValueAt(x0, y, false);
+  for (int j = 0; j < ny; ++j, y += dy)
+    m_rowArguments[j] = yAxis.PositionToValue(y);
+  const double x0Argument = xAxis.PositionToValue(x0);
+  for (int j = 0; j < ny; ++j) {
+    m_values[j] = valueAt(x0Argument, j);
     ColorOf(m_values[j], m_colors[j]);
   }
   double xPrevious = x0;
   for (int i = 1; i < nx; ++i) {
     const double x1 = xPrevious + dx;
+    const double x1Argument = xAxis.PositionToValue(x1);
     y = y0;
-    double value = m_viewer.GetViewValueAt(x1, y, false);
+    double value = valueAt(x1Argument, 0);
     CColorVector color;
     ColorOf(value, color);
     for (int j = 0; j + 1 < ny; ++j) {
       const double yNext = y + dy;
-      const double nextValue = m_viewer.GetViewValueAt(x1, yNext, false);
+      const double nextValue = valueAt(x1Argument, j + 1);
       CColorVector nextColor;
       ColorOf(nextValue, nextColor);
       vertex(xPrevious, y, m_values[j], m_colors[j]);

@@ -48,6 +48,8 @@ class C3DColorSurface : public GUI::OpenGL::C3DObjectBase {
   // does not allocate once the mesh size is known.
   std::vector<double> m_values;
   std::vector<CColorVector> m_colors;
+  // The surface's y arguments of the rows.
+  std::vector<double> m_rowArguments;
   Core::TCommand<C3DColorSurface> m_changedListener{this, &C3DColorSurface::OnViewerChanged};
 };
 

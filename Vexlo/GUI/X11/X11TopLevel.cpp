@@ -60,16 +60,17 @@ CX11TopLevel* CX11TopLevel::CreateChild(CX11View& root, Window parent) {
   return topLevel;
 }
 
-CX11TopLevel* CX11TopLevel::CreateForWindow(CX11View& root, Window window) {
-  return new CX11TopLevel(root, window, 0, false);
+CX11TopLevel* CX11TopLevel::CreateForWindow(CX11View& root, Window window, bool takesText) {
+  return new CX11TopLevel(root, window, 0, false, takesText);
 }
 
-CX11TopLevel::CX11TopLevel(CX11View& root, Window window, Window parent, bool owns)
+CX11TopLevel::CX11TopLevel(CX11View& root, Window window, Window parent, bool owns, bool takesText)
     : m_root(root), m_window(window), m_parent(parent), m_ownsWindow(owns), m_damage(cairo_region_create()) {
   CX11Display& x = CX11Display::Get();
   if (Display* display = x.GetDisplay()) {
     m_gc = XCreateGC(display, window, 0, nullptr);
-    if (XIM im = x.GetInputMethod())
+    XIM im = takesText ? x.GetInputMethod() : nullptr;
+    if (im != nullptr)
       m_inputContext = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, window,
                                  XNFocusWindow, window, nullptr);
   }
@@ -250,6 +251,8 @@ void CX11TopLevel::OnRootFrameChanged(bool moved, bool resized) {
   }
   if (display == nullptr || !IsXWindowAlive())
     return;
+  if (resized)
+    m_root.NoteRequestedSize(frame.size);
   if (m_ownsWindow && (moved || resized))
     XMoveResizeWindow(display, m_window, frame.origin.x, frame.origin.y, Extent(frame.size.width),
                       Extent(frame.size.height));

@@ -25,8 +25,10 @@ public:
   // A new X window, child of a window that is not ours (the host's). Null
   // without a display.
   static CX11TopLevel* CreateChild(CX11View& root, Window parent);
-  // Over the X window of one of our windows, which keeps owning it.
-  static CX11TopLevel* CreateForWindow(CX11View& root, Window window);
+  // Over the X window of one of our windows, which keeps owning it. A window
+  // that takes no text (a pop-up: menus read bare keysyms) gets no input
+  // context, which costs a round trip to the server to make.
+  static CX11TopLevel* CreateForWindow(CX11View& root, Window window, bool takesText = true);
   ~CX11TopLevel();
   CX11TopLevel(const CX11TopLevel&) = delete;
   CX11TopLevel& operator=(const CX11TopLevel&) = delete;
@@ -88,7 +90,7 @@ public:
   void SetCursor(Cursor cursor);
 
 private:
-  CX11TopLevel(CX11View& root, Window window, Window parent, bool owns);
+  CX11TopLevel(CX11View& root, Window window, Window parent, bool owns, bool takesText = true);
   void Paint();
   void DrawView(cairo_t* context, CX11View& view, const Core::C2DPoint& origin, const cairo_region_t* damage);
 

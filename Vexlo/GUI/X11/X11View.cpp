@@ -217,9 +217,9 @@ void CX11View::UpdateTopLevel() {
   }
 }
 
-void CX11View::MakeWindowContent(CX11Window* window, Window xid) {
+void CX11View::MakeWindowContent(CX11Window* window, Window xid, bool takesText) {
   m_window = window;
-  m_topLevel = CX11TopLevel::CreateForWindow(*this, xid);
+  m_topLevel = CX11TopLevel::CreateForWindow(*this, xid, takesText);
   m_kind = EKind::kTopLevel;
   m_xid = xid;
   CX11ViewRegistry::Get().MapWindow(xid, this);
@@ -304,7 +304,34 @@ void CX11View::SetFrameOrigin(const Core::C2DPoint& origin) { SetFrame(Core::C2D
 
 void CX11View::SetFrameSize(const Core::C2DSize& size) { SetFrame(Core::C2DRectangle(m_frame.origin, size)); }
 
+void CX11View::NoteRequestedSize(const Core::C2DSize& size) {
+  // A server that never answers some requests must not make this grow.
+  constexpr size_t kMaxRequests = 16;
+  if (m_requestedSizes.size() >= kMaxRequests)
+    m_requestedSizes.erase(m_requestedSizes.begin());
+  // The server makes no window smaller than 1 x 1, and reports what it made.
+  m_requestedSizes.push_back(Core::C2DSize(std::max(size.width, 1), std::max(size.height, 1)));
+}
+
+// Our own resizes come back one event each, in order. A size that one of
+// them asked for while a later one is still on its way is old news: taken
+// as a change, it would be asked for again and bring the later size back
+// after it, the two taking turns for ever. A size nobody here asked for
+// (a window manager's, a host's) is a change, and what was pending is moot.
+bool CX11View::IsEarlierRequestedSize(const Core::C2DSize& size) {
+  const auto found = std::find_if(m_requestedSizes.begin(), m_requestedSizes.end(),
+                                  [&](const Core::C2DSize& asked) { return !asked.IsDifferentFrom(size); });
+  if (found == m_requestedSizes.end()) {
+    m_requestedSizes.clear();
+    return false;
+  }
+  m_requestedSizes.erase(m_requestedSizes.begin(), found + 1);
+  return !m_requestedSizes.empty();
+}
+
 void CX11View::OnXWindowConfigured(const Core::C2DRectangle& frame) {
+  if (m_topLevel != nullptr && IsEarlierRequestedSize(frame.size))
+    return;
   // The window system moved or sized the X window: nothing to send back.
   if (!frame.origin.IsDifferentFrom(m_frame.origin) && !frame.size.IsDifferentFrom(m_frame.size))
     return;

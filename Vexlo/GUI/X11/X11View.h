@@ -73,8 +73,8 @@ public:
   // The content view of our own window, or null.
   CX11Window* GetWindow() const;
   // Makes the view the content of one of our windows, compositing into the
-  // window's X window.
-  void MakeWindowContent(CX11Window* window, Window xid);
+  // window's X window (with an input context unless it takes no text).
+  void MakeWindowContent(CX11Window* window, Window xid, bool takesText = true);
 
   // Geometry, in the superview's coordinates (a top-level's in its X
   // parent's).
@@ -129,6 +129,9 @@ public:
   void OnXWindowDestroyed();
   // The window system moved or sized the view's X window.
   void OnXWindowConfigured(const Core::C2DRectangle& frame);
+  // A size asked of the server for the view's X window, whose news will
+  // come back as a configure event.
+  void NoteRequestedSize(const Core::C2DSize& size);
 
 private:
   ~CX11View();
@@ -139,6 +142,7 @@ private:
   void NotifyMovedToWindow();
   void NotifyHiddenChange(bool hidden);
   void UpdateTopLevel();
+  bool IsEarlierRequestedSize(const Core::C2DSize& size);
 
   EKind m_kind;
   const CX11NativeClass* m_class;
@@ -159,6 +163,9 @@ private:
   Window m_embeddingParent = 0;
   Core::C2DRectangle m_embeddingRect;
   bool m_embeddingMapped = false;
+  // The sizes asked of the server whose configure events have not come
+  // back yet, oldest first.
+  std::vector<Core::C2DSize> m_requestedSizes;
 };
 
 }  // namespace Vexlo::GUI

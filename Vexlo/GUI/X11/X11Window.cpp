@@ -59,10 +59,10 @@ CX11Window* CX11Window::Create(const Core::C2DRectangle& frame, bool popup) {
     return nullptr;
   Atom deleteWindow = x.GetAtom("WM_DELETE_WINDOW");
   XSetWMProtocols(display, xid, &deleteWindow, 1);
-  return new CX11Window(xid, frame);
+  return new CX11Window(xid, frame, popup);
 }
 
-CX11Window::CX11Window(Window xid, const Core::C2DRectangle& frame)
+CX11Window::CX11Window(Window xid, const Core::C2DRectangle& frame, bool popup)
     : m_xid(xid), m_position(frame.origin), m_lastConfiguredPosition(frame.origin), m_lastConfiguredSize(frame.size) {
   {
     CLiveWindows& live = Live();
@@ -70,7 +70,8 @@ CX11Window::CX11Window(Window xid, const Core::C2DRectangle& frame)
     live.windows.insert(this);
   }
   m_content = new CX11View(CX11NativeClass::PlainView(), Core::C2DRectangle(Core::C2DPoint(), frame.size));
-  m_content->MakeWindowContent(this, xid);
+  // Pop-ups (menus, tooltips) never edit text.
+  m_content->MakeWindowContent(this, xid, !popup);
 }
 
 CX11Window::~CX11Window() {
@@ -247,9 +248,12 @@ void CX11Window::Show(bool show) {
 void CX11Window::SetFrame(const Core::C2DRectangle& frame) {
   m_position = frame.origin;
   if (Display* display = CX11Display::Get().GetDisplay())
-    if (m_xid != 0)
+    if (m_xid != 0) {
+      if (m_content != nullptr)
+        m_content->NoteRequestedSize(frame.size);
       XMoveResizeWindow(display, m_xid, frame.origin.x, frame.origin.y, Extent(frame.size.width),
                         Extent(frame.size.height));
+    }
   if (m_content != nullptr)
     m_content->SetFrameSize(frame.size);
   UpdateSizeHints();

@@ -93,7 +93,7 @@ public:
 
 private:
   void UpdateSizeHints();
-  CX11Window(Window xid, const Core::C2DRectangle& frame);
+  CX11Window(Window xid, const Core::C2DRectangle& frame, bool popup);
 
   Window m_xid;
   CX11View* m_content = nullptr;

@@ -168,6 +168,9 @@ bool CMIDICCSettingsPane::OnCreate(const GUI::IWindowCreateEvent& event) {
   useGlobalLink_ = NewLink();
   useGlobalLink_->SetReverse(true);
   useGlobalLink_->Enable(true);
+  // Each destination connected to a running link would have every one
+  // written again; paused, they are all written once when the table is done.
+  useGlobalLink_->Pause(true);
   if (useDefault_ != nullptr) {
     SettingsPage::CBoolValueParam* useGlobal =
         KeepValue(SettingsPage::NewBoolValueParam(*useDefault_, "Use global setting").release());
@@ -204,6 +207,8 @@ bool CMIDICCSettingsPane::OnCreate(const GUI::IWindowCreateEvent& event) {
   const int count = GetRowCount();
   rows_.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) BuildParameterRow(*table, i);
+
+  useGlobalLink_->Pause(false);
 
   // 13. Laid out once: the widgets keep their frames, the cells go.
   column.SetLayoutEnabled(true);

@@ -1,5 +1,6 @@
 #include "Vexlo/Audio/PluginHost/GUI/SlotMenu.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,33 @@ int AddCommand(GUI::CMenuBase& menu, const char* label, Core::ICommand* command,
   return menu.AddActionItem(action, 1, nullptr);
 }
 
+// A sub-menu whose entries are plain rows with the slot choice each runs
+// kept beside them: a plug-in's parameters list thousands of entries, and
+// an action object per entry made the menu slow to open and to close.
+class CChoiceMenu : public GUI::CMenu {
+ public:
+  CChoiceMenu(const char* title, ISlotMenuTarget& target) : GUI::CMenu(title), target_(target) {}
+
+  int AddChoice(const char* label, const CSlotChoice& choice) {
+    const int index = AddTextItem(label, nullptr);
+    choices_.resize(static_cast<size_t>(index) + 1);
+    choices_[static_cast<size_t>(index)] = choice;
+    return index;
+  }
+
+ protected:
+  void OnItemSelected(int index) override {
+    if (index < 0 || static_cast<size_t>(index) >= choices_.size() || !choices_[static_cast<size_t>(index)]) return;
+    if (!GetModel().items[static_cast<size_t>(index)].enabled) return;
+    target_.RunSlotCommand(*choices_[static_cast<size_t>(index)]);
+  }
+
+ private:
+  ISlotMenuTarget& target_;
+  // None for separators and sub-menus.
+  std::vector<std::optional<CSlotChoice>> choices_;
+};
+
 class CBuilder {
  public:
   CBuilder(const CSlotObjects& objects, ISlotMenuTarget& target) : objects_(objects), target_(target) {}
@@ -60,6 +88,9 @@ class CBuilder {
   int Add(GUI::CMenuBase& menu, const char* label, ESlotCommand command, bool enabled = true, int index = 0,
           int channel = 0) {
     return AddCommand(menu, label, new CChoiceCommand(target_, CSlotChoice{command, index, channel}), enabled);
+  }
+  int Add(CChoiceMenu& menu, const char* label, ESlotCommand command, int index = 0, int channel = 0) {
+    return menu.AddChoice(label, CSlotChoice{command, index, channel});
   }
 
   void AddPresets(GUI::CPopupMenu& menu, Plugin::IAudioPlugin& plugin) {
@@ -84,12 +115,13 @@ class CBuilder {
       rowOf[static_cast<size_t>(p)] = r;
       anyMapped = true;
     }
-    auto* map = new GUI::CMenu("Params Map");
+    auto* map = new CChoiceMenu("Params Map", target_);
+    map->ReserveItems(count + 4);
     Add(*map, "Map All Params", ESlotCommand::kMapAllParameters);
     const bool learning = target_.IsLearnMode();
     map->SetItemChecked(Add(*map, learning ? "Learn Mode (On)" : "Learn Mode (Off)", ESlotCommand::kToggleLearnMode),
                         learning);
-    Add(*map, "Reset All Assignments", ESlotCommand::kToggleParameterMapping, true, -1);
+    Add(*map, "Reset All Assignments", ESlotCommand::kToggleParameterMapping, -1);
     map->AddSeparator();
     for (int p = 0; p < count; ++p) {
       std::string label = parameters.GetItem(p).GetInfo().GetName();
@@ -101,7 +133,7 @@ class CBuilder {
         else
           label += " (Assign # " + std::to_string(r) + ")";
       }
-      map->SetItemChecked(Add(*map, label.c_str(), ESlotCommand::kToggleParameterMapping, true, p), r >= 0);
+      map->SetItemChecked(Add(*map, label.c_str(), ESlotCommand::kToggleParameterMapping, p), r >= 0);
     }
     const int index = menu.AddSubMenu(map, 1);
     menu.SetItemEnabled(index, count > 0);
@@ -126,21 +158,22 @@ class CBuilder {
       any = any || on;
       all = all && on;
     }
-    auto* input = new GUI::CMenu("MIDI Input");
-    input->SetItemChecked(Add(*input, "None", ESlotCommand::kRemoveMIDIInput, true, -1, 0), !any);
-    input->SetItemChecked(Add(*input, "All Inputs", ESlotCommand::kAddMIDIInput, true, -1, 0), all);
+    auto* input = new CChoiceMenu("MIDI Input", target_);
+    input->SetItemChecked(Add(*input, "None", ESlotCommand::kRemoveMIDIInput, -1, 0), !any);
+    input->SetItemChecked(Add(*input, "All Inputs", ESlotCommand::kAddMIDIInput, -1, 0), all);
     input->AddSeparator();
     for (size_t k = 0; k < ports; ++k) {
       const int port = static_cast<int>(k);
-      auto* sub = new GUI::CMenu(objects_.midiInputPorts[k].GetString());
-      sub->SetItemChecked(Add(*sub, "None", ESlotCommand::kRemoveMIDIInput, true, port, 0), !connected[k]);
-      sub->SetItemChecked(Add(*sub, "All Channels", ESlotCommand::kAddMIDIInput, true, port, 0), marked[k][0]);
+      auto* sub = new CChoiceMenu(objects_.midiInputPorts[k].GetString(), target_);
+      sub->ReserveItems(19);
+      sub->SetItemChecked(Add(*sub, "None", ESlotCommand::kRemoveMIDIInput, port, 0), !connected[k]);
+      sub->SetItemChecked(Add(*sub, "All Channels", ESlotCommand::kAddMIDIInput, port, 0), marked[k][0]);
       sub->AddSeparator();
       for (int c = 1; c <= 16; ++c) {
         const bool on = marked[k][static_cast<size_t>(c)];
         const std::string label = "Channel " + std::to_string(c);
         sub->SetItemChecked(
-            Add(*sub, label.c_str(), on ? ESlotCommand::kRemoveMIDIInput : ESlotCommand::kAddMIDIInput, true, port, c),
+            Add(*sub, label.c_str(), on ? ESlotCommand::kRemoveMIDIInput : ESlotCommand::kAddMIDIInput, port, c),
             on);
       }
       input->SetItemChecked(input->AddSubMenu(sub, 1), connected[k]);
@@ -164,14 +197,14 @@ class CBuilder {
       any = any || on;
       all = all && on;
     }
-    auto* output = new GUI::CMenu("MIDI Output");
-    output->SetItemChecked(Add(*output, "None", ESlotCommand::kRemoveMIDIOutput, true, -1), !any);
-    output->SetItemChecked(Add(*output, "All Outputs", ESlotCommand::kAddMIDIOutput, true, -1), all);
+    auto* output = new CChoiceMenu("MIDI Output", target_);
+    output->SetItemChecked(Add(*output, "None", ESlotCommand::kRemoveMIDIOutput, -1), !any);
+    output->SetItemChecked(Add(*output, "All Outputs", ESlotCommand::kAddMIDIOutput, -1), all);
     output->AddSeparator();
     for (size_t k = 0; k < ports; ++k) {
       const bool on = connected[k];
       output->SetItemChecked(Add(*output, objects_.midiOutputPorts[k].GetString(),
-                                 on ? ESlotCommand::kRemoveMIDIOutput : ESlotCommand::kAddMIDIOutput, true,
+                                 on ? ESlotCommand::kRemoveMIDIOutput : ESlotCommand::kAddMIDIOutput,
                                  static_cast<int>(k)),
                              on);
     }
@@ -208,9 +241,12 @@ class CBuilder {
     Add(*menu, "Load VST...", ESlotCommand::kLoadVSTPlugin);
     Add(*menu, "Load VST3...", ESlotCommand::kLoadVST3Plugin);
     Add(*menu, "Load AU...", ESlotCommand::kLoadAUPlugin);
-    Add(*menu, "Paste", ESlotCommand::kPastePlugin, target_.CanPaste());
+    // Each clipboard question may ask the clipboard's owner: the list is
+    // asked for only when a plug-in is there to paste.
+    const bool canPaste = target_.CanPaste();
+    Add(*menu, "Paste", ESlotCommand::kPastePlugin, canPaste);
     if (objects_.mappingProperty != nullptr)
-      Add(*menu, "Paste with Map", ESlotCommand::kPastePluginWithMap, target_.CanPasteWithMap());
+      Add(*menu, "Paste with Map", ESlotCommand::kPastePluginWithMap, canPaste && target_.CanPasteWithMap());
     if (holds) Add(*menu, "No Plug-in", ESlotCommand::kClearPlugin);
     menu->AddSeparator();
     if (loaded) {

@@ -1,5 +1,6 @@
 #include "Vexlo/Audio/PluginHost/GUI/SlotPluginCommands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "Vexlo/Audio/PluginHost/ParamsMappingTable.h"
 #include "Vexlo/Audio/VST3Host/VST3Module.h"
 #include "Vexlo/Audio/VST3Host/VST3PluginPropertyValue.h"
+#include "Vexlo/Audio/VSTHost/VSTPluginAdapter.h"
 #include "Vexlo/Audio/VSTHost/VSTPluginLoader.h"
 #include "Vexlo/Audio/VSTHost/VSTPluginPropertyValue.h"
 #include "Vexlo/Core/Capture.h"
@@ -135,29 +137,57 @@ Core::CCharString CSlotPluginCommands::VST3StartFolder() {
   return Core::CCharString(VST3Host::kDefaultVST3PluginsFolder);
 }
 
+namespace {
+
+bool IsLoadedShell(const VSTHost::CVSTPluginPropertyValue& value) {
+  Plugin::IAudioPlugin* plugin = value.GetPluginItem() != nullptr ? value.GetPluginItem()->Get() : nullptr;
+  return plugin != nullptr && static_cast<VSTHost::CVSTPluginAdapter*>(plugin)->IsShell();
+}
+
+}  // namespace
+
+// The file's own plug-in (unique ID 0) is loaded first: only a shell needs
+// its list of sub-plug-ins, and listing makes the plug-in once more, which
+// some plug-ins take long to do.
 void CSlotPluginCommands::LoadVSTPlugin() {
   if (objects_.pluginProperty == nullptr) return;
   Core::CCharString path;
   if (!ChooseFile("Open VST Plug-In (64-bit)", "VST Plug-In", "*.so", VSTStartFolder(), path)) return;
+  auto value = std::make_unique<VSTHost::CVSTPluginPropertyValue>();
+  Prepare(*value);
+  const bool loaded = value->LoadPlugin(path.GetString(), 0);
+  if (loaded && !IsLoadedShell(*value)) {
+    Install(*value);
+    return;
+  }
+  // A shell, or a file whose own plug-in did not load (a shell may offer
+  // no plug-in of its own).
   const std::vector<VSTHost::CVSTBundleEntry> entries = VSTHost::ListPluginsInBundle(path.GetString());
+  const bool shell = std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.uniqueID != 0; });
   int32_t uniqueID = 0;
-  if (entries.size() > 1 && objects_.widget != nullptr) {
+  if (shell && entries.size() > 1 && objects_.widget != nullptr) {
     std::vector<Core::CCharString> names;
     for (const auto& entry : entries) names.push_back(entry.name);
     const int chosen = ChooseEntry("VST Plug-In Shell - Select", names);
     if (chosen < 0) return;
     uniqueID = entries[static_cast<size_t>(chosen)].uniqueID;
-  } else if (entries.size() == 1) {
-    // A shell of one plug-in names it by its own ID; an ordinary plug-in
-    // lists ID 0.
+  } else if (shell && entries.size() == 1) {
+    // A shell of one plug-in names it by its own ID.
     uniqueID = entries.front().uniqueID;
   }
-  auto value = std::make_unique<VSTHost::CVSTPluginPropertyValue>();
-  Prepare(*value);
-  if (value->LoadPlugin(path.GetString(), uniqueID))
+  if (uniqueID != 0) {
+    value = std::make_unique<VSTHost::CVSTPluginPropertyValue>();
+    Prepare(*value);
+    if (value->LoadPlugin(path.GetString(), uniqueID))
+      Install(*value);
+    else
+      ReportLoadFailure(*value, "VST plug-in.");
+  } else if (loaded) {
+    // The shell itself: no choice could be offered, or it lists nothing.
     Install(*value);
-  else
+  } else {
     ReportLoadFailure(*value, "VST plug-in.");
+  }
 }
 
 void CSlotPluginCommands::LoadVST3Plugin() {

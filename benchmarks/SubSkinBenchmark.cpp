@@ -1,0 +1,207 @@
+// A skin split into sub-skins against the same skin in one file: 20
+// ORMEL_WIDGET strips, each a file of 25 parameter widgets (image knobs,
+// image buttons, parameter texts) with a model of its own, against one
+// file holding the same 500 widgets in 20 rows over 20 parameters. Both are
+// opened until their first paint is on screen; the sub-skins' strip is one
+// file, read once in the parent's first pass and once more for each strip
+// when it loads. The images stay in the resources manager's cache between
+// opens, as they do when a host reopens an editor.
+//
+// Starts its own Xvfb, like the GUI tests.
+
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchmarkRatio.h"
+#include "BenchmarkX11.h"
+#include "TestSupport/XvfbServer.h"
+#include "Vexlo/AppEngine/GUISkinWidget.h"
+#include "Vexlo/CoreUtilities/MemMessageLog.h"
+#include "Vexlo/GUI/ViewFunctions.h"
+#include "Vexlo/GUI/X11/X11Display.h"
+
+using namespace Vexlo;
+
+namespace {
+
+constexpr int kStrips = 20;
+constexpr int kKnobs = 10, kButtons = 8, kTexts = 7;
+constexpr int kWidgets = kStrips * (kKnobs + kButtons + kTexts);
+constexpr int kCell = 16, kTextWidth = 32, kKnobFrames = 11;
+constexpr int kStripWidth = kKnobs * kCell + kButtons * kCell + kTexts * kTextWidth;
+constexpr int kWidth = kStripWidth + 8, kHeight = kStrips * kCell + 8;
+
+// A folder of its own under the temporary folder, removed at exit (by a
+// handler that runs after static destructors would, so the name is never
+// destroyed).
+const std::string& Folder() {
+  static const std::string* folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vexlo-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return new std::string();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(Folder(), ignored);
+    });
+    return new std::string(pattern);
+  }();
+  return *folder;
+}
+
+// A vertical strip of frames, each a bar whose length tells the frame.
+std::string WriteFrames(const std::string& name, int frames) {
+  const std::string path = Folder() + "/" + name;
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return path;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, out);
+  png_set_IHDR(png, info, kCell, kCell * frames, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(kCell * 3);
+  for (int y = 0; y < kCell * frames; ++y) {
+    const int frame = y / kCell;
+    const bool bar = y % kCell >= 6 && y % kCell < 10;
+    for (int x = 0; x < kCell; ++x) {
+      const bool lit = bar && x < 2 + 12 * frame / std::max(frames - 1, 1);
+      row[x * 3] = static_cast<png_byte>(lit ? 250 : 40);
+      row[x * 3 + 1] = static_cast<png_byte>(lit ? 150 : 40);
+      row[x * 3 + 2] = static_cast<png_byte>(lit ? 20 : 48);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(out);
+  return path;
+}
+
+// One strip's 25 widgets, all bound to the parameter.
+std::string StripWidgets(const std::string& param) {
+  static const std::string knob = WriteFrames("knob.png", kKnobFrames);
+  static const std::string button = WriteFrames("button.png", 2);
+  std::string widgets;
+  for (int i = 0; i < kKnobs; ++i)
+    widgets += "<IMAGE_PARAM_KNOB param_id=\"" + param + "\" image=\"" + knob + "\" images_count=\"" +
+               std::to_string(kKnobFrames) + "\"/>";
+  for (int i = 0; i < kButtons; ++i)
+    widgets += "<IMAGE_PARAM_BUTTON param_id=\"" + param + "\" image=\"" + button +
+               "\" images_count=\"2\" positions_count=\"2\"/>";
+  for (int i = 0; i < kTexts; ++i)
+    widgets += "<PARAM_TEXT_CONTROL param_id=\"" + param + "\" width=\"" + std::to_string(kTextWidth) +
+               "\" height=\"" + std::to_string(kCell) + "\"/>";
+  return widgets;
+}
+
+std::string Write(const std::string& name, const std::string& text) {
+  const std::string path = Folder() + "/" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+std::string SkinStart(int width, int height) {
+  return "<SKIN width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" font_size=\"9\">";
+}
+
+const std::string& SubSkinsPath() {
+  static const std::string path = [] {
+    Write("strip.xml", SkinStart(kStripWidth, kCell) +
+                           "<MODEL><PARAM id=\"p\" min=\"0\" max=\"10\" default=\"5\"/></MODEL><ROW>" +
+                           StripWidgets("p") + "</ROW></SKIN>");
+    std::string skin = SkinStart(kWidth, kHeight) + "<COLUMN>";
+    for (int strip = 0; strip < kStrips; ++strip)
+      skin += "<ORMEL_WIDGET src=\"strip.xml\"/>";
+    return Write("subskins.xml", skin + "</COLUMN></SKIN>");
+  }();
+  return path;
+}
+
+const std::string& OneFilePath() {
+  static const std::string path = [] {
+    std::string skin = SkinStart(kWidth, kHeight) + "<MODEL>";
+    for (int strip = 0; strip < kStrips; ++strip)
+      skin += "<PARAM id=\"p" + std::to_string(strip) + "\" min=\"0\" max=\"10\" default=\"5\"/>";
+    skin += "</MODEL><COLUMN>";
+    for (int strip = 0; strip < kStrips; ++strip)
+      skin += "<ROW>" + StripWidgets("p" + std::to_string(strip)) + "</ROW>";
+    return Write("onefile.xml", skin + "</COLUMN></SKIN>");
+  }();
+  return path;
+}
+
+// A mapped host window on the private server; null without one.
+struct CHost {
+  CHost() {
+    if (!serverUp) return;
+    display = XOpenDisplay(nullptr);
+    if (!display) return;
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+  }
+  // First: the widgets open their connection as they are made.
+  bool serverUp = CXvfbServer::Shared() != nullptr;
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+CHost& Host() {
+  static auto* host = new CHost();
+  return *host;
+}
+
+bool Open(AppEngine::CGUISkinWidget& widget, const std::string& path) {
+  widget.SetShowLoadReport(false);
+  widget.PreParseSkin(path.c_str());
+  const bool made = widget.SetSkinFilePath(GUI::GetViewOfXWindow(Host().window), path.c_str(), true);
+  SettleX11();
+  // A skin that loads with messages measures something else: say so once.
+  static bool told = false;
+  const CoreUtilities::CMemMessageLog& log = widget.GetMessageLog();
+  if (!told && log.GetCount() > 0) {
+    told = true;
+    for (uint32_t i = 0; i < log.GetCount() && i < 5; ++i)
+      std::fprintf(stderr, "skin message: %s\n", log.GetMessageText(static_cast<int>(i)));
+  }
+  return made;
+}
+
+void OpenToFirstPaint(benchmark::State& state, const std::string& path) {
+  if (!Host().display || !GUI::CX11Display::Get().GetDisplay()) {
+    state.SkipWithError("no X server");
+    return;
+  }
+  for (auto _ : state) {
+    auto widget = std::make_unique<AppEngine::CGUISkinWidget>();
+    if (!Open(*widget, path)) {
+      state.SkipWithError("the skin did not open");
+      widget->Destroy();
+      break;
+    }
+    state.PauseTiming();
+    widget->Destroy();
+    widget.reset();
+    SettleX11();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+
+void BM_TwentySubSkinsOpen(benchmark::State& state) { OpenToFirstPaint(state, SubSkinsPath()); }
+BENCHMARK(BM_TwentySubSkinsOpen)->Unit(benchmark::kMillisecond);
+
+void BM_SameWidgetsInOneFileOpen(benchmark::State& state) { OpenToFirstPaint(state, OneFilePath()); }
+BENCHMARK(BM_SameWidgetsInOneFileOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+VEXLO_BENCHMARK_RATIOS({"BM_TwentySubSkinsOpen", "BM_SameWidgetsInOneFileOpen"})
