@@ -146,6 +146,23 @@ private:
     using ChannelMask = CPluginSlot::ChannelMask;
     static constexpr int kMaskedChannels = CPluginSlot::kMaskedChannels;
 
+    // The streams of one set with some channels taken from another: a
+    // branch's result whose channels it leaves alone stay where its input
+    // holds them, uncopied.
+    class CPickedStreams : public virtual Vexlo::Containers::IVector<DSP::IAudioStream>
+    {
+    public:
+        // False, picking nothing, when base has more channels than a mask.
+        bool Pick(StreamSet& base, StreamSet& other, ChannelMask fromOther);
+        int GetCount() const override { return count_; }
+        const DSP::IAudioStream& GetItem(int index) const override { return *items_[index]; }
+        DSP::IAudioStream& GetItem(int index) override { return *items_[index]; }
+
+    private:
+        std::array<DSP::IAudioStream*, kMaskedChannels> items_{};
+        int count_ = 0;
+    };
+
     enum EDelayLine { kMiddleBypassDelay = 8, kDryDelay = 9, kInputColumnDelay = 10, kOutputColumnDelay = 11 };
     static constexpr int kDelayLines = 12;
 
@@ -179,8 +196,16 @@ private:
     // Gains.
     void DriveGain(Gain* gain, const DSP::IConstFilterProperties& properties, int param);
     void DriveIdleRowGains(const DSP::IConstFilterProperties& properties);
+    // settled: channels whose samples a flush leaves alone, which a unity
+    // gain passes as they are. skipped: channels whose outputs nobody reads,
+    // which a unity gain leaves untouched.
     void ProcessGain(Gain& gain, DSP::CProcessContext& context, const DSP::IConstFilterPropertiesVariations* variations,
-                     int param);
+                     int param, ChannelMask settled = 0, ChannelMask skipped = 0);
+    // A steady unity gain from one set of contiguous streams into another in
+    // one pass a channel: false where the streams ask for the filter.
+    static bool ScaleApartThroughUnity(const Gain& gain, const DSP::CProcessContext& context,
+                                       const DSP::IConstFilterPropertiesVariations* variations, ChannelMask settled,
+                                       ChannelMask skipped);
     // A unity gain that no input moves this block.
     static bool IsSteadyUnity(const Gain& gain, const DSP::IConstFilterPropertiesVariations* variations);
     static bool IsUnityInPlace(const Gain& gain, const DSP::CProcessContext& context,
@@ -191,18 +216,19 @@ private:
                                     const DSP::IConstFilterPropertiesVariations* variations);
     bool OutputColumnLeavesUnchanged(const DSP::CProcessContext& work,
                                      const DSP::IConstFilterPropertiesVariations* variations) const;
-    // Channels from a gain's count up to count - 1, from inputs to outputs.
-    static void CopyRest(const DSP::CProcessContext& context, int from, int count, int n);
+    // Channels from a gain's count up to count - 1, from inputs to outputs,
+    // but those of skipped.
+    static void CopyRest(const DSP::CProcessContext& context, int from, int count, int n, ChannelMask skipped = 0);
 
-    // asInput: the channels of work that hold the grid's input as it came;
-    // on return, those of the middle result.
+    // asInput: the channels of work that hold the grid's input as it came,
+    // zeros: those that hold only +0; on return, those of the middle result.
     void ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle,
-                       ChannelMask& asInput);
+                       ChannelMask& asInput, ChannelMask& zeros);
     // flushedUnchanged: the column's input is the input gain's flushed
-    // output, unchanged, and the column leaves it so. asInput as above, for
-    // the column's input and then its output.
+    // output, unchanged, and the column leaves it so. asInput and zeros as
+    // above, for the column's input and then its output.
     void ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context, bool flushedUnchanged,
-                             ChannelMask& asInput);
+                             ChannelMask& asInput, ChannelMask& zeros);
     void FlushMIDI(const DSP::CProcessContext& context);
     void PlanMIDIRoutes();
 
@@ -213,9 +239,11 @@ private:
     // Processes (in place) or records a line. A channel that delays nothing
     // and holds the grid's input as it came (asInput) is not recorded: the
     // line gives it back unchanged, and what it skipped is recorded from the
-    // dry line's history once the channel is recorded again. Answers the
-    // channels of asInput the line leaves so.
-    ChannelMask RunAlignment(int line, const DSP::CProcessContext& context, bool process, ChannelMask asInput);
+    // dry line's history once the channel is recorded again. A channel of
+    // zeros (it holds only +0) is recorded without being read. Leaves in both
+    // the channels the line passes as they came.
+    void RunAlignment(int line, const DSP::CProcessContext& context, bool process, ChannelMask& asInput,
+                      ChannelMask& zeros);
     // Records what the channels of mask skipped; the dry line has recorded
     // lag samples since.
     void CatchUp(int line, ChannelMask mask, int lag);
@@ -294,6 +322,8 @@ private:
     // What the meters write to: they have no outputs, and a null set would
     // skip their blocks.
     DSP::CAudioStreams noStreams_{nullptr, 0};
+    // The middle result when a single branch stands for it.
+    CPickedStreams middlePicked_;
     // Keeps Prepare and DoHousekeeping, both off the audio thread, apart.
     Vexlo::System::CCriticalSection housekeepingLock_;
 };

@@ -80,8 +80,8 @@ void CBraidmont::SetPlannedDelays()
     }
 }
 
-CBraidmont::ChannelMask CBraidmont::RunAlignment(int line, const DSP::CProcessContext& context, bool process,
-                                                 ChannelMask asInput)
+void CBraidmont::RunAlignment(int line, const DSP::CProcessContext& context, bool process, ChannelMask& asInput,
+                              ChannelMask& zeros)
 {
     const int n = context.sampleCount;
     ChannelMask skipped = asInput & lineUndelayed_[line];
@@ -90,16 +90,21 @@ CBraidmont::ChannelMask CBraidmont::RunAlignment(int line, const DSP::CProcessCo
     // A channel recorded again first takes up what it skipped: the dry line
     // holds it, behind the block it has just recorded.
     CatchUp(line, ~skipped, n);
+    // Only channels in place are known to hold zeros as outputs too.
+    const ChannelMask knownZeros = !process || context.inputs == context.outputs ? zeros : 0;
     if (process)
-        delays_[line].Process(context, skipped);
+        delays_[line].Process(context, skipped, knownZeros);
     else
-        delays_[line].Write(context, skipped);
+        delays_[line].Write(context, skipped, knownZeros);
     for (ChannelMask rest = skipped; rest != 0; rest &= rest - 1) {
         int32_t& count = lineSkippedSamples_[line][std::countr_zero(rest)];
         count = std::min(count + n, DSP::kMaxDelayLineSamples);
     }
     lineSkipping_[line] |= skipped;
-    return process ? asInput & lineUndelayed_[line] : asInput;
+    if (process) {
+        asInput &= lineUndelayed_[line];
+        zeros &= lineUndelayed_[line] & knownZeros;
+    }
 }
 
 void CBraidmont::CatchUp(int line, ChannelMask mask, int lag)

@@ -243,16 +243,70 @@ CBraidmont::ChannelMask CBraidmont::PassedByGain(const Gain* gain, ChannelMask a
     return asInput & ~CPluginSlot::FirstChannels(gain->GetOutputCount());
 }
 
+namespace {
+
+bool IsIn(CPluginSlot::ChannelMask mask, int channel)
+{
+    return channel < CPluginSlot::kMaskedChannels && ((mask >> channel) & 1u) != 0;
+}
+
+} // namespace
+
+bool CBraidmont::CPickedStreams::Pick(StreamSet& base, StreamSet& other, ChannelMask fromOther)
+{
+    count_ = 0;
+    if (base.GetCount() > kMaskedChannels)
+        return false;
+    for (int ch = 0; ch < base.GetCount(); ++ch)
+        items_[ch] = IsIn(fromOther, ch) && ch < other.GetCount() ? &other.GetItem(ch) : &base.GetItem(ch);
+    count_ = base.GetCount();
+    return true;
+}
+
+bool CBraidmont::ScaleApartThroughUnity(const Gain& gain, const DSP::CProcessContext& context,
+                                        const DSP::IConstFilterPropertiesVariations* variations, ChannelMask settled,
+                                        ChannelMask skipped)
+{
+    const int n = context.sampleCount;
+    const int channels = gain.GetOutputCount();
+    if (n <= 0 || context.inputs == nullptr || context.outputs == nullptr || context.inputs == context.outputs ||
+        gain.GetInputCount() != channels || context.inputs->GetCount() < channels ||
+        context.outputs->GetCount() < channels || !IsSteadyUnity(gain, variations))
+        return false;
+    for (int ch = 0; ch < channels; ++ch)
+        if (!IsIn(skipped, ch) && !FitsFusedCopy(context.inputs->GetItem(ch), context.outputs->GetItem(ch), n))
+            return false;
+    for (int ch = 0; ch < channels; ++ch) {
+        if (IsIn(skipped, ch))
+            continue;
+        const float* x = context.inputs->GetItem(ch).GetData();
+        float* y = context.outputs->GetItem(ch).BeginWrite();
+        if (ch < kMaskedChannels && ((settled >> ch) & 1u) != 0) {
+            if (x != y)
+                std::memcpy(y, x, sizeof(float) * static_cast<size_t>(n));
+        } else if (x == y) {
+            ScaleInPlace(y, n, 1.0f);
+        } else {
+            ScaleApart(x, y, n, 1.0f);
+        }
+    }
+    return true;
+}
+
 void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
-                             const DSP::IConstFilterPropertiesVariations* variations, int param)
+                             const DSP::IConstFilterPropertiesVariations* variations, int param, ChannelMask settled,
+                             ChannelMask skipped)
 {
     if (IsUnityInPlace(gain, context, variations)) {
         if (context.outputs->GetCount() < gain.GetOutputCount() || context.inputs->GetCount() < gain.GetInputCount())
             return;
         for (int ch = 0; ch < gain.GetOutputCount(); ++ch)
-            ApplyConstantGainInPlace(context.outputs->GetItem(ch), context.sampleCount, gain.GetLinearGain());
+            if (!IsIn(settled | skipped, ch))
+                ApplyConstantGainInPlace(context.outputs->GetItem(ch), context.sampleCount, gain.GetLinearGain());
         return;
     }
+    if (ScaleApartThroughUnity(gain, context, variations, settled, skipped))
+        return;
     context.variations = nullptr;
     if (variations != nullptr) {
         gainVariations_.Bind(*variations);
@@ -312,11 +366,13 @@ bool CBraidmont::CopyInputThroughUnityGain(const DSP::CProcessContext& context,
     return true;
 }
 
-void CBraidmont::CopyRest(const DSP::CProcessContext& context, int from, int count, int n)
+void CBraidmont::CopyRest(const DSP::CProcessContext& context, int from, int count, int n, ChannelMask skipped)
 {
     if (context.inputs == nullptr || context.outputs == nullptr)
         return;
     for (int i = std::max(from, 0); i < count && i < context.outputs->GetCount(); ++i) {
+        if (IsIn(skipped, i))
+            continue;
         if (i < context.inputs->GetCount())
             DSP::CopyStream(context.inputs->GetItem(i), context.outputs->GetItem(i), n);
         else
@@ -417,11 +473,14 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     // The channels of the working buffer that hold the input as it came,
     // and whether the buffer lies apart from it.
     ChannelMask asInput = 0;
+    // The channels of the working buffer known to hold only +0.
+    ChannelMask zeros = 0;
     bool apart = false;
     if (nIn > nOut) {
         work.outputs = &spareOutput_;
     } else if (CopyInputThroughUnityGain(context, variations, n, asInput, apart)) {
         gained = true;
+        zeros = CPluginSlot::FirstChannels(nOut) & ~CPluginSlot::FirstChannels(nIn);
         work.inputs = context.outputs;
         work.outputs = context.outputs;
     } else {
@@ -465,22 +524,24 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
             continue;
         unchanged = false;
         BuildSlotMIDIInput(r, context.midiInput, work);
-        asInput &= ~slots_[r].Process(work, mapScratch_);
+        const ChannelMask written = slots_[r].Process(work, mapScratch_);
+        asInput &= ~written;
+        zeros &= ~written;
     }
     work.midiInput = nullptr;
     work.midiOutput = nullptr;
-    asInput = RunAlignment(kInputColumnDelay, work, columns_ >= 2, asInput);
+    RunAlignment(kInputColumnDelay, work, columns_ >= 2, asInput, zeros);
 
     // 11: the branches.
     StreamSet* middle = work.outputs;
-    ProcessMiddle(work, context, middle, asInput);
+    ProcessMiddle(work, context, middle, asInput, zeros);
     unchanged = unchanged && middle == work.outputs && work.outputs == context.outputs;
 
     // 12-15: the output column and the output gain.
     work.inputs = middle;
     work.outputs = nIn > nOut ? static_cast<StreamSet*>(&spareOutput_) : context.outputs;
     unchanged = unchanged && OutputColumnLeavesUnchanged(work, variations);
-    ProcessOutputColumn(work, context, unchanged, asInput);
+    ProcessOutputColumn(work, context, unchanged, asInput, zeros);
 
     // 16: the mix with the dry path.
     if (mix_ != 1.0f || mixStep_ != 0.0f) {
@@ -488,6 +549,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
         if (dry_.GetCount() > 0 && nCh > 0)
             DSP::CrossfadeStreams(dry_, *context.outputs, *context.outputs, n, &mix_, nCh, mixStep_);
         asInput &= ~CPluginSlot::FirstChannels(nCh);
+        zeros &= ~CPluginSlot::FirstChannels(nCh);
     }
 
     // 17: the output column's channels aligned.
@@ -495,7 +557,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     aligned.inputs = context.outputs;
     aligned.outputs = context.outputs;
     aligned.sampleCount = n;
-    RunAlignment(kOutputColumnDelay, aligned, columns_ >= 2, asInput);
+    RunAlignment(kOutputColumnDelay, aligned, columns_ >= 2, asInput, zeros);
 
     // 18-19: MIDI to the host, the output meter.
     FlushMIDI(context);
@@ -522,7 +584,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
 }
 
 void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle,
-                               ChannelMask& asInput)
+                               ChannelMask& asInput, ChannelMask& zeros)
 {
     const int n = work.sampleCount;
     const int nIn = inputCount;
@@ -536,26 +598,34 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
     // The sum starts silent once a branch adds to it or a solo leaves it
     // as the result; a block without either never reads it.
     bool sumSilenced = false;
-    auto addRow = [&] {
+    // A branch's channels in lazy are X's, not copied into row_.
+    auto addRow = [&](ChannelMask lazy) {
         if (!sumSilenced)
             DSP::SilenceStreams(sum_);
         sumSilenced = true;
-        DSP::AddStreamSets(row_, sum_, n);
+        CPickedStreams picked;
+        if (lazy != 0 && picked.Pick(row_, *x, lazy))
+            DSP::AddStreamSets(picked, sum_, n);
+        else
+            DSP::AddStreamSets(row_, sum_, n);
     };
     // A sum of one branch is that branch (0 + x is x but for x = -0, which
     // a post gain's flush leaves none of): the first branch stays in row_
     // until another branch needs row_. The channels past the post gain's
     // may stand as well when they are silent: they hold +0.
     const bool rowMayStand = nCh == nMax;
-    auto silentPastGain = [&] {
+    auto silentPastGain = [&](ChannelMask lazy) {
         for (int ch = nCh; ch < row_.GetCount(); ++ch)
-            if (!row_.GetItem(ch).IsSilent())
+            if (!IsIn(lazy, ch) && !row_.GetItem(ch).IsSilent())
                 return false;
         return true;
     };
     bool rowHeld = false;
-    // The channels of the held branch that hold the input as it came.
+    // The channels of the held branch that hold the input as it came, or
+    // only +0, and those it left in X.
     ChannelMask heldAsInput = 0;
+    ChannelMask heldZeros = 0;
+    ChannelMask heldLazy = 0;
     int processed = 0;
     for (int r = 0; r < rows_; ++r) {
         DSP::CProcessContext branch;
@@ -566,20 +636,32 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             // Recording reads the inputs only, but takes a set of outputs
             // to be given any.
             branch.outputs = x;
-            RunAlignment(r, branch, false, asInput);
+            RunAlignment(r, branch, false, asInput, zeros);
             continue;
         }
+        // A gain that changes nothing keeps zeros +0 as well.
         ChannelMask rowAsInput = PassedByGain(preGains_[r].get(), asInput, variations);
+        ChannelMask rowZeros = PassedByGain(preGains_[r].get(), zeros, variations);
         if (rowHeld) {
-            addRow();
+            addRow(heldLazy);
             rowHeld = false;
         }
+        // The channels the branch leaves as X holds them: no slot of it
+        // reads or writes them, its gains pass them, its phase stays and its
+        // line does not delay them; they hold the input as it came or only
+        // +0, which its line records without reading them.
+        ChannelMask lazy = (rowAsInput | rowZeros) & lineUndelayed_[r] &
+                           PassedByGain(postGains_[r].get(), ~ChannelMask{0}, variations);
+        if (flip_[r])
+            lazy &= ~CPluginSlot::FirstChannels(nCh);
+        for (int c = 1; c <= middleColumns && lazy != 0; ++c)
+            lazy &= ~slots_[8 * c + r].ChannelsTouched(row_.GetCount());
         branch.outputs = &row_;
         if (preGains_[r] != nullptr) {
-            ProcessGain(*preGains_[r], branch, variations, P::kPreGain + r);
-            CopyRest(branch, preGains_[r]->GetCurrentIOConfiguration().GetOutputs().GetCount(), nMax, n);
+            ProcessGain(*preGains_[r], branch, variations, P::kPreGain + r, asInput, lazy);
+            CopyRest(branch, preGains_[r]->GetCurrentIOConfiguration().GetOutputs().GetCount(), nMax, n, lazy);
         } else {
-            CopyRest(branch, 0, nMax, n);
+            CopyRest(branch, 0, nMax, n, lazy);
         }
         branch.inputs = &row_;
         for (int c = 1; c <= middleColumns; ++c) {
@@ -587,44 +669,55 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             if (!slots_[s].IsLoaded())
                 continue;
             BuildSlotMIDIInput(s, context.midiInput, branch);
-            rowAsInput &= ~slots_[s].Process(branch, mapScratch_);
+            const ChannelMask written = slots_[s].Process(branch, mapScratch_);
+            rowAsInput &= ~written;
+            rowZeros &= ~written;
         }
         branch.midiInput = nullptr;
         branch.midiOutput = nullptr;
         if (postGains_[r] != nullptr) {
+            ProcessGain(*postGains_[r], branch, variations, P::kPostGain + r, rowAsInput, lazy);
             rowAsInput = PassedByGain(postGains_[r].get(), rowAsInput, variations);
-            ProcessGain(*postGains_[r], branch, variations, P::kPostGain + r);
+            rowZeros = PassedByGain(postGains_[r].get(), rowZeros, variations);
         }
         if (flip_[r]) {
             for (int ch = 0; ch < nCh && ch < row_.GetCount(); ++ch)
                 DSP::ApplyGainToStream(row_.GetItem(ch), n, -1.0f);
+            // -1 times +0 is -0.
             rowAsInput &= ~CPluginSlot::FirstChannels(nCh);
+            rowZeros &= ~CPluginSlot::FirstChannels(nCh);
         }
-        rowAsInput = RunAlignment(r, branch, true, rowAsInput);
-        if (processed == 0 && (rowMayStand || silentPastGain()) && postGains_[r] != nullptr && !flip_[r]) {
+        RunAlignment(r, branch, true, rowAsInput, rowZeros);
+        if (processed == 0 && (rowMayStand || silentPastGain(lazy)) && postGains_[r] != nullptr && !flip_[r]) {
             rowHeld = true;
             heldAsInput = rowAsInput;
+            heldZeros = rowZeros;
+            heldLazy = lazy;
         } else {
-            addRow();
+            addRow(lazy);
         }
         ++processed;
     }
     if (processed > 0) {
-        RunAlignment(kMiddleBypassDelay, work, false, asInput);
+        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros);
         if (average_ && processed > 1)
             DSP::ApplyGainToStreams(sum_, n, 1.0f / static_cast<float>(processed));
-        if (rowHeld)
-            middle = &row_;
-        else
+        if (!rowHeld)
             middle = &sum_;
+        else if (heldLazy != 0 && middlePicked_.Pick(row_, *x, heldLazy))
+            middle = &middlePicked_;
+        else
+            middle = &row_;
         asInput = rowHeld ? heldAsInput : 0;
+        zeros = rowHeld ? heldZeros : 0;
     } else if (anySolo_) {
-        RunAlignment(kMiddleBypassDelay, work, false, asInput);
+        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros);
         DSP::SilenceStreams(sum_);
         middle = &sum_;
         asInput = 0;
+        zeros = 0;
     } else {
-        asInput = RunAlignment(kMiddleBypassDelay, work, true, asInput);
+        RunAlignment(kMiddleBypassDelay, work, true, asInput, zeros);
         middle = work.outputs;
     }
 }
@@ -644,7 +737,7 @@ bool CBraidmont::OutputColumnLeavesUnchanged(const DSP::CProcessContext& work,
 }
 
 void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context,
-                                     bool flushedUnchanged, ChannelMask& asInput)
+                                     bool flushedUnchanged, ChannelMask& asInput, ChannelMask& zeros)
 {
     const int n = work.sampleCount;
     const int nOut = outputCount;
@@ -652,7 +745,9 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
         if (!slots_[k].IsLoaded())
             continue;
         BuildSlotMIDIInput(k, context.midiInput, work);
-        asInput &= ~slots_[k].Process(work, mapScratch_);
+        const ChannelMask written = slots_[k].Process(work, mapScratch_);
+        asInput &= ~written;
+        zeros &= ~written;
         work.inputs = work.outputs;
     }
     work.midiInput = nullptr;
@@ -663,8 +758,9 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
             // A unity gain in place over samples the input gain flushed:
             // a second flush would change nothing.
         } else if (outputGain_ != nullptr) {
+            ProcessGain(*outputGain_, work, context.variations, P::kOutGain, asInput);
             asInput = PassedByGain(outputGain_.get(), asInput, context.variations);
-            ProcessGain(*outputGain_, work, context.variations, P::kOutGain);
+            zeros = PassedByGain(outputGain_.get(), zeros, context.variations);
             CopyRest(work, outputGain_->GetCurrentIOConfiguration().GetOutputs().GetCount(), nOut, n);
         } else {
             CopyRest(work, 0, nOut, n);

@@ -107,6 +107,26 @@ CPluginSlot::ChannelMask CPluginSlot::ProcessAutomatic(IAudioProcessor& processo
     return written | (~FirstChannels(context.inputs->GetCount()) & FirstChannels(context.outputs->GetCount()));
 }
 
+CPluginSlot::ChannelMask CPluginSlot::ChannelsTouched(int channels) const
+{
+    if (plugin_ == nullptr)
+        return 0;
+    if (ioMap_ != nullptr)
+        return ~ChannelMask{0};
+    // As ProcessAutomatic and SpreadMono narrow them.
+    const DSP::IIOConfiguration& configuration = plugin_->GetProcessor().GetIOConfiguration();
+    int a = std::min(configuration.GetInputs().GetCount(), channels);
+    int b = std::min(configuration.GetOutputs().GetCount(), channels);
+    if (inputCount_ >= 0)
+        a = std::min(a, inputCount_);
+    if (outputCount_ >= 0)
+        b = std::min(b, outputCount_);
+    ChannelMask touched = FirstChannels(std::max(a, b));
+    if (configuration.GetOutputs().GetCount() == 1)
+        touched |= FirstChannels(std::min(channels, channelCount_));
+    return touched;
+}
+
 CPluginSlot::ChannelMask CPluginSlot::SpreadMono(IAudioProcessor& processor, const DSP::CProcessContext& context)
 {
     if (processor.GetIOConfiguration().GetOutputs().GetCount() != 1 || context.outputs == nullptr)

@@ -53,6 +53,9 @@ public:
     // Answers the channels the block may have changed (all with a custom
     // map; none for an empty slot).
     ChannelMask Process(const DSP::CProcessContext& context, StreamSet& scratch);
+    // The channels a block in place on that many channels may read or write
+    // (all with a custom map; none for an empty slot).
+    ChannelMask ChannelsTouched(int channels) const;
     int32_t GetChannelLatency(int channel) const;
     // The latency the grid counts for the slot: the processor's own as last
     // stored, unless the grid limited it.

@@ -86,6 +86,11 @@ class CGUISkinWidget : public GUI::CCustomWidget,
   Core::IEventProvider& GetStateEditedEvent() { return m_edited; }
   void SetDefaultRightClickAction(const DataModel::Objects::IConstAction* action) { m_defaultRightClick = action; }
   void SetUndoHistory(Serialization::CIncrementalHistoryManager* history) { m_history = history; }
+  // Marks the edit gesture under way as one that changed the state, so
+  // that its end records an undo step: for the values the owner publishes
+  // into the skin's model (its plug-in's), which are not the skin's own.
+  // May run on any thread.
+  Core::ICommand& GetMarkStateChangedCommand() { return m_dirtyListener; }
 
   // "version" 2, then "state" (the model state).
   bool Serialize(Serialization::IWriteDataStream& stream) const override;

@@ -90,6 +90,21 @@ TEST_F(InputFixture, RightClicksCountToFourAndDragsReportTheButtonHeld) {
   EXPECT_EQ(Expect(2), (Calls{"Wheel 1", "Wheel -1"}));
 }
 
+// A press starts the loop's tracking (posts marked to wait for it are held
+// until the release); a widget that goes before the release must not leave
+// the loop tracking for good.
+TEST_F(InputFixture, AWidgetDestroyedWithAButtonHeldEndsTheTracking) {
+  auto loop = CX11RunLoop::GetCurrent();
+  host.MovePointer(100, 100);
+  host.Press(1);
+  ASSERT_TRUE(PumpUntil([&] { return loop->IsTracking(); }));
+  root.Destroy();
+  EXPECT_FALSE(loop->IsTracking());
+  host.Release(1);
+  GUITest::Settle();
+  EXPECT_FALSE(loop->IsTracking());
+}
+
 TEST_F(InputFixture, KeysMapToTheKeyTableAndCharactersTruncateToSignedBytes) {
   host.Type(XK_a);
   host.Type(XK_Escape);

@@ -400,7 +400,8 @@ inline void CheckAboutShowsTheAboutSkin() {
 
 // The generic editor of a plug-in without one: connected, as the slot
 // gives it, to the plug-in's description, process information and input
-// parameters only (the running instance stands in for the hosted plug-in).
+// parameters only (the running instance stands in for the hosted plug-in);
+// a knob drag moves its parameter.
 inline void CheckGenericEditorShowsEveryParameter() {
   SkinGUITest::CScriptedUser user;
   CFactorySkinRig rig(700, 900);
@@ -432,6 +433,25 @@ inline void CheckGenericEditorShowsEveryParameter() {
     GUITest::Settle();
     EXPECT_TRUE(rig.window.SaveScreenshot(shots + "/generic-editor.png"));
   }
+  // A drag down on the first row's fourth knob, "Mix" (100 % by default),
+  // moves its value.
+  Runtime::IDynamicObject* mixObject =
+      editor.GetSkinWidget().GetSkinUI().GetSkinModel().GetObjectsDictionary().GetObject("dsp.input3");
+  auto* mix = mixObject == nullptr ? nullptr
+                                   : static_cast<AppEngine::ParamKind::R*>(
+                                         mixObject->GetMember(Runtime::TTypeInfo<AppEngine::ParamKind::R>::kTypeId));
+  ASSERT_NE(mix, nullptr);
+  EXPECT_STREQ(mix->GetInfo().GetName(), "Mix");
+  const double before = mix->GetValue();
+  rig.window.MovePointer(320, 46);
+  GUITest::Settle();
+  rig.window.Press(1);
+  for (int step = 1; step <= 6; ++step) {
+    rig.window.MovePointer(320, 46 + 6 * step);
+    GUITest::Settle();
+  }
+  rig.window.Release(1);
+  EXPECT_TRUE(rig.PumpUntil([&] { return mix->GetValue() < before; })) << mix->GetValue();
   editor.Close();
   editor.SetConnections(nullptr);
 }
@@ -457,7 +477,8 @@ inline void CheckCellsShowTheirSlots() {
   ASSERT_TRUE(rig.Open());
   CGridOnScreen grid(rig);
   ASSERT_TRUE(grid.Find());
-  EXPECT_EQ(StringValue(rig, "slot9.name"), "No Plug-in");
+  // Before anything is loaded every cell reads "No Plug-in".
+  for (int s = 0; s < 64; ++s) EXPECT_EQ(StringValue(rig, "slot" + std::to_string(s) + ".name"), "No Plug-in") << s;
   // Slot 8c + r: column 1, row 1; the output column's first row.
   const std::string chunk = VSTRender::MakeChunk(
       rig.effect, {{9, "/usr/lib/vst/MaFreeverb-vst.so"}, {56, rig.root / "gone/Missing-vst.so"}});

@@ -184,21 +184,26 @@ TEST(GridLatencyTest, LatencyMovingWhileBlocksRunIsAlignedFromTheNextBlock)
 // them up from the dry path once they delay. Every channel comes out as the
 // input delayed by the grid's latency, exactly, wherever the plug-in sits,
 // across latency moves, with a half mix, and through blocks in which the
-// input gain flushes samples of a channel (-0 and a subnormal).
+// input gain flushes samples of a channel (-0 and a subnormal); an empty
+// branch beside the plug-in's averages with it to the same samples.
 TEST(GridLatencyTest, ChannelsPastThePluginStayAlignedAtTheInstrumentsChannelCounts)
 {
     struct Case
     {
         int slot;
         double mix;
+        bool emptyBranchBeside;
     };
-    for (const Case& c : {Case{0, 100.0}, Case{8, 100.0}, Case{56, 100.0}, Case{8, 50.0}, Case{0, 50.0}}) {
-        SCOPED_TRACE(::testing::Message() << "slot " << c.slot << ", mix " << c.mix);
+    for (const Case& c : {Case{0, 100.0, false}, Case{8, 100.0, false}, Case{56, 100.0, false},
+                          Case{8, 50.0, false}, Case{0, 50.0, false}, Case{8, 100.0, true}, Case{0, 100.0, true}}) {
+        SCOPED_TRACE(::testing::Message() << "slot " << c.slot << ", mix " << c.mix << ", empty branch beside "
+                                          << c.emptyBranchBeside);
         constexpr int kIn = 8, kOut = 16, kSamples = 256;
         CGridRig rig(7, kSamples, kIn, kOut);
         auto plugin = std::make_shared<CFakePlugin>();
         rig.SetProperty(c.slot, CFakePluginValue(plugin));
         rig.SetParam(P::kPower, 1.0);
+        rig.SetParam(P::kPower + 1, c.emptyBranchBeside ? 1.0 : 0.0);
         rig.SetParam(P::kMix, c.mix);
         rig.Apply();
         const int latencies[] = {0, 0, 0, 64, 64, 0, 0, 0, 300, 300, 300, 0, 0, 200};

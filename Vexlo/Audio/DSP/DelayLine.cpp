@@ -312,11 +312,11 @@ int RunnableDelay(int delay, const Ring& ring)
 
 namespace {
 
-bool IsUnrecorded(uint64_t unrecorded, int channel) { return channel < 64 && ((unrecorded >> channel) & 1u) != 0; }
+bool IsMarked(uint64_t mask, int channel) { return channel < 64 && ((mask >> channel) & 1u) != 0; }
 
 } // namespace
 
-void CMultiChannelDelay::Process(const CProcessContext& context, uint64_t unrecorded)
+void CMultiChannelDelay::Process(const CProcessContext& context, uint64_t unrecorded, uint64_t zeros)
 {
     if (!context.inputs) {
         ProcessWithoutInput(context);
@@ -328,18 +328,27 @@ void CMultiChannelDelay::Process(const CProcessContext& context, uint64_t unreco
     silentSamples_ = 0;
     const int n = context.sampleCount;
     const int shared = SharedChannelCount(context, GetChannelCount());
+    // In place, a channel that is neither delayed nor recorded has nothing
+    // to do.
+    const bool inPlace = context.inputs == context.outputs;
     for (int c = 0; c < shared; ++c) {
+        Ring& ring = *rings_[c];
+        const int delay = RunnableDelay(delays_[c], ring);
+        if (inPlace && delay < 1 && IsMarked(unrecorded, c))
+            continue;
+        if (inPlace && delay < 1 && IsMarked(zeros, c)) {
+            RecordZeros(c, n);
+            continue;
+        }
         const IAudioStream& input = context.inputs->GetItem(c);
         IAudioStream& output = context.outputs->GetItem(c);
-        Ring& ring = *rings_[c];
         const float* in = input.GetData();
-        const int delay = RunnableDelay(delays_[c], ring);
         if (delay >= 1) {
             float* out = output.BeginWrite();
             DelayRun(ring, delay, in, input.GetStride(), out, output.GetStride(), n);
             zeros_[c] = 0;
         } else {
-            if (!IsUnrecorded(unrecorded, c))
+            if (!IsMarked(unrecorded, c))
                 RecordUndelayed(c, input, n);
             CopyStream(input, output, n);
         }
@@ -378,7 +387,7 @@ bool CMultiChannelDelay::ProcessWithoutInput(const CProcessContext& context)
     return pending;
 }
 
-void CMultiChannelDelay::Write(const CProcessContext& context, uint64_t unrecorded)
+void CMultiChannelDelay::Write(const CProcessContext& context, uint64_t unrecorded, uint64_t zeros)
 {
     if (!context.inputs || !context.outputs)
         return;
@@ -386,9 +395,14 @@ void CMultiChannelDelay::Write(const CProcessContext& context, uint64_t unrecord
     silentSamples_ = 0;
     const int n = context.sampleCount;
     const int shared = SharedChannelCount(context, GetChannelCount());
-    for (int c = 0; c < shared; ++c)
-        if (!IsUnrecorded(unrecorded, c) || RunnableDelay(delays_[c], *rings_[c]) >= 1)
+    for (int c = 0; c < shared; ++c) {
+        if (IsMarked(unrecorded, c) && RunnableDelay(delays_[c], *rings_[c]) < 1)
+            continue;
+        if (IsMarked(zeros, c))
+            RecordZeros(c, n);
+        else
             RecordUndelayed(c, context.inputs->GetItem(c), n);
+    }
 }
 
 void CMultiChannelDelay::RecordUndelayed(int channel, const IAudioStream& input, int n)
@@ -397,12 +411,7 @@ void CMultiChannelDelay::RecordUndelayed(int channel, const IAudioStream& input,
     const float* in = input.GetData();
     // A silent stream holds zeros.
     if (input.IsSilent() || !in) {
-        if (zeros_[channel] >= ring.GetCount()) {
-            ring.SetPosition((ring.GetPosition() + n) & ring.GetMask());
-            return;
-        }
-        RecordRun(ring, nullptr, n);
-        zeros_[channel] = std::min(zeros_[channel] + n, ring.GetCount());
+        RecordZeros(channel, n);
         return;
     }
     if (input.GetStride() == 1)
@@ -410,6 +419,17 @@ void CMultiChannelDelay::RecordUndelayed(int channel, const IAudioStream& input,
     else
         StepSamples(ring, 1, in, input.GetStride(), nullptr, 0, n);
     zeros_[channel] = 0;
+}
+
+void CMultiChannelDelay::RecordZeros(int channel, int n)
+{
+    Ring& ring = *rings_[channel];
+    if (zeros_[channel] >= ring.GetCount()) {
+        ring.SetPosition((ring.GetPosition() + n) & ring.GetMask());
+        return;
+    }
+    RecordRun(ring, nullptr, n);
+    zeros_[channel] = std::min(zeros_[channel] + n, ring.GetCount());
 }
 
 void CMultiChannelDelay::RecordHistoryOf(const CMultiChannelDelay& source, int channel, int samples, int lag)

@@ -71,15 +71,18 @@ public:
     // the stored signal runs out as by ProcessWithoutInput. The channels of
     // unrecorded (bit c for channel c) that delay nothing pass without being
     // recorded: their rings stand still, for an owner that records their
-    // samples later with RecordHistoryOf.
-    void Process(const CProcessContext& context, uint64_t unrecorded = 0);
+    // samples later with RecordHistoryOf. The channels of zeros hold only +0
+    // (the owner knows): in place and delaying nothing, they are recorded
+    // without being read.
+    void Process(const CProcessContext& context, uint64_t unrecorded = 0, uint64_t zeros = 0);
     // Audio thread. True while some channel still had stored samples at the
     // block start.
     bool ProcessWithoutInput(const CProcessContext& context);
     // Audio thread. Records the inputs without producing output, so that
     // switching to Process later continues the signal without a gap; the
-    // channels of unrecorded that delay nothing are left as by Process.
-    void Write(const CProcessContext& context, uint64_t unrecorded = 0);
+    // channels of unrecorded that delay nothing are left, and those of zeros
+    // recorded, as by Process.
+    void Write(const CProcessContext& context, uint64_t unrecorded = 0, uint64_t zeros = 0);
     // Audio thread. For an owner that leaves a channel unrecorded while it
     // delays nothing and carries what another line records, and takes it up
     // again later: stores samples of source's channel, those it recorded
@@ -112,6 +115,7 @@ private:
 
     // Audio thread: records a block of a channel that delays nothing.
     void RecordUndelayed(int channel, const IAudioStream& input, int n);
+    void RecordZeros(int channel, int n);
 
     Rings rings_;
     Core::Array<int> delays_;

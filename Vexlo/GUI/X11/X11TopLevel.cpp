@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Vexlo/GUI/X11/X11Display.h"
+#include "Vexlo/GUI/X11/X11RunLoop.h"
 #include "Vexlo/GUI/X11/X11Utilities.h"
 #include "Vexlo/GUI/X11/X11View.h"
 
@@ -81,6 +82,12 @@ CX11TopLevel::CX11TopLevel(CX11View& root, Window window, Window parent, bool ow
 CX11TopLevel::~CX11TopLevel() {
   auto& all = TopLevels();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  // Gone with a button held (an editor closed in the middle of a drag): its
+  // release never comes here, and the loop would hold its tracking posts
+  // for good.
+  if (m_input.buttonsDown != 0)
+    if (const std::shared_ptr<CX11RunLoop> loop = CX11RunLoop::GetCurrent())
+      loop->EndTracking();
   Display* display = CX11Display::Get().GetDisplay();
   if (display != nullptr) {
     if (m_inputContext != nullptr)

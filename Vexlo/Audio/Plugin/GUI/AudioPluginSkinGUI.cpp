@@ -227,7 +227,13 @@ void CAudioPluginSkinGUI::OnSkinModelChanged() {
 
 void CAudioPluginSkinGUI::OnSkinEditEnded() { MarkModified(); }
 
-void CAudioPluginSkinGUI::NotifySkinChanged() { stateChanged_.Notify(); }
+// Something of the plug-in's state changed that the skin does not publish
+// (a hosted plug-in's parameter, a MIDI setting): inside an edit gesture of
+// the skin, the gesture becomes an undo step.
+void CAudioPluginSkinGUI::NotifySkinChanged() {
+  stateChanged_.Notify();
+  skin_.GetMarkStateChangedCommand().Execute();
+}
 
 void CAudioPluginSkinGUI::MarkModified() {
   if (modified_) return;

@@ -184,8 +184,10 @@ bool CAudioPluginSkinGUI::ApplySkin() {
     if (DataModel::Objects::IConstActionWrapper* action = FindAction(id)) pairs.emplace_back(id, action);
   }
   PublishControlSetupActions(*refers, model, pairs);
-  PublishPluginObjects(connections_, model, refers, nullptr, nullptr, &inputDefaultOff_, &outputDefaultOff_,
-                       pollingMode_);
+  // A change of the plug-in's values inside an edit gesture of the skin
+  // makes that gesture an undo step.
+  PublishPluginObjects(connections_, model, refers, nullptr, &skin_.GetMarkStateChangedCommand(), &inputDefaultOff_,
+                       &outputDefaultOff_, pollingMode_);
   for (const auto& [id, action] : pairs) model.AddObject(id.c_str(), action, refers, 0);
   if (IAudioPluginModel* pluginModel = connections_.GetPluginModel()) {
     for (AppEngine::ISkinModel* objects :

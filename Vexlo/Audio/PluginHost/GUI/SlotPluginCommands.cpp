@@ -52,6 +52,23 @@ Core::CCharString PluginNameTypeName() {
   return Core::CCharString(System::MakeClipboardTypeName(kPluginNameClipboardId, kPluginNameClipboardKind), true);
 }
 
+// One edit gesture of the whole skin, when the action handed one over: the
+// skin's undo history takes what changed inside it as one step.
+class CSkinGestureScope {
+ public:
+  explicit CSkinGestureScope(Core::ICapture* gesture) : gesture_(gesture) {
+    if (gesture_ != nullptr) gesture_->BeginCapture();
+  }
+  ~CSkinGestureScope() {
+    if (gesture_ != nullptr) gesture_->EndCapture();
+  }
+  CSkinGestureScope(const CSkinGestureScope&) = delete;
+  CSkinGestureScope& operator=(const CSkinGestureScope&) = delete;
+
+ private:
+  Core::ICapture* gesture_;
+};
+
 const CParamsMappingTable* TableOf(const ICaptureCustomProperty* property) {
   if (property == nullptr) return nullptr;
   return static_cast<const CParamsMappingTable*>(property->GetValue().GetMember(CParamsMappingTable::kClassId));
@@ -77,9 +94,12 @@ void CSlotPluginCommands::SetCustomName(const char* text) {
 
 void CSlotPluginCommands::Install(const IDynamicPropertyValue& value) {
   if (value.IsEqual(objects_.pluginProperty->GetValue())) return;
-  hooks_.RemoveAllAssignments();
-  SetCustomName("");
-  SetSlotValue(value);
+  {
+    const CSkinGestureScope gesture(skinGesture_);
+    hooks_.RemoveAllAssignments();
+    SetCustomName("");
+    SetSlotValue(value);
+  }
   if (!hooks_.IsEditorWindowOpen()) ShowEditorAndReportLoadError(true);
 }
 
@@ -245,7 +265,7 @@ namespace {
 // Asks for files until one holds the same plug-in or the user cancels.
 template <class TValue, class TChoose>
 void RelocateLoop(const TValue& current, const char* kind, const char* pattern, const Core::CCharString& folder,
-                  TChoose choose, ICaptureCustomProperty& property) {
+                  TChoose choose, ICaptureCustomProperty& property, Core::ICapture* skinGesture) {
   auto copy = std::make_unique<TValue>(current);
   const std::string name = NameOf(*copy) + " (64-bit)";
   const std::string title = "Locate " + name;
@@ -254,6 +274,7 @@ void RelocateLoop(const TValue& current, const char* kind, const char* pattern, 
   Core::CCharString path;
   while (choose(title.c_str(), kind, pattern, folder, path)) {
     if (copy->Relocate(path.GetString())) {
+      const CSkinGestureScope gesture(skinGesture);
       property.BeginCapture();
       property.SetValue(*copy);
       property.EndCapture();
@@ -274,7 +295,7 @@ void CSlotPluginCommands::RelocateVSTPlugin() {
       [this](const char* t, const char* k, const char* p, const Core::CCharString& f, Core::CCharString& out) {
         return ChooseFile(t, k, p, f, out);
       },
-      *objects_.pluginProperty);
+      *objects_.pluginProperty, skinGesture_);
 }
 
 void CSlotPluginCommands::RelocateVST3Plugin() {
@@ -286,11 +307,12 @@ void CSlotPluginCommands::RelocateVST3Plugin() {
       [this](const char* t, const char* k, const char* p, const Core::CCharString& f, Core::CCharString& out) {
         return ChooseFile(t, k, p, f, out);
       },
-      *objects_.pluginProperty);
+      *objects_.pluginProperty, skinGesture_);
 }
 
 void CSlotPluginCommands::ClearPlugin() {
   if (objects_.pluginProperty == nullptr) return;
+  const CSkinGestureScope gesture(skinGesture_);
   hooks_.RemoveAllAssignments();
   SetCustomName("");
   SetSlotValue(DataModel::Objects::CEmptyDynamicPropertyValue());
@@ -345,19 +367,22 @@ bool CSlotPluginCommands::PasteValue() {
                                   "Error Pasting the Plug-In");
     return false;
   }
-  hooks_.RemoveAllAssignments();
-  if (objects_.customName != nullptr) {
-    std::unique_ptr<Core::IConstBuffer> data(clipboard_->GetData(PluginNameTypeName().GetString()));
-    std::string name;
-    if (data != nullptr && data->GetData() != nullptr && data->GetSize() > 0) {
-      const char* text = static_cast<const char*>(data->GetData());
-      name.assign(text, strnlen(text, static_cast<size_t>(data->GetSize())));
+  {
+    // One gesture, unlike a bare write: the skin's undo brings back the
+    // plug-in this one replaces, with its state, name and assignments.
+    const CSkinGestureScope gesture(skinGesture_);
+    hooks_.RemoveAllAssignments();
+    if (objects_.customName != nullptr) {
+      std::unique_ptr<Core::IConstBuffer> data(clipboard_->GetData(PluginNameTypeName().GetString()));
+      std::string name;
+      if (data != nullptr && data->GetData() != nullptr && data->GetSize() > 0) {
+        const char* text = static_cast<const char*>(data->GetData());
+        name.assign(text, strnlen(text, static_cast<size_t>(data->GetSize())));
+      }
+      SetCustomName(name.c_str());
     }
-    SetCustomName(name.c_str());
+    SetSlotValue(*value);
   }
-  // One gesture, unlike a bare write: the skin's undo brings back the
-  // plug-in this one replaces, with its state.
-  SetSlotValue(*value);
   if (!hooks_.IsEditorWindowOpen()) ShowEditorAndReportLoadError(true);
   return true;
 }
