@@ -7,7 +7,10 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <string>
 
 
 // Before any X header: X11 defines None, a name the control record uses.
@@ -17,9 +20,13 @@
 #include "TestSupport/GUITestSupport.h"
 #include "TestSupport/TempFolder.h"
 #include "Vexlo/Audio/PluginHost/GUI/PluginEditorWindow.h"
+#include "Vexlo/Audio/PluginHost/GUI/SlotMenuController.h"
 #include "Vexlo/Audio/VSTHost/VSTPluginAdapter.h"
 #include "Vexlo/Audio/VSTHost/VSTPluginLoader.h"
 #include "Vexlo/Core/Ownership.h"
+#include "Vexlo/DataModel/GUIWidgets/FineEditDialogs.h"
+#include "Vexlo/GUI/Menu.h"
+#include "Vexlo/GUI/ModalResponder.h"
 #include "Vexlo/GUI/ViewFunctions.h"
 #include "Vexlo/GUI/Widget.h"
 #include "Vexlo/GUI/X11/X11Display.h"
@@ -291,6 +298,121 @@ TEST_F(SlotEditorWindow, APluginWithoutEditorGetsTheGenericSkin) {
   action->SetEditorVisible(true, true);
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(rig.params["show"]->GetValue(), 0.0);
+}
+
+// Answers the slot menu with the entry of one title, run as the menu's
+// tracking runs it, and lets modal runs show (watching each window).
+class CMenuUser : public GUI::IModalResponder {
+ public:
+  explicit CMenuUser(std::string entry) : entry_(std::move(entry)) { GUI::SetModalResponder(this); }
+  ~CMenuUser() override { GUI::SetModalResponder(nullptr); }
+  bool Answer(const GUI::CModalRequest& request, int& answer) override {
+    if (request.kind == GUI::EModalKind::kMenu) {
+      const GUI::CMenuModel& menu = static_cast<const GUI::CMenuBase*>(request.subject)->GetModel();
+      answer = -1;
+      for (size_t i = 0; i < menu.items.size() && answer < 0; ++i) {
+        if (menu.items[i].separator || entry_ != menu.items[i].title.GetString()) continue;
+        answer = static_cast<int>(i);
+        menu.choose->Execute(answer);
+      }
+      chosen = chosen || answer >= 0;
+      return true;
+    }
+    if (request.kind == GUI::EModalKind::kModalRun && onModalRun)
+      onModalRun(*static_cast<GUI::CWindow*>(const_cast<void*>(request.subject)));
+    return false;
+  }
+  int GetNestedLoopDeadlineMs() override { return 10000; }
+
+  bool chosen = false;
+  std::function<void(GUI::CWindow&)> onModalRun;
+
+ private:
+  std::string entry_;
+};
+
+// "Center Editor" shows a hidden editor and puts it in the middle of the
+// screen, wherever it was left.
+TEST_F(SlotEditorWindow, CenterEditorShowsTheEditorInTheMiddleOfTheScreen) {
+  Attach();
+  Put(LoadPainter(kPaintGreen));
+  const Core::C2DSize screen = GUI::GetScreenSize();
+  const auto centred = [&] {
+    const Core::C2DPoint at = Window()->GetPosition();
+    return std::abs(at.x - (screen.width - 160) / 2) <= 1 && std::abs(at.y - (screen.height - 90) / 2) <= 1;
+  };
+  CMenuUser user("Center Editor");
+  PluginHost::CSlotMenuController(*action).Show();
+  EXPECT_TRUE(user.chosen);
+  ASSERT_TRUE(Shows(kPaintGreen));
+  EXPECT_TRUE(centred());
+  EXPECT_EQ(rig.params["show"]->GetValue(), 1.0);
+
+  // Moved away and hidden, it opens where it was left, then goes to the
+  // middle; the position parameters follow.
+  Window()->SetPosition(Core::C2DPoint(30, 40));
+  ASSERT_TRUE(GUITest::PumpUntil([&] { return rig.params["hpos"]->GetValue() == 30.0; }, 5000));
+  rig.params["show"]->SetValue(0.0);
+  ASSERT_FALSE(Window()->IsCreated());
+  PluginHost::CSlotMenuController(*action).Show();
+  ASSERT_TRUE(Shows(kPaintGreen));
+  EXPECT_TRUE(centred());
+  EXPECT_EQ(rig.params["show"]->GetValue(), 1.0);
+  EXPECT_TRUE(GUITest::PumpUntil(
+      [&] { return rig.params["hpos"]->GetValue() == static_cast<double>(Window()->GetPosition().x); }, 5000));
+}
+
+// "Rename..." edits the slot's custom name in a small box where the menu
+// opened: each key names the slot, Return keeps the name.
+TEST_F(SlotEditorWindow, RenameEditsTheCustomNameInABoxWhereTheMenuOpened) {
+  Attach();
+  Put(LoadPainter(kPaintBlue));
+  ASSERT_STREQ(rig.strings["name"]->GetValue(), "Test Plug-in");
+  host.MovePointer(120, 70);
+  GUITest::Settle();
+  const Core::C2DPoint pointer = GUI::GetMouseScreenPosition();
+
+  CMenuUser user("Rename...");
+  DataModel::GUIWidgets::CGUISysStringFineEditDialog* box = nullptr;
+  Core::C2DPoint boxAt(-1, -1);
+  int boxWidth = 0;
+  std::unique_ptr<GUITest::CScript> typing;
+  user.onModalRun = [&](GUI::CWindow& window) {
+    box = dynamic_cast<DataModel::GUIWidgets::CGUISysStringFineEditDialog*>(&window);
+    if (box == nullptr) return;
+    boxAt = box->GetPosition();
+    boxWidth = box->GetSize().width;
+    typing = std::make_unique<GUITest::CScript>(std::vector<std::function<bool()>>{
+        [&] { return box->IsShown() && box->HasFocus() && box->GetEditBox().HasFocus(); },
+        [&] {
+          for (const char c : std::string("drums")) host.Type(static_cast<KeySym>(c));
+          return true;
+        },
+        [&] {
+          const std::string shots = GUITest::ScreenshotFolder();
+          if (!shots.empty()) {
+            GUITest::Settle();
+            EXPECT_TRUE(GUITest::SaveWindowScreenshot(GUI::CX11Display::Get().GetDisplay(), XWindowOf(*box),
+                                                      shots + "/slot-rename-box.png"));
+          }
+          return true;
+        },
+        [&] {
+          host.Type(XK_Return);
+          return true;
+        }});
+  };
+  PluginHost::CSlotMenuController(*action).Show();
+  const bool typed = typing != nullptr && typing->Finished();
+  typing.reset();  // its steps name the box, which is gone
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(boxAt.x, pointer.x);
+  EXPECT_EQ(boxAt.y, pointer.y);
+  EXPECT_EQ(boxWidth, 120);
+  EXPECT_STREQ(rig.strings["custom"]->GetValue(), "drums");
+  EXPECT_STREQ(rig.strings["name"]->GetValue(), "drums");
+  EXPECT_FALSE(rig.strings["custom"]->IsCaptured());
 }
 
 }  // namespace
