@@ -65,7 +65,10 @@ protected:
   // Makes the widget's view under the parent view (none: the view is freed
   // and the widget stays without one).
   bool CreateNativeView(NativeView parent, const CX11NativeClass& nativeClass);
-  Graphics::CDIBBitmap* GetBackBuffer();
+  // The back buffer for drawing the area (widget coordinates); null when the
+  // area is empty. It covers the area from GetBackBufferOrigin().
+  Graphics::CDIBBitmap* GetBackBuffer(const Core::C2DRectangle& area);
+  Core::C2DPoint GetBackBufferOrigin() const { return m_backBufferOrigin; }
 
 private:
   bool HasOwnTargets();
@@ -79,6 +82,7 @@ private:
   bool m_otherPressed = false;
   uint32_t m_lastModifierFlags = 0;
   Graphics::CDIBBitmap* m_backBuffer = nullptr;
+  Core::C2DPoint m_backBufferOrigin;
   int m_bufferingMode = kBufferingDirect;
 };
 

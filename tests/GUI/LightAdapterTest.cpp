@@ -246,3 +246,47 @@ TEST_F(LightAdapterFixture, ANativeWidgetMadeInALightWidgetSitsInTheHostAtItsAbs
   EXPECT_FALSE(orphan.Create(static_cast<ILightWidget&>(loose)));
   EXPECT_EQ(orphan.GetNativeView(), nullptr);
 }
+
+// A root far taller than the window, as a scrolled page is: what shows of it
+// is painted in place wherever it is scrolled to, and a later small repaint
+// lands where its widget is.
+TEST(LightAdapterScrolledTest, ATallRootShowsItsVisiblePartInPlaceAfterEachScrollAndRepaint) {
+  CHostWindow host{400, 300};
+  ASSERT_TRUE(host.IsValid());
+  CColorWidget root{0x000080};
+  root.SetSize(C2DSize(400, 300));
+  ASSERT_TRUE(root.CreateInNativeView(GetViewOfXWindow(host.GetWindow())));
+  auto* light = new CFillLightWidget(0xFFFFFF, C2DRectangle(0, 0, 360, 2000));
+  auto* a = new CFillLightWidget(0xFF0000, C2DRectangle(50, 1050, 60, 60));
+  auto* b = new CFillLightWidget(0x00FF00, C2DRectangle(150, 1500, 60, 60));
+  light->AddChild(a, true);
+  light->AddChild(b, true);
+  CLightWidgetAdapter adapter(light, true);
+  adapter.SetPosition(C2DPoint(20, -1000));
+  ASSERT_TRUE(adapter.Create(static_cast<IWidget&>(root)));
+
+  // a's (50, 1050) is at (70, 50) of the window.
+  ASSERT_TRUE(PumpUntil([&] { return host.GetPixel(75, 55) == 0xFF0000u; }));
+  EXPECT_EQ(host.GetPixel(69, 55), 0xFFFFFFu);
+  EXPECT_EQ(host.GetPixel(129, 109), 0xFF0000u);
+  EXPECT_EQ(host.GetPixel(130, 110), 0xFFFFFFu);
+  EXPECT_EQ(host.GetPixel(10, 10), 0x000080u);
+
+  // Scrolled on: b's (150, 1500) comes to (170, 50), a is gone.
+  adapter.SetPosition(C2DPoint(20, -1450));
+  ASSERT_TRUE(PumpUntil([&] { return host.GetPixel(175, 55) == 0x00FF00u; }));
+  EXPECT_EQ(host.GetPixel(75, 55), 0xFFFFFFu);
+  EXPECT_EQ(host.GetPixel(229, 109), 0x00FF00u);
+  EXPECT_EQ(host.GetPixel(230, 110), 0xFFFFFFu);
+
+  // A repaint of b's rectangle alone.
+  b->Show(false);
+  ASSERT_TRUE(PumpUntil([&] { return host.GetPixel(175, 55) == 0xFFFFFFu; }));
+  EXPECT_EQ(host.GetPixel(229, 109), 0xFFFFFFu);
+  EXPECT_EQ(host.GetPixel(10, 10), 0x000080u);
+  b->Show(true);
+  ASSERT_TRUE(PumpUntil([&] { return host.GetPixel(175, 55) == 0x00FF00u; }));
+  EXPECT_EQ(host.GetPixel(169, 55), 0xFFFFFFu);
+  if (const std::string shots = GUITest::ScreenshotFolder(); !shots.empty())
+    EXPECT_TRUE(host.SaveScreenshot(shots + "/tall-light-root-scrolled.png"));
+}

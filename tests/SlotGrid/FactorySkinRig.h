@@ -477,7 +477,8 @@ inline void CheckCellsShowTheirSlots() {
   ASSERT_TRUE(rig.Open());
   CGridOnScreen grid(rig);
   ASSERT_TRUE(grid.Find());
-  EXPECT_EQ(StringValue(rig, "slot9.name"), "No Plug-in");
+  // Before anything is loaded every cell reads "No Plug-in".
+  for (int s = 0; s < 64; ++s) EXPECT_EQ(StringValue(rig, "slot" + std::to_string(s) + ".name"), "No Plug-in") << s;
   // Slot 8c + r: column 1, row 1; the output column's first row.
   const std::string chunk = VSTRender::MakeChunk(
       rig.effect, {{9, "/usr/lib/vst/MaFreeverb-vst.so"}, {56, rig.root / "gone/Missing-vst.so"}});
