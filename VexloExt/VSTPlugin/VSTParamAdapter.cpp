@@ -12,12 +12,14 @@ namespace VexloExt::VSTPlugin {
 namespace Detail = Vexlo::DataModel::Objects::Detail;
 
 void CVSTParamAdapter::Bind(CVSTEffectBase& effect, int32_t index, const ParamInfo& info,
-                            const Setting& setting) {
+                            const Setting& setting, std::atomic<uint32_t>* changes) {
   effect_ = &effect;
   index_ = index;
   info_.SetFrom(info);
   setting_ = &setting;
+  changes_ = changes;
   value_.store(info_.GetDefaultValue(), std::memory_order_relaxed);
+  if (changes_ != nullptr) changes_->fetch_add(1, std::memory_order_release);
 }
 
 float CVSTParamAdapter::Normalize(double value) const {
@@ -29,6 +31,7 @@ bool CVSTParamAdapter::Store(double value, double& old) {
   old = GetValue();
   if (std::isnan(clamped)) return false;
   value_.store(clamped, std::memory_order_relaxed);
+  if (changes_ != nullptr) changes_->fetch_add(1, std::memory_order_release);
   return true;
 }
 
@@ -117,7 +120,7 @@ CVSTParamsAdapterBase::CVSTParamsAdapterBase(CVSTEffectBase& effect, int32_t fir
     // Every parameter has its record; a missing one would be a fault of the
     // internals, and the last record stands in rather than reading past.
     const int setting = std::min(j, settings.GetCount() - 1);
-    adapter->Bind(effect, firstIndex + j, infos.GetItem(j), settings.GetItem(setting));
+    adapter->Bind(effect, firstIndex + j, infos.GetItem(j), settings.GetItem(setting), &changes_);
     adapters_.push_back(std::move(adapter));
   }
 }

@@ -36,8 +36,10 @@ class CVSTParamAdapter : public Vexlo::Audio::Plugin::Connections::CaptureParam 
   ~CVSTParamAdapter() override = default;
 
   // Copies the description, starts at its default. Neither the effect nor the
-  // setting is owned; both outlive the adapter.
-  void Bind(CVSTEffectBase& effect, int32_t index, const ParamInfo& info, const Setting& setting);
+  // setting is owned; both outlive the adapter. Every value stored counts
+  // one in changes (if given, it outlives the adapter too).
+  void Bind(CVSTEffectBase& effect, int32_t index, const ParamInfo& info, const Setting& setting,
+            std::atomic<uint32_t>* changes = nullptr);
 
   Vexlo::Core::IEventProvider& GetValueChangedEvent() const override { return valueChanged_; }
   double GetValue() const override { return value_.load(std::memory_order_relaxed); }
@@ -88,6 +90,7 @@ class CVSTParamAdapter : public Vexlo::Audio::Plugin::Connections::CaptureParam 
   mutable Vexlo::System::CMTEventProvider captureEnd_;
   std::atomic<bool> captured_{false};
   std::atomic<double> value_{0.0};
+  std::atomic<uint32_t>* changes_ = nullptr;
   std::atomic<bool> deferredChange_{false};
   std::atomic<bool> deferredBegin_{false};
 };
@@ -112,8 +115,12 @@ class CVSTParamsAdapterBase : public Vexlo::Audio::Plugin::Connections::Params {
   CVSTParamAdapter& At(int index) { return *adapters_[static_cast<size_t>(index)]; }
   const CVSTParamAdapter& At(int index) const { return *adapters_[static_cast<size_t>(index)]; }
   void SetHostNotification(bool on);
+  // Grows with every value stored in any of the adapters, after the value:
+  // a reader that finds the count it saw before has seen every value.
+  const std::atomic<uint32_t>& GetChangeCount() const { return changes_; }
 
  private:
+  std::atomic<uint32_t> changes_{0};
   std::vector<std::unique_ptr<CVSTParamAdapter>> adapters_;
 };
 

@@ -44,6 +44,7 @@ CVSTPlug::CVSTPlug(VST2::HostCallbackFunction host, const CPluginDescription& de
   AllocateStreams();
 
   internals_.Connect(inputAdapters_.get(), outputAdapters_.get(), nullptr, &processingChanged_);
+  internals_.SetInputParamChangeCount(&inputAdapters_->GetChangeCount());
   SetUpProcessing(true, -1, -1, -1);
   setInitialDelay(CurrentLatency());
   tail_.store(internals_.GetFilter()->GetTailSize());

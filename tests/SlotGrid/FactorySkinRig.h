@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <filesystem>
@@ -124,11 +125,27 @@ class CFactorySkinRig {
     return found;
   }
   uint32_t Pixel(int x, int y) { return window.GetPixel(x, y); }
-  void Shot(const std::string& name) {
+  // Where a screenshot of that name goes ("" when none is asked for): the
+  // two editions' suites run side by side, each file names its edition.
+  std::string ShotPath(const std::string& name) {
     const std::string shots = GUITest::ScreenshotFolder();
-    if (shots.empty()) return;
+    if (shots.empty()) return shots;
+    std::string edition;
+    const char* product = connections.GetProductInfo() != nullptr ? connections.GetProductInfo()->GetName() : nullptr;
+    for (const char* c = product != nullptr ? product : ""; *c != '\0'; ++c) {
+      const auto letter = static_cast<unsigned char>(*c);
+      if (std::isalnum(letter))
+        edition += static_cast<char>(std::tolower(letter));
+      else if (letter == ' ' && !edition.empty() && edition.back() != '-')
+        edition += '-';
+    }
+    return shots + "/factory-" + edition + "-" + name + ".png";
+  }
+  void Shot(const std::string& name) {
+    const std::string path = ShotPath(name);
+    if (path.empty()) return;
     GUITest::Settle();
-    EXPECT_TRUE(window.SaveScreenshot(shots + "/" + name + ".png"));
+    EXPECT_TRUE(window.SaveScreenshot(path));
   }
   // Pumps the interface, with the host's idle calls that run the
   // instance's main-thread work, until the condition holds.
@@ -367,9 +384,9 @@ inline void CheckAboutShowsTheAboutSkin() {
                              return drawn;
                            },
                            [&] {
-                             const std::string shots = GUITest::ScreenshotFolder();
-                             if (!shots.empty()) {
-                               EXPECT_TRUE(GUITest::SaveWindowScreenshot(display, aboutWindow(), shots + "/about-box.png"));
+                             const std::string shot = rig.ShotPath("about-box");
+                             if (!shot.empty()) {
+                               EXPECT_TRUE(GUITest::SaveWindowScreenshot(display, aboutWindow(), shot));
                              }
                              // What its "Close" button runs.
                              Runtime::IDynamicObject* close =
@@ -428,10 +445,10 @@ inline void CheckGenericEditorShowsEveryParameter() {
     if (i == 0) first = object;
   }
   ASSERT_NE(first, nullptr);
-  const std::string shots = GUITest::ScreenshotFolder();
-  if (!shots.empty()) {
+  const std::string shot = rig.ShotPath("generic-editor");
+  if (!shot.empty()) {
     GUITest::Settle();
-    EXPECT_TRUE(rig.window.SaveScreenshot(shots + "/generic-editor.png"));
+    EXPECT_TRUE(rig.window.SaveScreenshot(shot));
   }
   // A drag down on the first row's fourth knob, "Mix" (100 % by default),
   // moves its value.

@@ -40,6 +40,45 @@ TEST_F(VSTPluginTest, HostValuesAreNormalised) {
   EXPECT_DOUBLE_EQ(plug.GetInputAdapters().At(1).GetValue(), 10.0);
 }
 
+// Blocks in which no parameter was stored skip comparing them all: a value
+// the host stores after such blocks, one stored from the plug-in's side, and
+// one stored while processing was off all reach the DSP object in the next
+// block, each as the one change of that block.
+TEST_F(VSTPluginTest, ParameterChangesReachTheDSPObjectAfterQuietBlocks) {
+  VST2::AEffect* effect = CreateStarted();
+  ASSERT_NE(effect, nullptr);
+  CTestEditionFilter& filter = *LastFilter();
+  CHostBuffers buffers(effect, 64);
+  // Sounding, so that the blocks reach the filter's own processing.
+  buffers.in[0][0] = 0.5f;
+  const auto quietBlocks = [&] {
+    for (int b = 0; b < 3; ++b) buffers.Process(effect, 64);
+    return filter.blocksWithVariations.load();
+  };
+  int quiet = quietBlocks();
+  EXPECT_EQ(quietBlocks(), quiet);
+  effect->setParameter(effect, 1, 0.5f);
+  buffers.Process(effect, 64);
+  EXPECT_EQ(filter.blocksWithVariations.load(), quiet + 1);
+  EXPECT_EQ(filter.lastVariationParams.load(), 0b1u);
+  EXPECT_EQ(filter.lastParams[0].load(), 5.0);
+
+  quiet = quietBlocks();
+  Plug(effect).GetInputAdapters().At(2).SetValue(3.0);
+  buffers.Process(effect, 64);
+  EXPECT_EQ(filter.blocksWithVariations.load(), quiet + 1);
+  EXPECT_EQ(filter.lastVariationParams.load(), 0b10u);
+  EXPECT_EQ(filter.lastParams[1].load(), 3.0);
+
+  quiet = quietBlocks();
+  Dispatch(effect, VST2::effMainsChanged, 0, 0);
+  effect->setParameter(effect, 1, 0.25f);
+  Dispatch(effect, VST2::effMainsChanged, 0, 1);
+  buffers.Process(effect, 64);
+  EXPECT_EQ(filter.lastParams[0].load(), 2.5);
+  EXPECT_EQ(filter.lastParams[1].load(), 3.0);
+}
+
 TEST_F(VSTPluginTest, HostChangesNeverCallTheHostBack) {
   VST2::AEffect* effect = CreateStarted();
   ASSERT_NE(effect, nullptr);

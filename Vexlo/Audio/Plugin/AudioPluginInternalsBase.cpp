@@ -130,6 +130,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CPluginDescription& d
 
   variations_.Initialize(*filter_, 2);
   variations_.ResetFromFilter(*filter_, 2);
+  inputComparisonValid_ = false;
   history_.SetMaxStates(options_.historySize);
   history_.SetIncremental(true);
 

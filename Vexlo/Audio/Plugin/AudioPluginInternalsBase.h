@@ -126,6 +126,10 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable, public IP
   // wrapper's and must outlive Shutdown.
   void Connect(Params* inputParams, Params* outputParams, Core::ICommand* changeCommand,
                Core::ICommand* updateCommand);
+  // A count the input parameters raise after every value they store (may be
+  // null): while it stays as it was, a block does not compare every input
+  // parameter with the value it last took. Set with Connect, before blocks.
+  void SetInputParamChangeCount(const std::atomic<uint32_t>* count) { inputParamChanges_ = count; }
   // Stops the timers and the message loop, disconnects everything and
   // destroys the DSP object; only the first call has an effect. The wrapper
   // has stopped calling the per-block operations before.
@@ -431,6 +435,11 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable, public IP
   std::atomic<bool> outputPublicationPending_{false};
   Params* inputParams_ = nullptr;
   Params* outputParams_ = nullptr;
+  const std::atomic<uint32_t>* inputParamChanges_ = nullptr;
+  // The change count at the last comparison, valid until the pending values
+  // are set up again.
+  uint32_t comparedInputChanges_ = 0;
+  bool inputComparisonValid_ = false;
   // Set on the main thread while the idle timer already runs.
   std::atomic<Core::ICommand*> updateCommand_{nullptr};
   int idleTicks_ = 0;

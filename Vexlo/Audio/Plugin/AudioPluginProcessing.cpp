@@ -121,6 +121,7 @@ void CAudioPluginInternalsBase::SetupProcessing(double sampleRate,
     return;
   }
   variations_.Initialize(*filter_, setup.variationSets);
+  inputComparisonValid_ = false;
   ownOutputDataSync_.SetSampleRate(sampleRate);
   ApplyPendingRefreshRate();
   // The user's default preset when there is one.
@@ -217,7 +218,17 @@ const DSP::IConstFilterProperties* CAudioPluginInternalsBase::CollectInputChange
   if (filter_ == nullptr) return nullptr;
   DSP::CFilterProperties& pending = variations_.GetEndValues();
   bool changed = false;
-  if (inputParams_ != nullptr) {
+  // Until every input has been handed over once, all of them must be.
+  const bool full = !fullRefreshDone_.load();
+  // Read before the values: a value stored after this comparison raises the
+  // count past what it finds.
+  const uint32_t changes =
+      inputParamChanges_ != nullptr ? inputParamChanges_->load(std::memory_order_acquire) : 0;
+  const bool compare = inputParamChanges_ == nullptr || !inputComparisonValid_ || full ||
+                       changes != comparedInputChanges_;
+  if (inputParams_ != nullptr && compare) {
+    comparedInputChanges_ = changes;
+    inputComparisonValid_ = inputParamChanges_ != nullptr;
     // Host parameter 0, "Bypass", is not a DSP input.
     auto& values = pending.GetParamsValues();
     auto& flags = pending.GetDirtyFlags(DSP::kInputParams);
@@ -231,8 +242,6 @@ const DSP::IConstFilterProperties* CAudioPluginInternalsBase::CollectInputChange
       changed = true;
     }
   }
-  // Until every input has been handed over once, all of them must be.
-  const bool full = !fullRefreshDone_.load();
   if (HasObjectInputs()) changed = CollectObjectChanges(pending, waitForInputs || full) || changed;
   if (full) {
     MarkEverything(pending);

@@ -27,6 +27,7 @@ CSlotMenuController::CSlotMenuController(CLoadAudioPluginAction& action)
       routing_(objects_) {
   objects_.namedObjects = named_.get();
   commands_.SetSkinGesture(action.GetSkinUI());
+  routing_.SetSkinGesture(action.GetSkinUI());
 }
 
 CSlotMenuController::~CSlotMenuController() = default;

@@ -8,6 +8,7 @@
 #include "Vexlo/Audio/Plugin/IAudioPlugin.h"
 #include "Vexlo/Audio/PluginHost/AudioPluginPropertyValue.h"
 #include "Vexlo/Audio/PluginHost/MIDIRoutingTable.h"
+#include "Vexlo/Core/Capture.h"
 #include "Vexlo/GUI/MessageBox.h"
 #include "Vexlo/Runtime/ObjectsFactory.h"
 #include "Vexlo/Serialization/MemoryDataObject.h"
@@ -25,6 +26,15 @@ int Rounded(const IConstCaptureSlotParam* count) {
 }
 
 }  // namespace
+
+void CSlotRoutingCommands::SetInGesture(ICaptureCustomProperty& property,
+                                        const DataModel::Objects::IDynamicPropertyValue& value) {
+  if (skinGesture_ != nullptr) skinGesture_->BeginCapture();
+  property.BeginCapture();
+  property.SetValue(value);
+  property.EndCapture();
+  if (skinGesture_ != nullptr) skinGesture_->EndCapture();
+}
 
 void CSlotRoutingCommands::EditAudioIO(IAudioIOEditor& editor) {
   const IAudioPluginPropertyValue* value = SlotPluginValue(objects_);
@@ -56,9 +66,7 @@ void CSlotRoutingCommands::EditAudioIO(IAudioIOEditor& editor) {
     return;
   }
   reloaded->SetIOMap(map);
-  objects_.pluginProperty->BeginCapture();
-  objects_.pluginProperty->SetValue(*copy);
-  objects_.pluginProperty->EndCapture();
+  SetInGesture(*objects_.pluginProperty, *copy);
 }
 
 template <class TEdit>
@@ -69,9 +77,7 @@ void CSlotRoutingCommands::EditRouting(TEdit edit) {
   if (table == nullptr) return;
   CMIDIRoutingTable copy(*table);
   if (!edit(copy)) return;
-  objects_.routingProperty->BeginCapture();
-  objects_.routingProperty->SetValue(copy);
-  objects_.routingProperty->EndCapture();
+  SetInGesture(*objects_.routingProperty, copy);
 }
 
 void CSlotRoutingCommands::RemoveMIDIInput(int port, int channel) {

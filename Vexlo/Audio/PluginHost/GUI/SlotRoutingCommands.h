@@ -6,6 +6,10 @@
 
 #include "Vexlo/Audio/PluginHost/GUI/SlotObjects.h"
 
+namespace Vexlo::Core {
+class ICapture;
+}
+
 namespace Vexlo::Audio::DSP {
 class CProcessorIOMap;
 }
@@ -44,11 +48,17 @@ class CSlotRoutingCommands {
   // installed: the working plug-in stays and the user is told.
   void EditAudioIO(IAudioIOEditor& editor);
 
+  // The skin's edit gesture around each change, so that the skin's undo
+  // history takes it as one step; may be null.
+  void SetSkinGesture(Core::ICapture* gesture) { skinGesture_ = gesture; }
+
  private:
+  void SetInGesture(ICaptureCustomProperty& property, const DataModel::Objects::IDynamicPropertyValue& value);
   template <class TEdit>
   void EditRouting(TEdit edit);
 
   const CSlotObjects& objects_;
+  Core::ICapture* skinGesture_ = nullptr;
 };
 
 }  // namespace Vexlo::Audio::PluginHost
