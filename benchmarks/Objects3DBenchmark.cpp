@@ -7,12 +7,24 @@
 // llvmpipe rasterizes on the calling thread (LP_NUM_THREADS=0), so that the
 // CPU times hold all of each frame; every frame ends with glFinish.
 // Starts its own Xvfb, like the GUI tests.
+//
+// Both sides draw under the same heap: llvmpipe takes its memory for each
+// frame from malloc and gives it back at the frame's end. With the C
+// library's moving thresholds, whether that memory goes back to the kernel
+// (and is faulted in again, page by page, in the next frame) depended on
+// what ran before: the reference's setup frees its array's earlier
+// buffers, which raises the thresholds, so its frames kept their memory
+// while the surface's, run first, paid the kernel for it every frame, some
+// 40 % of their time. The trim threshold is set high before either side
+// starts (which also stops the thresholds from moving), so neither side's
+// frames hand their memory back, whatever ran before them.
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -49,6 +61,8 @@ class CHills : public Vexlo::Math::IBinaryFunction {
 // the 3D views see their scene.
 struct CContext {
   CContext() {
+    // Fixed, so that no setup moves it for the frames after it.
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
     setenv("LP_NUM_THREADS", "0", 1);
     if (CXvfbServer::Shared() == nullptr || (display = XOpenDisplay(nullptr)) == nullptr)
       return;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <set>
 #include <string>
@@ -98,14 +100,32 @@ TEST(ColorSurface3D, DrawsOneQuadPerCellOfItsSamples) {
     ASSERT_EQ(1u, drawn.size()) << c.what;
     EXPECT_EQ(GLenum(GL_QUADS), drawn[0].kind);
     ASSERT_EQ(4 * c.quads, drawn[0].vertices.size()) << c.what;
-    // The first quad runs round the cell at the range's start, the height
-    // the surface's value there; the last one ends at the far corner.
-    const std::vector<CGLVertex>& v = drawn[0].vertices;
-    ExpectVertex(v[0], 0, 0, 0, c.what);
-    ExpectVertex(v[1], c.dx, 0, 0, c.what);
-    ExpectVertex(v[2], c.dx, c.dy, c.dx * c.dy, c.what);
-    ExpectVertex(v[3], 0, c.dy, 0, c.what);
-    ExpectVertex(v[v.size() - 2], 1, 1, 1, c.what);
+    // Column by column from the range's start, each quad runs round its
+    // cell, every corner at the surface's value there in that value's colour
+    // (the column carried over from the previous cell included).
+    CHSVColorGradient gradient;
+    gradient.SetStartColor(CColor(0, 0, 0));
+    gradient.SetEndColor(CColor(255, 0, 0));
+    object.SetLowColor(CColor(0, 0, 0));
+    object.SetHighColor(CColor(255, 0, 0));
+    const std::vector<CGLVertex> v = Record(object)[0].vertices;
+    const size_t rows = static_cast<size_t>(std::lround(1 / c.dy));
+    const int corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    size_t wrong = 0;
+    for (size_t k = 0; k < v.size(); ++k) {
+      const size_t quad = k / 4;
+      const double x = (quad / rows + corners[k % 4][0]) * c.dx, y = (quad % rows + corners[k % 4][1]) * c.dy;
+      CColorVector color;
+      gradient.GetColorVector(color, x * y);
+      const double errors[] = {v[k].x - x, v[k].y - y, v[k].z - x * y, v[k].red - color.red,
+                               v[k].green - color.green, v[k].blue - color.blue, v[k].alpha - 1};
+      if (std::any_of(std::begin(errors), std::end(errors), [](double e) { return std::fabs(e) > 1e-9; }) &&
+          wrong++ == 0)
+        ADD_FAILURE() << c.what << ": vertex " << k << " at (" << v[k].x << ", " << v[k].y << ", " << v[k].z
+                      << ") red " << v[k].red << ", expected (" << x << ", " << y << ", " << x * y << ") red "
+                      << color.red;
+    }
+    EXPECT_EQ(0u, wrong) << c.what << ": vertices off their sample";
   }
 }
 
