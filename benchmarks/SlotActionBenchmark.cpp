@@ -73,10 +73,11 @@ struct CSlotBench {
     for (int r = 0; r < kControls; ++r) {
       auto* control = new CCaptureParam();
       control->GetInfo().SetMaxValue(1.0);
-      const std::string id = "c" + std::to_string(r);
+      const std::string id = std::string("c").append(std::to_string(r));
       model.AddObject(id.c_str(), control, nullptr, 1);
       controls.push_back(control);
-      ids += (r ? ";" : "") + id;
+      if (r) ids += ';';
+      ids += id;
     }
     Containers::CNamedAttributes attributes;
     attributes.SetValue("plugin_property_id", "dsp.input_property3");

@@ -236,8 +236,9 @@ TEST_F(LightAdapterFixture, ANativeWidgetMadeInALightWidgetSitsInTheHostAtItsAbs
   EXPECT_TRUE(PumpUntil([&] { return host.GetPixel(115, 115) == 0x00FFFFu && host.GetPixel(124, 124) == 0x00FFFFu; }));
   EXPECT_EQ(host.GetPixel(113, 113), 0x0000FFu);
   EXPECT_EQ(host.GetPixel(125, 125), 0x0000FFu);
-  if (const std::string shots = GUITest::ScreenshotFolder(); !shots.empty())
+  if (const std::string shots = GUITest::ScreenshotFolder(); !shots.empty()) {
     EXPECT_TRUE(host.SaveScreenshot(shots + "/native-in-light-widget.png"));
+  }
   native.Destroy();
 
   // A light widget outside any adapter has no host to hold a view.
@@ -287,6 +288,7 @@ TEST(LightAdapterScrolledTest, ATallRootShowsItsVisiblePartInPlaceAfterEachScrol
   b->Show(true);
   ASSERT_TRUE(PumpUntil([&] { return host.GetPixel(175, 55) == 0x00FF00u; }));
   EXPECT_EQ(host.GetPixel(169, 55), 0xFFFFFFu);
-  if (const std::string shots = GUITest::ScreenshotFolder(); !shots.empty())
+  if (const std::string shots = GUITest::ScreenshotFolder(); !shots.empty()) {
     EXPECT_TRUE(host.SaveScreenshot(shots + "/tall-light-root-scrolled.png"));
+  }
 }

@@ -9,7 +9,6 @@
 #include "TestSupport/GUITestSupport.h"
 
 #include <X11/keysym.h>
-#include <png.h>
 
 #include <functional>
 #include <string>
@@ -101,33 +100,9 @@ class AudioIOWindowTest : public ::testing::Test {
       const std::string folder = GUITest::ScreenshotFolder();
       if (folder.empty()) return true;
       GUITest::Settle();
-      XImage* image = XGetImage(host.GetDisplay(), GUI::CX11Window::FromHandle(window.GetNativeHandle())->GetXWindow(), 0,
-                                0, static_cast<unsigned>(window.GetSize().width),
-                                static_cast<unsigned>(window.GetSize().height), AllPlanes, ZPixmap);
-      if (image == nullptr) return true;
-      std::vector<png_byte> row(static_cast<size_t>(image->width) * 3);
-      FILE* file = std::fopen((folder + "/" + name + ".png").c_str(), "wb");
-      png_structp png = file ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
-      png_infop info = png ? png_create_info_struct(png) : nullptr;
-      if (info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < image->height; ++y) {
-          for (int x = 0; x < image->width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(pixel >> 16);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(pixel >> 8);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(pixel);
-          }
-          png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-      }
-      if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-      if (file) std::fclose(file);
-      XDestroyImage(image);
+      GUITest::SaveWindowScreenshot(host.GetDisplay(),
+                                    GUI::CX11Window::FromHandle(window.GetNativeHandle())->GetXWindow(),
+                                    folder + "/" + name + ".png");
       return true;
     };
   }

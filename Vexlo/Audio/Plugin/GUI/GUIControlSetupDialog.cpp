@@ -165,8 +165,12 @@ bool CGUIControlSetupDialog::OnCreate(const GUI::IWindowCreateEvent& event) {
 
 bool CGUIControlSetupDialog::Build() {
   ReleaseBuilt();
-  const std::string title =
-      "\"" + std::string(info_ != nullptr ? info_->GetName() : "") + "\" - MIDI & Automation Setttings";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal
+  // added to a temporary string.
+  const char* name = info_ != nullptr ? info_->GetName() : nullptr;
+  std::string title = "\"";
+  title += name != nullptr ? name : "";
+  title += "\" - MIDI & Automation Setttings";
   SetTitle(title.c_str());
   GUI::IWidget* content = GetContent();
   if (content == nullptr || !adapter_.Create(*content)) return false;
