@@ -61,6 +61,8 @@ private:
   void OnContentSizeChanged() { Layout(); }
   void OnContentGone();
   void DrawScrollers(cairo_t* context);
+  // Puts the content's view into the clip view; false without a clip view.
+  bool PlaceContentInClip();
   bool OnPress(const Core::C2DPoint& point);
   void OnDrag(const Core::C2DPoint& point);
   void OnWheel(int steps, bool horizontal);

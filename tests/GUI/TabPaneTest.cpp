@@ -235,4 +235,38 @@ TEST_F(TabPaneFixture, TallContentShowsItsTopAndTheWheelScrollsItByLines) {
   EXPECT_TRUE(PixelBecomes(barX, 25, Background()));
 }
 
+// A pane that fills itself when its view is made, as a page of settings
+// does: its content goes into the clip view and its bars follow the content.
+class CSelfFilledPane : public Widgets::CScrollablePane, public CWidgetEventsTarget {
+public:
+  CSelfFilledPane() : CWidgetEventsTarget(&CWidget::GetEventsTarget()) {}
+  IWidgetEventsTarget& GetEventsTarget() override { return *this; }
+  bool OnCreate(const IWindowCreateEvent& event) override {
+    CWidgetEventsTarget::OnCreate(event);
+    tall.SetSize(C2DSize(120, 400));
+    if (!tall.Create(*this) || !top.Create(tall))
+      return true;
+    SetContent(&tall, false);
+    ShowVerticalScroller(true);
+    return true;
+  }
+  CColorWidget tall{kRed};
+  CColorWidget top{kGreen};
+};
+
+TEST_F(TabPaneFixture, AContentSetWhileThePaneIsMadeScrolls) {
+  CSelfFilledPane pane;
+  pane.top.SetSize(C2DSize(120, 20));
+  pane.SetPosition(C2DPoint(20, 20));
+  pane.SetSize(C2DSize(150, 150));
+  ASSERT_TRUE(pane.Create(content));
+  EXPECT_TRUE(pane.IsVerticalScrollerVisible());
+  ASSERT_TRUE(Shown());
+  EXPECT_TRUE(PixelBecomes(25, 25, kGreen));
+  EXPECT_NE(Pixel(25, 175), kRed);
+  pane.ScrollTo(C2DPoint(0, 30));
+  EXPECT_EQ(pane.GetScrollOffset().y, 30);
+  EXPECT_TRUE(PixelBecomes(25, 25, kRed));
+}
+
 }  // namespace
