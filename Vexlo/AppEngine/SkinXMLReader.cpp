@@ -1,6 +1,7 @@
 #include "Vexlo/AppEngine/SkinXMLReader.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,17 +96,48 @@ bool InitializeOnce() {
   return initialized;
 }
 
+// Encoded here rather than by the library's transcoder: making one by its
+// encoding's name for every element name and attribute cost more than the
+// rest of reading a skin's attributes. The library hands over well-formed
+// UTF-16; an unpaired surrogate is refused all the same.
 bool TranscodeToUTF8(const XMLCh* text, Core::CCharString& out) {
   out.Clear();
   if (!text || !*text) return true;
-  try {
-    const xercesc::TranscodeToStr utf8(text, "UTF-8");
-    out.AssignString(reinterpret_cast<const char*>(utf8.str()));
-    return true;
-  } catch (...) {
-    out.Clear();
-    return false;
+  char chunk[256];
+  int used = 0;
+  for (const XMLCh* unit = text; *unit != 0; ++unit) {
+    uint32_t code = *unit;
+    if (code >= 0xD800 && code <= 0xDFFF) {
+      const uint32_t next = unit[1];
+      if (code > 0xDBFF || next < 0xDC00 || next > 0xDFFF) {
+        out.Clear();
+        return false;
+      }
+      code = 0x10000 + ((code - 0xD800) << 10) + (next - 0xDC00);
+      ++unit;
+    }
+    if (used > static_cast<int>(sizeof chunk) - 4) {
+      out.AppendChars(chunk, used);
+      used = 0;
+    }
+    if (code < 0x80) {
+      chunk[used++] = static_cast<char>(code);
+    } else if (code < 0x800) {
+      chunk[used++] = static_cast<char>(0xC0 | (code >> 6));
+      chunk[used++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      chunk[used++] = static_cast<char>(0xE0 | (code >> 12));
+      chunk[used++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      chunk[used++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      chunk[used++] = static_cast<char>(0xF0 | (code >> 18));
+      chunk[used++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      chunk[used++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      chunk[used++] = static_cast<char>(0x80 | (code & 0x3F));
+    }
   }
+  out.AppendChars(chunk, used);
+  return true;
 }
 
 std::unique_ptr<CSkinXMLReader> CSkinXMLReader::Create(xercesc::DefaultHandler& handler) {

@@ -45,6 +45,10 @@ CScrollablePane::~CScrollablePane() {
 }
 
 bool CScrollablePane::CreateNative(IWidget& parent) {
+  // Reset before the view is made: a derived pane's OnCreate, which runs
+  // meanwhile, may set its content and ask for its bars.
+  m_offset = Core::C2DPoint();
+  m_hasVertical = m_hasHorizontal = false;
   if (!CreateNativeView(parent.GetNativeView(), CX11NativeClass::PlainView()))
     return false;
   CX11View* view = GetX11View();
@@ -54,8 +58,8 @@ bool CScrollablePane::CreateNative(IWidget& parent) {
   view->AddSubview(*clip);
   clip->Release();
   m_clip = clip;
-  m_offset = Core::C2DPoint();
-  m_hasVertical = m_hasHorizontal = false;
+  // A content set by OnCreate had no clip view to go into yet.
+  PlaceContentInClip();
   Layout();
   return m_view != nullptr;
 }
@@ -72,10 +76,19 @@ void CScrollablePane::SetContent(IWidget* content, bool owned) {
   m_content.Set(content, owned ? 1 : 0);
   if (previous != content)
     ConnectContent();
+  if (!PlaceContentInClip())
+    return;
+  if (previous != content)
+    m_offset = Core::C2DPoint();
+  Layout();
+}
+
+bool CScrollablePane::PlaceContentInClip() {
   CX11View* clip = ClipView();
   if (clip == nullptr)
-    return;
+    return false;
   // The document view is replaced: whatever else the clip view shows goes.
+  IWidget* content = m_content.Get();
   CX11View* document = content != nullptr ? CX11View::FromHandle(content->GetNativeView()) : nullptr;
   const std::vector<CX11View*> shown = clip->GetSubviews();
   for (CX11View* old : shown)
@@ -83,9 +96,7 @@ void CScrollablePane::SetContent(IWidget* content, bool owned) {
       old->RemoveFromSuperview();
   if (document != nullptr && document->GetSuperview() != clip)
     ReparentView(document, clip);
-  if (previous != content)
-    m_offset = Core::C2DPoint();
-  Layout();
+  return true;
 }
 
 void CScrollablePane::ConnectContent() {
@@ -153,18 +164,31 @@ Core::C2DPoint CScrollablePane::MaxOffset() const {
   return Core::C2DPoint(std::max(0, content.width - clip.size.width), std::max(0, content.height - clip.size.height));
 }
 
+// A bar shows only while the content overflows; one bar takes room from
+// the other direction, which may then need its own.
+void CScrollablePane::BarsFor(const Core::C2DSize& content, const Core::C2DSize& size, bool& vertical,
+                              bool& horizontal) const {
+  vertical = m_hasVertical && content.height > size.height;
+  horizontal = m_hasHorizontal && content.width > size.width - (vertical ? kScrollerWidth : 0);
+  if (horizontal && !vertical)
+    vertical = m_hasVertical && content.height > size.height - kScrollerWidth;
+}
+
+Core::C2DSize CScrollablePane::GetFillingSize(const Core::C2DSize& natural) const {
+  const Core::C2DSize size = m_view != nullptr ? GetViewSize(m_view) : GetSize();
+  bool vertical = false, horizontal = false;
+  BarsFor(natural, size, vertical, horizontal);
+  return Core::C2DSize(std::max(natural.width, size.width - (vertical ? kScrollerWidth : 0)),
+                       std::max(natural.height, size.height - (horizontal ? kScrollerWidth : 0)));
+}
+
 void CScrollablePane::Layout() {
   CX11View* clip = ClipView();
   if (clip == nullptr)
     return;
   const Core::C2DSize size = GetViewSize(m_view);
-  const Core::C2DSize content = ContentSize();
-  // A bar shows only while the content overflows; one bar takes room from
-  // the other direction, which may then need its own.
-  bool vertical = m_hasVertical && content.height > size.height;
-  bool horizontal = m_hasHorizontal && content.width > size.width - (vertical ? kScrollerWidth : 0);
-  if (horizontal && !vertical)
-    vertical = m_hasVertical && content.height > size.height - kScrollerWidth;
+  bool vertical = false, horizontal = false;
+  BarsFor(ContentSize(), size, vertical, horizontal);
   const bool barsChanged = vertical != m_verticalVisible || horizontal != m_horizontalVisible;
   m_verticalVisible = vertical;
   m_horizontalVisible = horizontal;

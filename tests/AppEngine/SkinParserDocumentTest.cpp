@@ -7,6 +7,7 @@
 
 #include "SkinParserTestSupport.h"
 #include "TestSupport/TempFolder.h"
+#include "Vexlo/AppEngine/SkinXMLReader.h"
 #include "Vexlo/System/StandardFolders.h"
 
 namespace SkinParserTest {
@@ -128,6 +129,38 @@ TEST_F(SkinParserDocumentTest, NamesAndValuesReachHandlersAsUTF8) {
   Record("\xC3\x84");
   EXPECT_TRUE(Parse("<\xC3\x84 v='\xE2\x82\xAC &#x1F600;'/>"));
   EXPECT_EQ(events, (std::vector<std::string>{"+\xC3\x84(v=\xE2\x82\xAC \xF0\x9F\x98\x80)", "-\xC3\x84"}));
+}
+
+// Every encoded length at its bounds, a text longer than one chunk of the
+// encoder, and the unpaired surrogates it refuses.
+TEST(SkinXMLTranscoding, LibraryStringsBecomeUTF8) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    bool ok;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"bounds", u"\u007F\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF", true,
+       "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+      {"long", std::u16string(300, u'\u20AC') + u"x", true, [] {
+         std::string text;
+         for (int i = 0; i < 300; ++i) text += "\xE2\x82\xAC";
+         return text + "x";
+       }()},
+      {"lone lead", u"a\xD83D", false, ""},
+      {"lead before a plain unit", std::u16string(u"a") + char16_t(0xD83D) + u"b", false, ""},
+      {"lone trail", std::u16string(u"a") + char16_t(0xDE00), false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vexlo::Core::CCharString out("old");
+    EXPECT_EQ(Vexlo::AppEngine::SkinXML::TranscodeToUTF8(c.text.c_str(), out), c.ok);
+    EXPECT_EQ(std::string(out.GetString() ? out.GetString() : ""), c.utf8);
+  }
+  Vexlo::Core::CCharString out("old");
+  EXPECT_TRUE(Vexlo::AppEngine::SkinXML::TranscodeToUTF8(nullptr, out));
+  EXPECT_EQ(out.GetLength(), 0);
 }
 
 TEST_F(SkinParserDocumentTest, CurrentElementAndLineFollowTheReader) {

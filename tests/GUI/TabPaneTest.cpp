@@ -3,6 +3,9 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <string>
+
 #include "TestSupport/GUITestSupport.h"
 #include "TestWidgets.h"
 #include "Vexlo/GUI/ScrollablePane.h"
@@ -186,6 +189,41 @@ TEST_F(TabPaneFixture, AnOwnedContentIsDestroyedWhenReplacedOrWithThePaneButKept
   EXPECT_FALSE(borrowedGone);
 }
 
+// Content filled out to what the pane shows brings no bar of its own: a
+// tall page keeps to the width beside the vertical bar, a wide one to the
+// height above the horizontal bar.
+TEST_F(TabPaneFixture, FilledContentBringsOnlyTheBarsItsOwnOverflowNeeds) {
+  struct SCase {
+    C2DSize natural;
+    bool vertical, horizontal;
+  };
+  constexpr int kBar = Widgets::CScrollablePane::kScrollerWidth;
+  const SCase cases[] = {
+      {C2DSize(100, 400), true, false},
+      {C2DSize(400, 100), false, true},
+      {C2DSize(50, 50), false, false},
+      {C2DSize(150 - kBar / 2, 400), true, true},  // wider than beside the vertical bar
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.natural.width) + " x " + std::to_string(c.natural.height));
+    Widgets::CScrollablePane pane;
+    pane.SetSize(C2DSize(150, 150));
+    ASSERT_TRUE(pane.Create(content));
+    pane.ShowVerticalScroller(true);
+    pane.ShowHorizontalScroller(true);
+    CColorWidget page(kRed);
+    page.SetSize(pane.GetFillingSize(c.natural));
+    ASSERT_TRUE(page.Create(pane));
+    pane.SetContent(&page, false);
+    EXPECT_EQ(pane.IsVerticalScrollerVisible(), c.vertical);
+    EXPECT_EQ(pane.IsHorizontalScrollerVisible(), c.horizontal);
+    // Never smaller than laid out, and no gap beside it where it fits.
+    const C2DSize filled = page.GetSize(), shown = pane.GetClipRect().size;
+    EXPECT_EQ(filled.width, std::max(c.natural.width, shown.width));
+    EXPECT_EQ(filled.height, std::max(c.natural.height, shown.height));
+  }
+}
+
 TEST_F(TabPaneFixture, TallContentShowsItsTopAndTheWheelScrollsItByLines) {
   Widgets::CScrollablePane pane;
   pane.SetPosition(C2DPoint(20, 20));
@@ -233,6 +271,40 @@ TEST_F(TabPaneFixture, TallContentShowsItsTopAndTheWheelScrollsItByLines) {
   EXPECT_FALSE(pane.IsVerticalScrollerVisible());
   EXPECT_EQ(pane.GetScrollOffset().y, 0);
   EXPECT_TRUE(PixelBecomes(barX, 25, Background()));
+}
+
+// A pane that fills itself when its view is made, as a page of settings
+// does: its content goes into the clip view and its bars follow the content.
+class CSelfFilledPane : public Widgets::CScrollablePane, public CWidgetEventsTarget {
+public:
+  CSelfFilledPane() : CWidgetEventsTarget(&CWidget::GetEventsTarget()) {}
+  IWidgetEventsTarget& GetEventsTarget() override { return *this; }
+  bool OnCreate(const IWindowCreateEvent& event) override {
+    CWidgetEventsTarget::OnCreate(event);
+    tall.SetSize(C2DSize(120, 400));
+    if (!tall.Create(*this) || !top.Create(tall))
+      return true;
+    SetContent(&tall, false);
+    ShowVerticalScroller(true);
+    return true;
+  }
+  CColorWidget tall{kRed};
+  CColorWidget top{kGreen};
+};
+
+TEST_F(TabPaneFixture, AContentSetWhileThePaneIsMadeScrolls) {
+  CSelfFilledPane pane;
+  pane.top.SetSize(C2DSize(120, 20));
+  pane.SetPosition(C2DPoint(20, 20));
+  pane.SetSize(C2DSize(150, 150));
+  ASSERT_TRUE(pane.Create(content));
+  EXPECT_TRUE(pane.IsVerticalScrollerVisible());
+  ASSERT_TRUE(Shown());
+  EXPECT_TRUE(PixelBecomes(25, 25, kGreen));
+  EXPECT_NE(Pixel(25, 175), kRed);
+  pane.ScrollTo(C2DPoint(0, 30));
+  EXPECT_EQ(pane.GetScrollOffset().y, 30);
+  EXPECT_TRUE(PixelBecomes(25, 25, kRed));
 }
 
 }  // namespace

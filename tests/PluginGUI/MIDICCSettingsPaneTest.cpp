@@ -18,10 +18,10 @@ namespace {
 // A dialog of its own over four inputs and two outputs, each page with its
 // "Use global setting" flag.
 struct CPanesRig {
-  explicit CPanesRig(bool usesGlobal = false)
-      : inputParams(4, "In"),
+  explicit CPanesRig(bool usesGlobal = false, int inputs = 4)
+      : inputParams(inputs, "In"),
         outputParams(2, "Out"),
-        inputSettings(4),
+        inputSettings(inputs),
         outputSettings(2),
         inputFlag(usesGlobal),
         outputFlag(usesGlobal),
@@ -225,6 +225,81 @@ TEST(MIDICCSettingsPane, UseGlobalSettingGreysTheWholeTable) {
   Shot(rig.dialog, "settings-dialog-output-page");
   // The input page follows its own flag.
   EXPECT_FALSE(rig.dialog.GetInputPane().GetRowWidgets(0).midi->IsEnabled());
+}
+
+// A page longer than the pane: the rows below the part first shown get
+// their widgets once the page has been drawn, in line with the first row,
+// and the links made with the page reach them before and after.
+TEST(MIDICCSettingsPane, RowsBelowTheFirstViewGetTheirWidgetsOnceThePageIsDrawn) {
+  GUITest::CTestResponder responder(6000);
+  constexpr int kRows = 40;
+  CPanesRig rig(true, kRows);
+  rig.Receive(5, 20);
+  ASSERT_TRUE(rig.dialog.Create());
+  CMIDICCSettingsPane& pane = rig.dialog.GetInputPane();
+  ASSERT_NE(pane.GetRowWidgets(0).midi, nullptr);
+  ASSERT_NE(pane.GetRowWidgets(10).midi, nullptr);
+  EXPECT_EQ(pane.GetRowWidgets(kRows - 1).midi, nullptr);
+  // "All Parameters" sets the rows without widgets as well.
+  Tick(*pane.GetUseGlobalBox(), false);
+  Tick(*pane.GetRowWidgets(-1).midi, true);
+  Tick(*pane.GetUseGlobalBox(), true);
+  for (int i = 0; i < kRows; ++i) EXPECT_TRUE(rig.inputSettings.GetItem(i).IsMIDIEnabled()) << "row " << i;
+
+  rig.dialog.SelectTab(1);
+  rig.dialog.Show(true);
+  ASSERT_TRUE(GUITest::PumpUntil([&] { return pane.HasAllRowWidgets(); }));
+  const std::vector<std::string> labels = pane.GetLabels();
+  const std::vector<std::string> names(labels.end() - kRows, labels.end());
+  EXPECT_EQ(names.front(), "In 1");
+  EXPECT_EQ(names.back(), "In 40");
+  const CMIDICCSettingsPane::CRowWidgets& first = pane.GetRowWidgets(0);
+  int pitch = 0;
+  for (int i = 1; i < kRows; ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    const CMIDICCSettingsPane::CRowWidgets& row = pane.GetRowWidgets(i);
+    ASSERT_NE(row.max, nullptr);
+    const int dy = row.midi->GetPosition().y - first.midi->GetPosition().y;
+    if (i == 1) pitch = dy;
+    EXPECT_GT(pitch, 0);
+    EXPECT_EQ(dy, pitch * i);
+    for (auto member : {&CMIDICCSettingsPane::CRowWidgets::midi, &CMIDICCSettingsPane::CRowWidgets::learn}) {
+      EXPECT_EQ((row.*member)->GetPosition().x, (first.*member)->GetPosition().x);
+      EXPECT_EQ((row.*member)->GetSize().height, (first.*member)->GetSize().height);
+    }
+    EXPECT_EQ(row.channel->GetPosition().y - first.channel->GetPosition().y, dy);
+    EXPECT_EQ(row.number->GetPosition().x, first.number->GetPosition().x);
+    EXPECT_EQ(row.curve->GetPosition().y - first.curve->GetPosition().y, dy);
+    EXPECT_EQ(row.max->GetPosition().x, first.max->GetPosition().x);
+    EXPECT_EQ(row.max->GetPosition().y - first.max->GetPosition().y, dy);
+    EXPECT_TRUE(row.midi->IsChecked());
+    EXPECT_TRUE(row.midi->IsShown());
+    EXPECT_FALSE(row.midi->IsEnabled());
+    EXPECT_FALSE(row.max->IsEnabled());
+  }
+
+  // The last row learns and follows "Use global setting" like the first.
+  CMIDICCSettingsPane::CRowWidgets last = pane.GetRowWidgets(kRows - 1);
+  Tick(*pane.GetUseGlobalBox(), false);
+  EXPECT_TRUE(last.learn->IsEnabled());
+  EXPECT_TRUE(last.max->IsEnabled());
+  Tick(*last.learn, true);
+  EXPECT_EQ(rig.inputSettings.GetItem(kRows - 1).GetChannel(), 5);
+  EXPECT_EQ(rig.inputSettings.GetItem(kRows - 1).GetNumber(), 20);
+  EXPECT_STREQ(last.number->GetTextControl().GetValue(), "20");
+  Tick(*first.learn, true);
+  EXPECT_FALSE(last.learn->IsChecked());
+
+  // Scrolled to the end, the last row is on screen with its tick.
+  pane.ScrollTo(Core::C2DPoint(0, pane.GetTableSize().height));
+  EXPECT_TRUE(GUITest::PumpUntil([&] { return InkPixels(rig.dialog, *last.midi) > 0; }));
+  EXPECT_TRUE(GUITest::PumpUntil([&] { return InkPixels(rig.dialog, *last.number) > 0; }));
+  // The rows fit the width beside the vertical bar: no horizontal bar
+  // under the last row.
+  EXPECT_TRUE(pane.IsVerticalScrollerVisible());
+  EXPECT_FALSE(pane.IsHorizontalScrollerVisible());
+  EXPECT_EQ(pane.GetScrollOffset().x, 0);
+  Shot(rig.dialog, "settings-dialog-input-page-end");
 }
 
 TEST(MIDICCSettingsPane, ChannelsAreClampedIntoTheRangeOfTheirPage) {

@@ -97,7 +97,10 @@ T* CMIDICCSettingsPane::KeepValue(T* value) {
 // bindings (on widgets and learn links), the learn links, the windowless
 // widgets, the native ones, and last the values they all show.
 void CMIDICCSettingsPane::Release() {
+  StopCompletion();
   rows_.clear();
+  rowValues_.clear();
+  builtRows_ = 0;
   allRow_ = CRowWidgets();
   useGlobalBox_ = nullptr;
   labels_.clear();
@@ -205,10 +208,9 @@ bool CMIDICCSettingsPane::OnCreate(const GUI::IWindowCreateEvent& event) {
   table->AddRow(-1.0f, 5, 0.0f);
   table->AddCell(new Layout::CGroupLayoutCell(0, 0, 0, 0, 0, kLayoutRow), left, 1);
   const int count = GetRowCount();
-  rows_.reserve(static_cast<size_t>(count));
+  rows_.resize(static_cast<size_t>(count));
+  rowValues_.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) BuildParameterRow(*table, i);
-
-  useGlobalLink_->Pause(false);
 
   // 13. Laid out once: the widgets keep their frames, the cells go.
   column.SetLayoutEnabled(true);
@@ -218,7 +220,80 @@ bool CMIDICCSettingsPane::OnCreate(const GUI::IWindowCreateEvent& event) {
   FitContent();
   ShowVerticalScroller(true);
   ShowHorizontalScroller(true);
+
+  // The rows that show get their widgets before the page is first drawn;
+  // a page of many rows would otherwise make hundreds of widgets nobody
+  // sees yet. A row shows when its top, at most a row's height above its
+  // name, lies above the pane's bottom.
+  builtRows_ = std::min(count, 1);
+  const int shownBottom = GetScrollOffset().y + GetSize().height;
+  const int rowHeight = GetFirstRowHeight();
+  while (builtRows_ < count &&
+         rowValues_[static_cast<size_t>(builtRows_)].name->GetPosition().y - rowHeight < shownBottom)
+    BuildRowWidgets(builtRows_++, nullptr);
+  useGlobalLink_->Pause(false);
+  if (builtRows_ < count) content_.SetDrawnCommand(&drawnCommand_);
   return true;
+}
+
+void CMIDICCSettingsPane::OnPageDrawn() {
+  if (completionScheduled_ || HasAllRowWidgets()) return;
+  // Not from inside the drawing: on the loop's next pass.
+  completionScheduled_ = true;
+  GetTimerProvider().AddTimer(0, &completeCommand_);
+}
+
+void CMIDICCSettingsPane::StopCompletion() {
+  content_.SetDrawnCommand(nullptr);
+  if (completionScheduled_) GetTimerProvider().RemoveTimer(&completeCommand_, false);
+  completionScheduled_ = false;
+}
+
+void CMIDICCSettingsPane::CompleteRows() {
+  StopCompletion();
+  if (HasAllRowWidgets() || useGlobalLink_ == nullptr) return;
+  // As while the page was made: every new enable binding is written once.
+  useGlobalLink_->Pause(true);
+  while (!HasAllRowWidgets()) BuildRowWidgets(builtRows_++, nullptr);
+  useGlobalLink_->Pause(false);
+}
+
+int CMIDICCSettingsPane::GetFirstRowHeight() const {
+  if (rows_.empty()) return 0;
+  const CRowWidgets& row = rows_.front();
+  int height = rowValues_.front().name->GetGraphics()->GetSize().height;
+  for (GUI::IWidget* widget : std::initializer_list<GUI::IWidget*>{row.automation, row.midi, row.channel, row.number,
+                                                                  row.learn, row.curve})
+    if (widget != nullptr) height = std::max(height, widget->GetSize().height);
+  for (GUI::ILightWidget* text : std::initializer_list<GUI::ILightWidget*>{row.min, row.max})
+    if (text != nullptr) height = std::max(height, text->GetGraphics()->GetSize().height);
+  return height;
+}
+
+void CMIDICCSettingsPane::PlaceLikeFirstRow(int index) {
+  const CRowWidgets& first = rows_.front();
+  const CRowWidgets& row = rows_[static_cast<size_t>(index)];
+  const int dy = rowValues_[static_cast<size_t>(index)].name->GetPosition().y - rowValues_.front().name->GetPosition().y;
+  auto place = [dy](auto* widget, auto* model) {
+    if (widget == nullptr || model == nullptr) return;
+    Core::C2DPoint at = model->GetPosition();
+    at.y += dy;
+    widget->SetPosition(at);
+  };
+  for (auto member : {&CRowWidgets::automation, &CRowWidgets::midi, &CRowWidgets::learn}) {
+    place(row.*member, first.*member);
+    if (row.*member != nullptr) (row.*member)->SetSize((first.*member)->GetSize());
+  }
+  for (auto member : {&CRowWidgets::channel, &CRowWidgets::number}) {
+    place(row.*member, first.*member);
+    (row.*member)->SetSize((first.*member)->GetSize());
+  }
+  place(row.curve, first.curve);
+  row.curve->SetSize(first.curve->GetSize());
+  for (auto member : {&CRowWidgets::min, &CRowWidgets::max}) {
+    place(row.*member, first.*member);
+    (row.*member)->GetGraphics()->SetSize((first.*member)->GetGraphics()->GetSize());
+  }
 }
 
 void CMIDICCSettingsPane::BuildHeadings(Layout::CTableLayoutCell& table) {
@@ -253,29 +328,33 @@ void CMIDICCSettingsPane::BuildHeadings(Layout::CTableLayoutCell& table) {
   heading("Control", "Max", false);
 }
 
-CGUISysParamDropDownList* CMIDICCSettingsPane::AddCurveList(Layout::CTableLayoutCell& table,
+CGUISysParamDropDownList* CMIDICCSettingsPane::AddCurveList(Layout::CTableLayoutCell* table,
                                                              DataModel::Objects::ICaptureParam& curve) {
   auto* list = Keep(new CGUISysParamDropDownList(curve, false));
   list->Create(content_);
   for (int k = 0; k < kMIDICCCurveCount; ++k) list->AddItem(GetMIDICCCurveDisplayName(k, output_));
   list->RequestRedraw();
   list->SetSize(Core::C2DSize(kCurveListWidth, kCurveListHeight));
-  table.AddCell(new GUI::CWidgetLayoutCell(list, 0, 0, 0, kLayoutRow), CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
+  if (table != nullptr)
+    table->AddCell(new GUI::CWidgetLayoutCell(list, 0, 0, 0, kLayoutRow),
+                   CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
   BindEnableToUseGlobal(*list);
   return list;
 }
 
-CGUISysParamCheckBox* CMIDICCSettingsPane::AddCheckBox(Layout::CTableLayoutCell& table,
+CGUISysParamCheckBox* CMIDICCSettingsPane::AddCheckBox(Layout::CTableLayoutCell* table,
                                                        DataModel::Objects::ICaptureParam& value) {
   auto* box = Keep(new CGUISysParamCheckBox(value));
   box->Create(content_);
   box->RequestRedraw();
-  table.AddCell(new GUI::CWidgetLayoutCell(box, 0, 0, 0, kLayoutRow), CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
+  if (table != nullptr)
+    table->AddCell(new GUI::CWidgetLayoutCell(box, 0, 0, 0, kLayoutRow),
+                   CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
   BindEnableToUseGlobal(*box);
   return box;
 }
 
-CGUISysParamTextEditBox* CMIDICCSettingsPane::AddNumberBox(Layout::CTableLayoutCell& table,
+CGUISysParamTextEditBox* CMIDICCSettingsPane::AddNumberBox(Layout::CTableLayoutCell* table,
                                                            DataModel::Objects::ICaptureParam& value) {
   auto* box = Keep(new CGUISysParamTextEditBox(value));
   DataModel::Objects::CParamDataToText& text = box->GetTextControl().GetConverter();
@@ -284,7 +363,9 @@ CGUISysParamTextEditBox* CMIDICCSettingsPane::AddNumberBox(Layout::CTableLayoutC
   box->Create(content_);
   box->RequestRedraw();
   box->SetSize(Core::C2DSize(kNumberBoxWidth, kNumberBoxHeight));
-  table.AddCell(new GUI::CWidgetLayoutCell(box, 0, 0, 0, kLayoutRow), CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
+  if (table != nullptr)
+    table->AddCell(new GUI::CWidgetLayoutCell(box, 0, 0, 0, kLayoutRow),
+                   CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
   BindEnableToUseGlobal(*box);
   return box;
 }
@@ -315,20 +396,20 @@ void CMIDICCSettingsPane::BuildAllParametersRow(Layout::CTableLayoutCell& table)
   };
   if (output_) {
     CCaptureParam* automation = newValue("Automation", SettingsPage::kBooleanType, 1.0, 0.0);
-    allRow_.automation = AddCheckBox(table, *automation);
+    allRow_.automation = AddCheckBox(&table, *automation);
     newAllLink(kAllAutomation, *automation);
   }
   CCaptureParam* midi = newValue("MIDI", SettingsPage::kBooleanType, 1.0, 0.0);
-  allRow_.midi = AddCheckBox(table, *midi);
+  allRow_.midi = AddCheckBox(&table, *midi);
   newAllLink(kAllMIDI, *midi);
   auto* channel = KeepValue(new CCaptureParam);
   DescribeChannel(channel->GetInfo(), "Channel");
   channel->SetValue(channel->GetInfo().GetDefaultValue());
-  allRow_.channel = AddNumberBox(table, *channel);
+  allRow_.channel = AddNumberBox(&table, *channel);
   newAllLink(kAllChannel, *channel);
   for (int i = 0; i < 4; ++i) AddEmpty(table);
   CCaptureParam* curve = newValue("Response", SettingsPage::kIntegerType, kLastCurve, kLinearCurve);
-  allRow_.curve = AddCurveList(table, *curve);
+  allRow_.curve = AddCurveList(&table, *curve);
   newAllLink(kAllCurve, *curve);
 }
 
@@ -345,55 +426,46 @@ void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int
     using T = decltype((setting.*getter)());
     return KeepValue(new CFieldParam<T>(&setting, getter, setter, nullptr, nullptr, &setting.GetChangedEvent()));
   };
-  CRowWidgets& row = rows_.emplace_back();
+  CRowValues& values = rowValues_[static_cast<size_t>(index)];
   table.AddRow(-1.0f, -1, 0.0f);
 
   // 2, 3. The name.
-  table.AddCell(new GUI::CLightWidgetLayoutCell(Label(name.GetString(), *regular_), 0, 0, 0, kLayoutRow),
+  values.name = Label(name.GetString(), *regular_);
+  table.AddCell(new GUI::CLightWidgetLayoutCell(values.name, 0, 0, 0, kLayoutRow),
                 CAligned(Core::Align::kLeft, Core::Align::kVCenter), 1);
-  AddEmpty(table);
 
   // 4, 5. The switches.
   if (output_) {
     auto* automation = field(&IMIDICCSetting::IsAutomationEnabled, &IMIDICCSetting::SetAutomationEnabled);
     SettingsPage::Describe(automation->GetInfo(), named("Automation ").GetString(), SettingsPage::kBooleanType, 0.0,
                            1.0, 0.0);
-    row.automation = AddCheckBox(table, *automation);
     allLinks_[kAllAutomation]->ConnectDestination(automation);
+    values.automation = automation;
   }
   auto* midi = field(&IMIDICCSetting::IsMIDIEnabled, &IMIDICCSetting::SetMIDIEnabled);
   SettingsPage::Describe(midi->GetInfo(), named("MIDI ").GetString(), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
-  row.midi = AddCheckBox(table, *midi);
   allLinks_[kAllMIDI]->ConnectDestination(midi);
+  values.midi = midi;
 
   // 6, 7. Channel and controller number.
   auto* channel = field(&IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel);
   DescribeChannel(channel->GetInfo(), named("Channel ").GetString());
-  row.channel = AddNumberBox(table, *channel);
   allLinks_[kAllChannel]->ConnectDestination(channel);
+  values.channel = channel;
   // Learning: a link from the last message to each, off until "Learn".
   CCaptureParamLink* learnChannel =
       learnLinks_.emplace_back(std::make_unique<CCaptureParamLink>(messageChannel_, channel)).get();
   auto* number = field(&IMIDICCSetting::GetNumber, &IMIDICCSetting::SetNumber);
   SettingsPage::Describe(number->GetInfo(), named("CC ").GetString(), SettingsPage::kIntegerType, 0.0, kMaxController,
                          kDefaultController);
-  row.number = AddNumberBox(table, *number);
+  values.number = number;
   CCaptureParamLink* learnNumber =
       learnLinks_.emplace_back(std::make_unique<CCaptureParamLink>(messageNumber_, number)).get();
 
   // 8. "Learn", one row at a time, switching the row's two links.
   auto* learn = KeepValue(new CCaptureParam);
   SettingsPage::Describe(learn->GetInfo(), named("Learn ").GetString(), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
-  auto* learnBox = Keep(new CGUISysParamCheckBox(*learn));
-  learnBox->SetPushButtonStyle(true);
-  learnBox->SetText("Learn");
-  learnBox->Create(content_);
-  learnBox->RequestRedraw();
-  learnBox->SetSize(Core::C2DSize(kLearnWidth, kLearnHeight));
-  table.AddCell(new GUI::CWidgetLayoutCell(learnBox, 0, 0, 0, kLayoutRow),
-                CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
-  BindEnableToUseGlobal(*learnBox);
-  row.learn = learnBox;
+  values.learn = learn;
   learnGroup_->ConnectSource(learn);
   learnGroup_->ConnectDestination(learn);
   CMultipleCaptureParamLink* learning = NewLink();
@@ -405,16 +477,14 @@ void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int
   }
 
   // 9, 10. The response curve.
-  AddEmpty(table);
-  AddEmpty(table);
   auto* curve = field(&IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve);
   SettingsPage::Describe(curve->GetInfo(), named("Response ").GetString(), SettingsPage::kIntegerType, 0.0, kLastCurve,
                          kLinearCurve);
-  row.curve = AddCurveList(table, *curve);
   allLinks_[kAllCurve]->ConnectDestination(curve);
+  values.curve = curve;
 
-  // 11. The range, in the parameter's own terms, dragged like a knob.
-  const bool hasUnit = param.GetUnit() != nullptr && param.GetUnit()[0] != '\0';
+  // 11. The range, in the parameter's own terms.
+  values.hasUnit = param.GetUnit() != nullptr && param.GetUnit()[0] != '\0';
   for (const bool isMin : {true, false}) {
     auto* bound = isMin ? field(&IMIDICCSetting::GetMin, &IMIDICCSetting::SetMin)
                         : field(&IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax);
@@ -422,14 +492,58 @@ void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int
     info.SetFrom(param);
     info.SetName(named(isMin ? "Min " : "Max ").GetString());
     info.SetDefaultValue(isMin ? param.GetMinValue() : param.GetMaxValue());
-    auto* text = new CGUIParamTextControl(*bound, true);
+    (isMin ? values.min : values.max) = bound;
+  }
+
+  // The first row's widgets set the columns; every other row holds its
+  // height until its own widgets take the first row's places.
+  if (index == 0) {
+    BuildRowWidgets(0, &table);
+  } else {
+    auto* spacer = new Layout::CGroupLayoutCell(Core::C2DSize(0, GetFirstRowHeight()), 0, 0, 0, kLayoutRow);
+    spacer->SetAutoWidth(false);
+    spacer->SetAutoHeight(false);
+    table.AddCell(spacer, CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
+  }
+}
+
+void CMIDICCSettingsPane::BuildRowWidgets(int index, Layout::CTableLayoutCell* table) {
+  const CRowValues& values = rowValues_[static_cast<size_t>(index)];
+  CRowWidgets& row = rows_[static_cast<size_t>(index)];
+  if (table != nullptr) AddEmpty(*table);
+  if (values.automation != nullptr) row.automation = AddCheckBox(table, *values.automation);
+  row.midi = AddCheckBox(table, *values.midi);
+  row.channel = AddNumberBox(table, *values.channel);
+  row.number = AddNumberBox(table, *values.number);
+
+  auto* learnBox = Keep(new CGUISysParamCheckBox(*values.learn));
+  learnBox->SetPushButtonStyle(true);
+  learnBox->SetText("Learn");
+  learnBox->Create(content_);
+  learnBox->RequestRedraw();
+  learnBox->SetSize(Core::C2DSize(kLearnWidth, kLearnHeight));
+  if (table != nullptr)
+    table->AddCell(new GUI::CWidgetLayoutCell(learnBox, 0, 0, 0, kLayoutRow),
+                   CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
+  BindEnableToUseGlobal(*learnBox);
+  row.learn = learnBox;
+
+  if (table != nullptr) {
+    AddEmpty(*table);
+    AddEmpty(*table);
+  }
+  row.curve = AddCurveList(table, *values.curve);
+
+  // The range, dragged like a knob.
+  for (const bool isMin : {true, false}) {
+    auto* text = new CGUIParamTextControl(*(isMin ? values.min : values.max), true);
     content_.GetRoot().AddChild(text, true);
     Graphics::CTextDrawer& drawer = text->GetTextGraphics().GetDrawer();
     drawer.SetFont(*regular_);
     drawer.SetTextFormat(
         Graphics::CTextFormat(Graphics::CTextFormat::kSingleLine, Core::Align::kVCenter, Core::Align::kHCenter));
     DataModel::Objects::CParamDataToText& converter = text->GetViewer().GetConverter();
-    converter.SetTemplate(hasUnit ? "{text_value} {unit}" : "{text_value}");
+    converter.SetTemplate(values.hasUnit ? "{text_value} {unit}" : "{text_value}");
     converter.SetUseUnitPrefixes(true);
     text->GetViewer().Update();
     text->GetTextGraphics().SetStateTextColor(DataModel::GUIWidgets::PushableWidget::kDisabled, kDisabledText);
@@ -438,17 +552,20 @@ void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int
     text->GetGraphics()->SetSize(Core::C2DSize(kRangeTextWidth, size.height));
     text->SetPixelRange(kRangeDragPixels);
     if (resizeCursor_ != nullptr) text->SetCursor(resizeCursor_.get());
-    table.AddCell(new GUI::CLightWidgetLayoutCell(text, 0, 0, 0, kLayoutRow),
-                  CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
+    if (table != nullptr)
+      table->AddCell(new GUI::CLightWidgetLayoutCell(text, 0, 0, 0, kLayoutRow),
+                     CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
     BindEnableToUseGlobal(*text);
     (isMin ? row.min : row.max) = text;
   }
+  if (table == nullptr) PlaceLikeFirstRow(index);
 }
 
 void CMIDICCSettingsPane::FitContent() {
   if (!content_.IsCreated()) return;
-  const Core::C2DSize pane = GetSize();
-  content_.SetSize(Core::C2DSize(std::max(laidOut_.width, pane.width), std::max(laidOut_.height, pane.height)));
+  // The content fills what shows beside the scroll bars; filled under the
+  // vertical bar it would bring a needless horizontal one.
+  content_.SetSize(GetFillingSize(laidOut_));
 }
 
 void CMIDICCSettingsPane::OnFrameChanged() {

@@ -8,7 +8,9 @@
 // takes the channel and controller of the control changes received while
 // it is on (one row of a page learns at a time), and "Use global setting",
 // when offered, greys the whole table out. The table exists while the
-// page's native view does.
+// page's native view does. Every row's values and links are made with the
+// page; the widgets of the rows below the part first shown follow once the
+// page has been drawn, in line with the first row's.
 
 #include <memory>
 #include <string>
@@ -71,7 +73,12 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
   // without that box.
   void BindEnableToUseGlobal(Core::IEnable& widget);
 
-  // The table's widgets, for tests; null before the page is built.
+  // Builds the widgets of the rows that have none yet; run on its own once
+  // the page has been drawn.
+  void CompleteRows();
+  bool HasAllRowWidgets() const { return builtRows_ == static_cast<int>(rows_.size()); }
+
+  // The table's widgets, for tests; null before the row's widgets are built.
   struct CRowWidgets {
     DataModel::GUIWidgets::CGUISysParamCheckBox* automation = nullptr;  // outputs only
     DataModel::GUIWidgets::CGUISysParamCheckBox* midi = nullptr;
@@ -90,22 +97,41 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
   Core::C2DSize GetTableSize() const { return laidOut_; }
 
  private:
-  class CRow;
+  // What a row's widgets show and edit, made with the page.
+  struct CRowValues {
+    DataModel::Objects::ICaptureParam* automation = nullptr;  // outputs only
+    DataModel::Objects::ICaptureParam* midi = nullptr;
+    DataModel::Objects::ICaptureParam* channel = nullptr;
+    DataModel::Objects::ICaptureParam* number = nullptr;
+    DataModel::Objects::ICaptureParam* learn = nullptr;
+    DataModel::Objects::ICaptureParam* curve = nullptr;
+    DataModel::Objects::ICaptureParam* min = nullptr;
+    DataModel::Objects::ICaptureParam* max = nullptr;
+    bool hasUnit = false;
+    GUI::LightWidgets::CTextLightWidget* name = nullptr;
+  };
 
   void Release();
   void BuildHeadings(Layout::CTableLayoutCell& table);
   void BuildAllParametersRow(Layout::CTableLayoutCell& table);
   void BuildParameterRow(Layout::CTableLayoutCell& table, int index);
+  // The widgets of a row: in cells of the table, or without a table at the
+  // first row's places, moved down to the row's own name.
+  void BuildRowWidgets(int index, Layout::CTableLayoutCell* table);
+  void PlaceLikeFirstRow(int index);
+  int GetFirstRowHeight() const;
+  void OnPageDrawn();
+  void StopCompletion();
   void DescribeChannel(SettingsPage::CParamInfo& info, const char* name) const;
   DataModel::Objects::CMultipleCaptureParamLink* NewLink();
   GUI::LightWidgets::CTextLightWidget* Label(const char* text, const Graphics::IFont& font);
   // A cell of the current row of the table with its widget, bound to
   // "Use global setting".
-  DataModel::GUIWidgets::CGUISysParamCheckBox* AddCheckBox(Layout::CTableLayoutCell& table,
+  DataModel::GUIWidgets::CGUISysParamCheckBox* AddCheckBox(Layout::CTableLayoutCell* table,
                                                            DataModel::Objects::ICaptureParam& value);
-  DataModel::GUIWidgets::CGUISysParamTextEditBox* AddNumberBox(Layout::CTableLayoutCell& table,
+  DataModel::GUIWidgets::CGUISysParamTextEditBox* AddNumberBox(Layout::CTableLayoutCell* table,
                                                                DataModel::Objects::ICaptureParam& value);
-  DataModel::GUIWidgets::CGUISysParamDropDownList* AddCurveList(Layout::CTableLayoutCell& table,
+  DataModel::GUIWidgets::CGUISysParamDropDownList* AddCurveList(Layout::CTableLayoutCell* table,
                                                                 DataModel::Objects::ICaptureParam& curve);
   void AddEmpty(Layout::CTableLayoutCell& table);
   template <class W>
@@ -142,6 +168,12 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
   DataModel::GUIWidgets::CGUISysParamCheckBox* useGlobalBox_ = nullptr;
   CRowWidgets allRow_;
   std::vector<CRowWidgets> rows_;
+  std::vector<CRowValues> rowValues_;
+  // The rows from the first that have their widgets.
+  int builtRows_ = 0;
+  bool completionScheduled_ = false;
+  Core::TCommand<CMIDICCSettingsPane> drawnCommand_{this, &CMIDICCSettingsPane::OnPageDrawn};
+  Core::TCommand<CMIDICCSettingsPane> completeCommand_{this, &CMIDICCSettingsPane::CompleteRows};
   std::vector<GUI::LightWidgets::CTextLightWidget*> labels_;
   Core::C2DSize laidOut_;
 };

@@ -49,9 +49,25 @@ std::unique_ptr<CDoubleValueParam> NewDoubleValueParam(Core::TIValue<double>& va
   return param;
 }
 
-CPageBackground::CPageBackground() : CGraphicsLightWidget(new Graphics::CColorDrawer(ControlBackground(), true), true) {}
+class CPageBackground::CFill : public Graphics::CColorDrawer {
+ public:
+  CFill() : CColorDrawer(ControlBackground(), true) {}
+  void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) const override {
+    CColorDrawer::Draw(surface, region);
+    if (drawn != nullptr) drawn->Execute();
+  }
+  Core::ICommand* drawn = nullptr;
+};
 
-CPageContent::CPageContent() : CLightWidgetAdapter(new CPageBackground, true) {}
+CPageBackground::CPageBackground() : CGraphicsLightWidget(new CFill, true) {
+  fill_ = dynamic_cast<CFill*>(GetGraphics());
+}
+
+void CPageBackground::SetDrawnCommand(Core::ICommand* command) { fill_->drawn = command; }
+
+CPageContent::CPageContent()
+    : CLightWidgetAdapter(new CPageBackground, true),
+      background_(dynamic_cast<CPageBackground*>(GetRootLightWidget())) {}
 
 GUI::LightWidgets::CTextLightWidget* AddLabel(GUI::ILightWidget& root, const char* text,
                                               const Graphics::IFont* font) {

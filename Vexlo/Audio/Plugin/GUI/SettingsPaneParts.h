@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "Vexlo/Core/Command.h"
 #include "Vexlo/Core/Enable.h"
 #include "Vexlo/Core/Value.h"
 #include "Vexlo/DataModel/CaptureValueWrapper.h"
@@ -42,6 +43,13 @@ std::unique_ptr<CDoubleValueParam> NewDoubleValueParam(Core::TIValue<double>& va
 class CPageBackground : public GUI::LightWidgets::CGraphicsLightWidget {
  public:
   CPageBackground();
+  // Run each time the page is drawn (not owned; null: none): a page can
+  // leave what does not show yet until it is on screen.
+  void SetDrawnCommand(Core::ICommand* command);
+
+ private:
+  class CFill;
+  CFill* fill_;
 };
 
 // The native host of a page's windowless widgets, owning its background.
@@ -49,6 +57,10 @@ class CPageContent : public GUI::CLightWidgetAdapter {
  public:
   CPageContent();
   GUI::ILightWidget& GetRoot() { return *GetRootLightWidget(); }
+  void SetDrawnCommand(Core::ICommand* command) { background_->SetDrawnCommand(command); }
+
+ private:
+  CPageBackground* background_;
 };
 
 // A line of text on the page's root, sized to the text in the font (the
