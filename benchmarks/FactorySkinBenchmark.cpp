@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "BenchmarkRatio.h"
+#include "BenchmarkScratchFolder.h"
 #include "BenchmarkX11.h"
 #include "Platform/VST2/VSTEffect.h"
 #include "TestSupport/XvfbServer.h"
@@ -55,19 +56,7 @@ namespace {
 const std::string kSkinsFolder = std::string(VEXLO_RESOURCES_DIR) + "/Skins/";
 const std::string kDefaultSkin = kSkinsFolder + "default.xml";
 
-// A folder of its own under the temporary folder, removed at exit.
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vexlo-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return std::string();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(Folder(), ignored);
-    });
-    return pattern;
-  }();
-  return folder;
-}
+const std::string& Folder() { return BenchmarkScratchFolder(); }
 
 // Factory content from the tree, the user's folders in the scratch folder.
 class CTreePaths : public Audio::Plugin::CAudioPluginFilePathsBase {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "BenchmarkRatio.h"
+#include "BenchmarkScratchFolder.h"
 #include "BenchmarkX11.h"
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/AppEngine/GUISkinWidget.h"
@@ -61,19 +62,7 @@ constexpr int kHeight = kRows * kCell + 8;
 constexpr int kButtonLeft = kKnobs * kCell;
 constexpr int kButtonTop = 0;
 
-// A folder of its own under the temporary folder, removed at exit.
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vexlo-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return std::string();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(Folder(), ignored);
-    });
-    return pattern;
-  }();
-  return folder;
-}
+const std::string& Folder() { return BenchmarkScratchFolder(); }
 
 // A vertical strip of frames, each a bar whose length tells the frame.
 std::string WriteStrip(const std::string& name, int frames) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BenchmarkRatio.h"
+#include "BenchmarkScratchFolder.h"
 #include "BenchmarkX11.h"
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/AppEngine/GUISkinWidget.h"
@@ -40,21 +41,7 @@ constexpr int kCell = 16, kTextWidth = 32, kKnobFrames = 11;
 constexpr int kStripWidth = kKnobs * kCell + kButtons * kCell + kTexts * kTextWidth;
 constexpr int kWidth = kStripWidth + 8, kHeight = kStrips * kCell + 8;
 
-// A folder of its own under the temporary folder, removed at exit (by a
-// handler that runs after static destructors would, so the name is never
-// destroyed).
-const std::string& Folder() {
-  static const std::string* folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vexlo-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return new std::string();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(Folder(), ignored);
-    });
-    return new std::string(pattern);
-  }();
-  return *folder;
-}
+const std::string& Folder() { return BenchmarkScratchFolder(); }
 
 // A vertical strip of frames, each a bar whose length tells the frame.
 std::string WriteFrames(const std::string& name, int frames) {
@@ -132,7 +119,7 @@ const std::string& OneFilePath() {
       skin += "<PARAM id=\"p" + std::to_string(strip) + "\" min=\"0\" max=\"10\" default=\"5\"/>";
     skin += "</MODEL><COLUMN>";
     for (int strip = 0; strip < kStrips; ++strip)
-      skin += "<ROW>" + StripWidgets("p" + std::to_string(strip)) + "</ROW>";
+      skin.append("<ROW>").append(StripWidgets(std::string("p").append(std::to_string(strip)))).append("</ROW>");
     return Write("onefile.xml", skin + "</COLUMN></SKIN>");
   }();
   return path;

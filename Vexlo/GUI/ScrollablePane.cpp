@@ -164,18 +164,31 @@ Core::C2DPoint CScrollablePane::MaxOffset() const {
   return Core::C2DPoint(std::max(0, content.width - clip.size.width), std::max(0, content.height - clip.size.height));
 }
 
+// A bar shows only while the content overflows; one bar takes room from
+// the other direction, which may then need its own.
+void CScrollablePane::BarsFor(const Core::C2DSize& content, const Core::C2DSize& size, bool& vertical,
+                              bool& horizontal) const {
+  vertical = m_hasVertical && content.height > size.height;
+  horizontal = m_hasHorizontal && content.width > size.width - (vertical ? kScrollerWidth : 0);
+  if (horizontal && !vertical)
+    vertical = m_hasVertical && content.height > size.height - kScrollerWidth;
+}
+
+Core::C2DSize CScrollablePane::GetFillingSize(const Core::C2DSize& natural) const {
+  const Core::C2DSize size = m_view != nullptr ? GetViewSize(m_view) : GetSize();
+  bool vertical = false, horizontal = false;
+  BarsFor(natural, size, vertical, horizontal);
+  return Core::C2DSize(std::max(natural.width, size.width - (vertical ? kScrollerWidth : 0)),
+                       std::max(natural.height, size.height - (horizontal ? kScrollerWidth : 0)));
+}
+
 void CScrollablePane::Layout() {
   CX11View* clip = ClipView();
   if (clip == nullptr)
     return;
   const Core::C2DSize size = GetViewSize(m_view);
-  const Core::C2DSize content = ContentSize();
-  // A bar shows only while the content overflows; one bar takes room from
-  // the other direction, which may then need its own.
-  bool vertical = m_hasVertical && content.height > size.height;
-  bool horizontal = m_hasHorizontal && content.width > size.width - (vertical ? kScrollerWidth : 0);
-  if (horizontal && !vertical)
-    vertical = m_hasVertical && content.height > size.height - kScrollerWidth;
+  bool vertical = false, horizontal = false;
+  BarsFor(ContentSize(), size, vertical, horizontal);
   const bool barsChanged = vertical != m_verticalVisible || horizontal != m_horizontalVisible;
   m_verticalVisible = vertical;
   m_horizontalVisible = horizontal;

@@ -43,6 +43,11 @@ public:
   bool IsHorizontalScrollerVisible() const { return m_horizontalVisible; }
   // The part of the pane the content shows through, in pane coordinates.
   Core::C2DRectangle GetClipRect() const;
+  // The size for content laid out at `natural` that fills what the pane
+  // shows: never smaller than it, and no wider or taller than the part
+  // left beside the bars its own overflow brings, so that filling the pane
+  // makes no bar appear.
+  Core::C2DSize GetFillingSize(const Core::C2DSize& natural) const;
 
   IMouseTarget& GetMouseTarget() override { return *this; }
   IKeyboardTarget& GetKeyboardTarget() override { return *this; }
@@ -56,6 +61,7 @@ private:
   enum class EDrag { kNone, kVertical, kHorizontal };
 
   void Layout();
+  void BarsFor(const Core::C2DSize& content, const Core::C2DSize& size, bool& vertical, bool& horizontal) const;
   void ConnectContent();
   void DisconnectContent();
   void OnContentSizeChanged() { Layout(); }

@@ -3,6 +3,9 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <string>
+
 #include "TestSupport/GUITestSupport.h"
 #include "TestWidgets.h"
 #include "Vexlo/GUI/ScrollablePane.h"
@@ -184,6 +187,41 @@ TEST_F(TabPaneFixture, AnOwnedContentIsDestroyedWhenReplacedOrWithThePaneButKept
     EXPECT_TRUE(secondGone);
   }
   EXPECT_FALSE(borrowedGone);
+}
+
+// Content filled out to what the pane shows brings no bar of its own: a
+// tall page keeps to the width beside the vertical bar, a wide one to the
+// height above the horizontal bar.
+TEST_F(TabPaneFixture, FilledContentBringsOnlyTheBarsItsOwnOverflowNeeds) {
+  struct SCase {
+    C2DSize natural;
+    bool vertical, horizontal;
+  };
+  constexpr int kBar = Widgets::CScrollablePane::kScrollerWidth;
+  const SCase cases[] = {
+      {C2DSize(100, 400), true, false},
+      {C2DSize(400, 100), false, true},
+      {C2DSize(50, 50), false, false},
+      {C2DSize(150 - kBar / 2, 400), true, true},  // wider than beside the vertical bar
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.natural.width) + " x " + std::to_string(c.natural.height));
+    Widgets::CScrollablePane pane;
+    pane.SetSize(C2DSize(150, 150));
+    ASSERT_TRUE(pane.Create(content));
+    pane.ShowVerticalScroller(true);
+    pane.ShowHorizontalScroller(true);
+    CColorWidget page(kRed);
+    page.SetSize(pane.GetFillingSize(c.natural));
+    ASSERT_TRUE(page.Create(pane));
+    pane.SetContent(&page, false);
+    EXPECT_EQ(pane.IsVerticalScrollerVisible(), c.vertical);
+    EXPECT_EQ(pane.IsHorizontalScrollerVisible(), c.horizontal);
+    // Never smaller than laid out, and no gap beside it where it fits.
+    const C2DSize filled = page.GetSize(), shown = pane.GetClipRect().size;
+    EXPECT_EQ(filled.width, std::max(c.natural.width, shown.width));
+    EXPECT_EQ(filled.height, std::max(c.natural.height, shown.height));
+  }
 }
 
 TEST_F(TabPaneFixture, TallContentShowsItsTopAndTheWheelScrollsItByLines) {

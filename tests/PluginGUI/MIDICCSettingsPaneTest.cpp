@@ -294,6 +294,11 @@ TEST(MIDICCSettingsPane, RowsBelowTheFirstViewGetTheirWidgetsOnceThePageIsDrawn)
   pane.ScrollTo(Core::C2DPoint(0, pane.GetTableSize().height));
   EXPECT_TRUE(GUITest::PumpUntil([&] { return InkPixels(rig.dialog, *last.midi) > 0; }));
   EXPECT_TRUE(GUITest::PumpUntil([&] { return InkPixels(rig.dialog, *last.number) > 0; }));
+  // The rows fit the width beside the vertical bar: no horizontal bar
+  // under the last row.
+  EXPECT_TRUE(pane.IsVerticalScrollerVisible());
+  EXPECT_FALSE(pane.IsHorizontalScrollerVisible());
+  EXPECT_EQ(pane.GetScrollOffset().x, 0);
   Shot(rig.dialog, "settings-dialog-input-page-end");
 }
 

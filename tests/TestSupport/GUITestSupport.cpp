@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/GUI/X11/X11Display.h"
@@ -167,9 +169,14 @@ bool SaveWindowScreenshot(Display* display, Window window, const std::string& pa
   return written;
 }
 
+// Made on first use, so that a run can name a folder that does not exist yet
+// (CI keeps it as an artifact).
 std::string ScreenshotFolder() {
   const char* folder = getenv("VEXLO_SCREENSHOTS");
-  return folder != nullptr ? folder : "";
+  if (folder == nullptr || *folder == '\0') return "";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return folder;
 }
 
 void CHostWindow::MovePointer(int x, int y) {

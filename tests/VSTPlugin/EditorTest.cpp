@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -387,6 +388,51 @@ TEST_F(VSTEditorTest, BothEditionsOpenTheirPanelsAtOnce) {
   EXPECT_TRUE(IdleUntil({synth, effect}, [&] {
     return synthWindow.Pixel(4, 4) == kHostBackground && effectWindow.Pixel(4, 4) == kHostBackground;
   }));
+}
+
+// A host sizes its window after the rectangle answered: the whole skin shows
+// in it. Nothing is drawn against or across its right and bottom edges (a
+// control cut there would be), and nothing past them.
+TEST_F(VSTEditorTest, EachEditionsEditorShowsTheWholeSkinAtTheSizeItAnswers) {
+  using CProductPanelGUI = CFactorySkin;
+  constexpr int kFrame = 4;
+  for (const char* path : {VEXLO_SYNTH_MODULE, VEXLO_EFFECT_MODULE}) {
+    SCOPED_TRACE(path);
+    VST2::AEffect* effect = Load(path);
+    ASSERT_NE(effect, nullptr);
+    const VST2::ERect rect = Rect(effect);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    ASSERT_EQ(width, CProductPanelGUI::kWidth);
+    ASSERT_EQ(height, CProductPanelGUI::kHeight);
+    CHostEditorWindow window(width + 20, height + 20, 0, 0);
+    ASSERT_EQ(Dispatch(effect, VST2::effEditOpen, 0, 0, window.Id()), 1);
+    ASSERT_TRUE(IdleUntil({effect}, [&] { return window.Pixel(4, 4) == CProductPanelGUI::kBackground; }));
+    Idle({effect}, 3);
+    const std::vector<uint32_t> shown = window.Pixels(0, 0, width + 20, height + 20);
+    ASSERT_EQ(shown.size(), static_cast<size_t>((width + 20) * (height + 20)));
+    const auto at = [&](int x, int y) { return shown[static_cast<size_t>(y * (width + 20) + x)]; };
+    // The strips along the edges are the skin's background, and the skin's
+    // content reaches close to them (the panel is not smaller than answered).
+    int foreignAtEdges = 0, right = 0, bottom = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool edge = x >= width - kFrame || y >= height - kFrame || x < kFrame || y < kFrame;
+        if (at(x, y) == CProductPanelGUI::kBackground) continue;
+        if (edge) ++foreignAtEdges;
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+      }
+    EXPECT_EQ(foreignAtEdges, 0);
+    EXPECT_GT(right, width - 60);
+    EXPECT_GT(bottom, height - 60);
+    // The host's own background past the rectangle.
+    int drawnOutside = 0;
+    for (int y = 0; y < height + 20; ++y)
+      for (int x = 0; x < width + 20; ++x)
+        if ((x >= width || y >= height) && at(x, y) != kHostBackground) ++drawnOutside;
+    EXPECT_EQ(drawnOutside, 0);
+    Dispatch(effect, VST2::effEditClose);
+  }
 }
 
 // What the module prints to stderr while it lives: the X errors of its own

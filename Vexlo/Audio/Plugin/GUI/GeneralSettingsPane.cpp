@@ -133,8 +133,9 @@ bool CGeneralSettingsPane::OnCreate(const GUI::IWindowCreateEvent& event) {
 
 void CGeneralSettingsPane::FitContent() {
   if (!content_.IsCreated()) return;
-  const Core::C2DSize pane = GetSize();
-  content_.SetSize(Core::C2DSize(std::max(laidOut_.width, pane.width), std::max(laidOut_.height, pane.height)));
+  // The content fills what shows beside the scroll bars; filled under the
+  // vertical bar it would bring a needless horizontal one.
+  content_.SetSize(GetFillingSize(laidOut_));
 }
 
 void CGeneralSettingsPane::OnFrameChanged() {
