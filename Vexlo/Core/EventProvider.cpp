@@ -20,6 +20,8 @@ void CEventProvider::RemoveListener(ICommand*& listener, bool destroy) {
 
 void CEventProvider::RemoveListenerAll(ICommand* listener) { m_listeners.RemoveAll(listener); }
 
+void CEventProvider::RemoveSingleListener(ICommand* listener) { m_listeners.RemoveSingle(listener); }
+
 CEventProvider::~CEventProvider() = default;
 
 void CEventProvider::Notify() const {

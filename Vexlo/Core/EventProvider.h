@@ -26,6 +26,9 @@ public:
   virtual void AddListener(ICommand& listener) = 0;
   virtual void RemoveListener(ICommand*& listener, bool destroy) = 0;
   virtual void RemoveListenerAll(ICommand* listener) = 0;
+  // For a listener added once, as a viewer adds its own: it goes, and a
+  // provider with many listeners finds it without walking all of them.
+  virtual void RemoveSingleListener(ICommand* listener) { RemoveListenerAll(listener); }
   virtual ~IEventProvider() = default;
 };
 
@@ -54,6 +57,7 @@ public:
   // left pointing at it.
   void RemoveListener(ICommand*& listener, bool destroy) override;
   void RemoveListenerAll(ICommand* listener) override;
+  void RemoveSingleListener(ICommand* listener) override;
   ~CEventProvider() override;
   void Notify() const override;
 

@@ -40,6 +40,25 @@ public:
       }
   }
 
+  // For a listener with one node: the node is sought from both ends at
+  // once, so that listeners leaving in the order they came, or in the
+  // reverse order, each cost a step or two however long the list is.
+  void RemoveSingle(L* listener) {
+    for (Node *front = m_first, *back = m_last; front != nullptr && back != nullptr;
+         front = front->next, back = back->prev) {
+      if (front->listener == listener) {
+        Unlink(front);
+        return;
+      }
+      if (back->listener == listener) {
+        Unlink(back);
+        return;
+      }
+      if (front == back || front->next == back)
+        return;
+    }
+  }
+
   void RemoveAll(L* listener) {
     Node* node = m_first;
     while (node != nullptr) {

@@ -28,6 +28,11 @@ void CMTEventProvider::RemoveListenerAll(ICommand* listener) {
   CEventProvider::RemoveListenerAll(listener);
 }
 
+void CMTEventProvider::RemoveSingleListener(ICommand* listener) {
+  CAutoLock lock(m_lock);
+  CEventProvider::RemoveSingleListener(listener);
+}
+
 CMTEventProvider::~CMTEventProvider() = default;
 
 void CMTEventProvider::Notify() const {

@@ -17,6 +17,7 @@ public:
   void AddListener(Core::ICommand& listener) override;
   void RemoveListener(Core::ICommand*& listener, bool destroy) override;
   void RemoveListenerAll(Core::ICommand* listener) override;
+  void RemoveSingleListener(Core::ICommand* listener) override;
   ~CMTEventProvider() override;
   void Notify() const override;
   // Locked like the rest: a notification on another thread reads and counts

@@ -226,6 +226,38 @@ TEST_F(EventProviderFixture, LongListsRemoveLikeShortOnes) {
   }
 }
 
+// A listener added once goes from wherever it stands, the others keep their
+// order, also while a notification runs; one never added changes nothing.
+TEST_F(EventProviderFixture, ASingleListenerGoesFromAnyPlaceAndTheOthersKeepTheirOrder) {
+  const struct {
+    const char* removed;
+    const char* left;
+  } cases[] = {{"a", "bcdef"}, {"f", "abcde"}, {"c", "abdef"}, {"d", "abcef"},
+               {"ab", "cdef"}, {"fe", "abcd"}, {"g", "abcdef"}, {"abcdef", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removed);
+    CEventProvider provider;
+    m_log.clear();
+    for (char name = 'a'; name <= 'f'; ++name)
+      provider.AddListener(Listener(name));
+    for (const char* name = c.removed; *name != '\0'; ++name)
+      provider.RemoveSingleListener(&m_commands.at(static_cast<size_t>(*name - 'a')));
+    provider.Notify();
+    EXPECT_EQ(c.left, m_log);
+  }
+
+  CMTEventProvider shared;
+  m_log.clear();
+  shared.AddListener(Listener('a', [&] { shared.RemoveSingleListener(&m_commands[3]); }));  // d, ahead
+  shared.AddListener(Listener('b'));
+  shared.AddListener(Listener('c', [&] { shared.RemoveSingleListener(&m_commands[2]); }));  // itself
+  shared.AddListener(Listener('d'));
+  shared.Notify();
+  EXPECT_EQ("abc", m_log);
+  shared.Notify();
+  EXPECT_EQ("abcab", m_log);
+}
+
 TEST_F(EventProviderFixture, DestroyedProviderLeavesListenersAlive) {
   FnCommand* a = Listener('a');
   {

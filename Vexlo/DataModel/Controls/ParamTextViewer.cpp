@@ -36,11 +36,12 @@ void CBaseParamTextViewer::Listen() {
   m_param->GetInfo().GetChangedEvent().AddListener(m_descriptionListener);
 }
 
+// Listen added each listener once (see CBaseParamViewer::StopListening).
 void CBaseParamTextViewer::StopListening() {
-  m_param->GetValueChangedEvent().RemoveListenerAll(&m_updateListener);
-  m_param->GetCaptureBeginEvent().RemoveListenerAll(&m_captureBeginListener);
-  m_param->GetCaptureEndEvent().RemoveListenerAll(&m_captureEndListener);
-  m_param->GetInfo().GetChangedEvent().RemoveListenerAll(&m_descriptionListener);
+  m_param->GetValueChangedEvent().RemoveSingleListener(&m_updateListener);
+  m_param->GetCaptureBeginEvent().RemoveSingleListener(&m_captureBeginListener);
+  m_param->GetCaptureEndEvent().RemoveSingleListener(&m_captureEndListener);
+  m_param->GetInfo().GetChangedEvent().RemoveSingleListener(&m_descriptionListener);
 }
 
 void CBaseParamTextViewer::SetShownParam(const IConstCaptureParam& param) {

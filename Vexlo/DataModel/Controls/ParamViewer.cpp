@@ -26,10 +26,12 @@ void CBaseParamViewer::Listen() {
   m_param->GetCaptureEndEvent().AddListener(m_captureEndListener);
 }
 
+// Listen added each listener once. A placeholder parameter that every
+// widget of a skin starts on holds thousands of listeners.
 void CBaseParamViewer::StopListening() {
-  m_param->GetValueChangedEvent().RemoveListenerAll(&m_valueListener);
-  m_param->GetCaptureBeginEvent().RemoveListenerAll(&m_captureBeginListener);
-  m_param->GetCaptureEndEvent().RemoveListenerAll(&m_captureEndListener);
+  m_param->GetValueChangedEvent().RemoveSingleListener(&m_valueListener);
+  m_param->GetCaptureBeginEvent().RemoveSingleListener(&m_captureBeginListener);
+  m_param->GetCaptureEndEvent().RemoveSingleListener(&m_captureEndListener);
 }
 
 void CBaseParamViewer::SetViewedParam(const IConstCaptureParam& param) {

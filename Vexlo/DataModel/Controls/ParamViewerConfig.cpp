@@ -42,10 +42,12 @@ CParamViewerConfig::CParamViewerConfig(const Objects::IConstParamInfo& info)
   m_infoChanged.Notify();
 }
 
-CParamViewerConfig::~CParamViewerConfig() { m_info->GetChangedEvent().RemoveListenerAll(&m_infoListener); }
+// The listener is on the description's event once, from the constructor or
+// the last SetParamInfo.
+CParamViewerConfig::~CParamViewerConfig() { m_info->GetChangedEvent().RemoveSingleListener(&m_infoListener); }
 
 void CParamViewerConfig::SetParamInfo(const Objects::IConstParamInfo& info) {
-  m_info->GetChangedEvent().RemoveListenerAll(&m_infoListener);
+  m_info->GetChangedEvent().RemoveSingleListener(&m_infoListener);
   m_info = &info;
   m_info->GetChangedEvent().AddListener(m_infoListener);
   UpdateRange();
