@@ -283,21 +283,28 @@ void CLightWidget::InvalidateRect(const C2DRectangle& rectangle) {
     inParent.Offset(m_position);
     inParent = inParent.GetIntersection(parentArea);
     const ILightWidget* self = this;
-    if (auto* lightParent = dynamic_cast<CLightWidget*>(m_parent)) {
-      // The list itself, without an iterator object on the way.
-      auto it = lightParent->FindChild(self);
-      if (it != lightParent->m_children.end())
-        for (++it; it != lightParent->m_children.end() && !IsEmpty(inParent); ++it)
-          ExcludeSibling(inParent, *(*it)->Get(), AreaOf(**it), parentArea);
-    } else {
-      std::unique_ptr<LightWidgetIterator> siblings(m_parent->GetChildren());
-      bool above = false;
-      for (siblings->First(); !siblings->IsDone() && !IsEmpty(inParent); siblings->Next()) {
-        ILightWidget& sibling = siblings->GetCurrent();
-        if (above)
-          ExcludeSibling(inParent, sibling, parentArea);
-        else if (&sibling == self)
-          above = true;
+    // Until its host has a view (a skin being built, before its views
+    // open) nothing of the tree is on screen and the view's first paint
+    // draws all of it: the walk over the later siblings, at every level
+    // up, would cost each placed widget for nothing. The buffers up the
+    // tree still go stale.
+    if (const IWidget* host = GetHostWidget(); host != nullptr && host->IsCreated()) {
+      if (auto* lightParent = dynamic_cast<CLightWidget*>(m_parent)) {
+        // The list itself, without an iterator object on the way.
+        auto it = lightParent->FindChild(self);
+        if (it != lightParent->m_children.end())
+          for (++it; it != lightParent->m_children.end() && !IsEmpty(inParent); ++it)
+            ExcludeSibling(inParent, *(*it)->Get(), AreaOf(**it), parentArea);
+      } else {
+        std::unique_ptr<LightWidgetIterator> siblings(m_parent->GetChildren());
+        bool above = false;
+        for (siblings->First(); !siblings->IsDone() && !IsEmpty(inParent); siblings->Next()) {
+          ILightWidget& sibling = siblings->GetCurrent();
+          if (above)
+            ExcludeSibling(inParent, sibling, parentArea);
+          else if (&sibling == self)
+            above = true;
+        }
       }
     }
     if (!IsEmpty(inParent))

@@ -100,11 +100,14 @@ class CFillLightWidget : public Vexlo::GUI::CLightWidget {
 };
 
 // A native widget that is never created: shown, and recording the
-// rectangles its tree asks it to repaint.
+// rectangles its tree asks it to repaint. It answers as if its view were
+// open (the tree works out its damage then) unless told otherwise.
 class CRecordingHost : public Vexlo::GUI::CCustomWidget {
  public:
   void InvalidateRect(const Vexlo::Core::C2DRectangle& r) override { repaints.push_back(r); }
+  bool IsCreated() const override { return viewOpen; }
   std::vector<Vexlo::Core::C2DRectangle> repaints;
+  bool viewOpen = true;
 };
 
 // A mouse event at a point, without a native message behind it.

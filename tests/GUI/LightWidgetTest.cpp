@@ -223,6 +223,30 @@ TEST_F(LightTree, RepaintsShrinkByOpaqueSiblingsAboveAndLookIntoTransparentOnes)
   }
 }
 
+// While the host has no view (a skin being built) nothing is cut from a
+// repaint, but what the buffers hold still goes stale: a tree drawn into a
+// buffer, then changed before the view opens, is drawn as it is now.
+TEST_F(LightTree, WithoutAViewRepaintsAreNotCutAndBuffersStillGoStale) {
+  host.viewOpen = false;
+  auto* w = new CFillLightWidget(0xFF0000, C2DRectangle(10, 10, 30, 30));
+  auto* cover = new CFillLightWidget(0x00FF00, C2DRectangle(0, 0, 60, 60));
+  root.AddChild(w, true);
+  root.AddChild(cover, true);
+  TakeRepaints();
+  w->RequestRedraw();
+  EXPECT_EQ(TakeRepaints(), (Rects{C2DRectangle(10, 10, 30, 30)}));
+
+  root.SetAlwaysBuffered(true);
+  CCanvas canvas(100, 100);
+  canvas.Paint(*root.GetRecursiveGraphics());
+  EXPECT_EQ(canvas.Rgb(75, 75), 0xFFFFFFu);
+  w->SetPosition(C2DPoint(70, 70));
+  canvas.Paint(*root.GetRecursiveGraphics());
+  EXPECT_EQ(canvas.Rgb(75, 75), 0xFF0000u);
+  root.SetAlwaysBuffered(false);
+  root.RemoveAllChildren();
+}
+
 TEST_F(LightTree, ShowRepaintsOldAndNewAreaAndTellsDescendantsAndMovesInPlaceAreSilent) {
   auto* w = new CFillLightWidget(0xFF0000, C2DRectangle(10, 10, 30, 30));
   auto* inner = new CFillLightWidget(0x00FF00, C2DRectangle(5, 5, 5, 5));
