@@ -6,6 +6,7 @@
 
 #include <X11/keysym.h>
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -247,6 +248,42 @@ TEST_F(MenuFixture, AClickOnAnItemChoosesIt) {
                     return true;
                   }});
   EXPECT_EQ(menu.PopupAtInView(nullptr, at), 1);
+}
+
+// The menu's windows leave the screen as the menu ends, not at the loop's
+// next pass: what the choice runs may take long.
+TEST_F(MenuFixture, AnEndedMenuIsGoneForOtherClientsBeforeTheLoopRunsAgain) {
+  CPopupMenu menu;
+  menu.AddTextItem("Zero", nullptr);
+  Window shown = 0;
+  CScript script({WaitForGrab(),
+                  [&] {
+                    CX11TopLevel* topLevel = MenuAt(C2DPoint(at.x - 3, at.y - 3));
+                    if (topLevel == nullptr)
+                      return false;
+                    shown = topLevel->GetRoot().GetWindow()->GetXWindow();
+                    return true;
+                  },
+                  Type(XK_Escape)});
+  EXPECT_EQ(menu.PopupAtInView(nullptr, at), -1);
+  ASSERT_NE(shown, 0u);
+  // Asked of the server by the host, without our loop running: gone once
+  // the server has read our requests.
+  Display* display = host.GetDisplay();
+  bool gone = false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!gone && std::chrono::steady_clock::now() < end) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    gone = std::find(children, children + count, shown) == children + count;
+    if (children != nullptr)
+      XFree(children);
+    if (!gone)
+      usleep(10000);
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_FALSE(MenuHoldsTheGrab());
 }
 
 TEST_F(MenuFixture, TheResponderAnswersFirstAndAnUnansweredMenuEndsAtTheDeadline) {

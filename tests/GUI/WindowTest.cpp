@@ -11,6 +11,7 @@
 
 #include "TestWidgets.h"
 #include "Vexlo/GUI/Window.h"
+#include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
 
 using namespace Vexlo::GUI;
@@ -250,4 +251,25 @@ TEST_F(WindowFixture, AWindowGoneWhileItsModalRunWaitsIsNotTouched) {
   delete doomed;  // the posted run finds nobody
   CX11RunLoop::GetCurrent()->Pump();
   SUCCEED();
+}
+
+// Errors of requests whose window may be gone are dropped without a wait
+// for the server, the requests sent after them still logged.
+TEST_F(WindowFixture, ErrorsOfIgnoredRequestsAreDroppedAndLaterOnesLogged) {
+  CX11Display& x = CX11Display::Get();
+  Display* display = x.GetDisplay();
+  ASSERT_NE(display, nullptr);
+  const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(display, gone);
+  XSync(display, False);
+  const int logged = x.GetLoggedErrorCount();
+  const unsigned long first = NextRequest(display);
+  XUnmapWindow(display, gone);
+  XDestroyWindow(display, gone);
+  x.IgnoreErrorsSince(first);
+  XSync(display, False);
+  EXPECT_EQ(x.GetLoggedErrorCount(), logged);
+  XUnmapWindow(display, gone);
+  XSync(display, False);
+  EXPECT_EQ(x.GetLoggedErrorCount(), logged + 1);
 }

@@ -136,7 +136,22 @@ int CX11Display::EndErrorTrap() {
   return m_trappedErrors;
 }
 
+void CX11Display::IgnoreErrorsSince(unsigned long firstSerial) {
+  Display* display = GetDisplay();
+  if (display == nullptr)
+    return;
+  const unsigned long last = NextRequest(display) - 1;
+  if (last < firstSerial)
+    return;
+  const unsigned long processed = LastKnownRequestProcessed(display);
+  std::erase_if(m_ignoredRequests, [processed](const auto& range) { return range.second <= processed; });
+  m_ignoredRequests.emplace_back(firstSerial, last);
+}
+
 void CX11Display::OnError(const XErrorEvent& error) {
+  for (const auto& [first, last] : m_ignoredRequests)
+    if (error.serial >= first && error.serial <= last)
+      return;
   if (m_trapDepth > 0) {
     ++m_trappedErrors;
     return;
@@ -173,6 +188,7 @@ void CX11Display::Close() {
   if (!m_lost)
     XCloseDisplay(m_display);
   m_display = nullptr;
+  m_ignoredRequests.clear();  // a new connection counts its requests anew
   m_triedOpen = false;
   m_lost = false;
   m_lossHandled = false;

@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace Vexlo::GUI {
 
@@ -49,6 +51,10 @@ public:
   void BeginErrorTrap();
   // Answers the number of errors since BeginErrorTrap.
   int EndErrorTrap();
+  // The same for the requests sent since firstSerial (NextRequest before
+  // them), without waiting for the server: their errors, whenever they
+  // arrive, are dropped instead of logged. For requests nothing waits on.
+  void IgnoreErrorsSince(unsigned long firstSerial);
   int GetLoggedErrorCount() const { return m_loggedErrors; }
 
   // Ends the connection: every X-backed view goes first. Tests use it to
@@ -84,6 +90,9 @@ private:
   XIM m_inputMethod = nullptr;
   int m_trapDepth = 0;
   int m_trappedErrors = 0;
+  // First and last serials of requests whose errors are dropped; a range
+  // goes once the server has answered past it.
+  std::vector<std::pair<unsigned long, unsigned long>> m_ignoredRequests;
   int m_loggedErrors = 0;
   std::function<void()> m_lostHandler;
   std::function<void()> m_closeHandler;

@@ -239,12 +239,17 @@ class CMenuTracker : public IX11EventFilter {
 public:
   explicit CMenuTracker(CMenuModel& root) : m_root(root) {}
   ~CMenuTracker() override {
-    if (m_grabbed)
-      if (Display* display = CX11Display::Get().GetDisplay()) {
-        XUngrabPointer(display, CurrentTime);
-        XUngrabKeyboard(display, CurrentTime);
-        XFlush(display);
-      }
+    // The windows go first, so that one flush sends their end with the
+    // ungrab: the choice may run for long before the loop flushes again.
+    m_open.clear();
+    Display* display = CX11Display::Get().GetDisplay();
+    if (display == nullptr)
+      return;
+    if (m_grabbed) {
+      XUngrabPointer(display, CurrentTime);
+      XUngrabKeyboard(display, CurrentTime);
+    }
+    XFlush(display);
   }
 
   bool Open(const Core::C2DPoint& at) {

@@ -9,6 +9,7 @@
 
 #include "Vexlo/Core/Command.h"
 #include "Vexlo/GUI/Widget.h"
+#include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11EventPump.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
 #include "Vexlo/GUI/X11/X11TopLevel.h"
@@ -260,8 +261,12 @@ private:
   }
 
   void Hide() {
+    const bool shown = m_window != nullptr;
     m_content.reset();
     m_window.reset();
+    // A pop-up's window goes without a wait: sent now, not at the next pass.
+    if (shown && CX11Display::Get().IsOpen())
+      XFlush(CX11Display::Get().GetDisplay());
     m_shownText = "";
     m_shownTag = -1;
     m_shownTopLevel = nullptr;

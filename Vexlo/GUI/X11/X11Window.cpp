@@ -63,7 +63,11 @@ CX11Window* CX11Window::Create(const Core::C2DRectangle& frame, bool popup) {
 }
 
 CX11Window::CX11Window(Window xid, const Core::C2DRectangle& frame, bool popup)
-    : m_xid(xid), m_position(frame.origin), m_lastConfiguredPosition(frame.origin), m_lastConfiguredSize(frame.size) {
+    : m_xid(xid),
+      m_popup(popup),
+      m_position(frame.origin),
+      m_lastConfiguredPosition(frame.origin),
+      m_lastConfiguredSize(frame.size) {
   {
     CLiveWindows& live = Live();
     Core::CAutoLock lock(live.lock);
@@ -89,10 +93,22 @@ void CX11Window::Close() {
   m_content = nullptr;
   if (content != nullptr)
     content->Release();  // the content's widgets hear of its deallocation
-  if (Display* display = CX11Display::Get().GetDisplay()) {
-    CX11Display::Get().BeginErrorTrap();
-    XDestroyWindow(display, m_xid);
-    CX11Display::Get().EndErrorTrap();
+  CX11Display& x = CX11Display::Get();
+  if (Display* display = x.GetDisplay()) {
+    if (m_popup) {
+      // Menus and tooltips close all the time: the window goes without a
+      // wait for the server (the request leaves with the next flush, which
+      // the menu makes as it ends and the event loop at every pass), and an
+      // error about it, were another client to have destroyed it, is
+      // dropped when it comes.
+      const unsigned long first = NextRequest(display);
+      XDestroyWindow(display, m_xid);
+      x.IgnoreErrorsSince(first);
+    } else {
+      x.BeginErrorTrap();
+      XDestroyWindow(display, m_xid);
+      x.EndErrorTrap();
+    }
   }
   m_xid = 0;
 }

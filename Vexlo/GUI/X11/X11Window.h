@@ -96,6 +96,7 @@ private:
   CX11Window(Window xid, const Core::C2DRectangle& frame, bool popup);
 
   Window m_xid;
+  bool m_popup;
   CX11View* m_content = nullptr;
   void* m_object = nullptr;
   CX11Window* m_owner = nullptr;

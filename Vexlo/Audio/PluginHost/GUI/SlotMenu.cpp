@@ -68,6 +68,12 @@ class CChoiceMenu : public GUI::CMenu {
     return index;
   }
 
+  // Room for that many rows and their choices.
+  void Reserve(int count) {
+    ReserveItems(count);
+    if (count > 0) choices_.reserve(static_cast<size_t>(count));
+  }
+
  protected:
   void OnItemSelected(int index) override {
     if (index < 0 || static_cast<size_t>(index) >= choices_.size() || !choices_[static_cast<size_t>(index)]) return;
@@ -116,24 +122,29 @@ class CBuilder {
       anyMapped = true;
     }
     auto* map = new CChoiceMenu("Params Map", target_);
-    map->ReserveItems(count + 4);
+    map->Reserve(count + 4);
     Add(*map, "Map All Params", ESlotCommand::kMapAllParameters);
     const bool learning = target_.IsLearnMode();
     map->SetItemChecked(Add(*map, learning ? "Learn Mode (On)" : "Learn Mode (Off)", ESlotCommand::kToggleLearnMode),
                         learning);
     Add(*map, "Reset All Assignments", ESlotCommand::kToggleParameterMapping, -1);
     map->AddSeparator();
+    std::string label;
     for (int p = 0; p < count; ++p) {
-      std::string label = parameters.GetItem(p).GetInfo().GetName();
+      const char* name = parameters.GetItem(p).GetInfo().GetName();
       const int r = rowOf[static_cast<size_t>(p)];
-      if (r >= 0) {
-        const size_t row = static_cast<size_t>(r);
-        if (row < objects_.controls.size() && objects_.controls[row] != nullptr)
-          label += std::string(" (") + objects_.controls[row]->GetInfo().GetName() + ")";
-        else
-          label += " (Assign # " + std::to_string(r) + ")";
+      if (r < 0) {
+        // Most parameters are on no control: their name is the row's text.
+        Add(*map, name, ESlotCommand::kToggleParameterMapping, p);
+        continue;
       }
-      map->SetItemChecked(Add(*map, label.c_str(), ESlotCommand::kToggleParameterMapping, p), r >= 0);
+      label = name != nullptr ? name : "";
+      const size_t row = static_cast<size_t>(r);
+      if (row < objects_.controls.size() && objects_.controls[row] != nullptr)
+        label.append(" (").append(objects_.controls[row]->GetInfo().GetName()).append(")");
+      else
+        label.append(" (Assign # ").append(std::to_string(r)).append(")");
+      map->SetItemChecked(Add(*map, label.c_str(), ESlotCommand::kToggleParameterMapping, p), true);
     }
     const int index = menu.AddSubMenu(map, 1);
     menu.SetItemEnabled(index, count > 0);
@@ -165,7 +176,7 @@ class CBuilder {
     for (size_t k = 0; k < ports; ++k) {
       const int port = static_cast<int>(k);
       auto* sub = new CChoiceMenu(objects_.midiInputPorts[k].GetString(), target_);
-      sub->ReserveItems(19);
+      sub->Reserve(19);
       sub->SetItemChecked(Add(*sub, "None", ESlotCommand::kRemoveMIDIInput, port, 0), !connected[k]);
       sub->SetItemChecked(Add(*sub, "All Channels", ESlotCommand::kAddMIDIInput, port, 0), marked[k][0]);
       sub->AddSeparator();
