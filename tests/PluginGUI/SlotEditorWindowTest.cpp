@@ -7,10 +7,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 
 // Before any X header: X11 defines None, a name the control record uses.
@@ -30,6 +32,7 @@
 #include "Vexlo/GUI/ViewFunctions.h"
 #include "Vexlo/GUI/Widget.h"
 #include "Vexlo/GUI/X11/X11Display.h"
+#include "Vexlo/GUI/X11/X11TopLevel.h"
 #include "Vexlo/GUI/X11/X11Utilities.h"
 #include "Vexlo/GUI/X11/X11Window.h"
 #include "Vexlo/Runtime/InterfaceIds.h"
@@ -371,6 +374,32 @@ TEST_F(SlotEditorWindow, RenameEditsTheCustomNameInABoxWhereTheMenuOpened) {
   host.MovePointer(120, 70);
   GUITest::Settle();
   const Core::C2DPoint pointer = GUI::GetMouseScreenPosition();
+
+  // The loaded slot's menu as drawn, for the screenshots: shown for real
+  // over the host, then left with Escape.
+  if (const std::string shots = GUITest::ScreenshotFolder(); !shots.empty()) {
+    GUITest::CTestResponder shown(20000);
+    shown.LetShow();
+    std::vector<::Window> before;
+    for (GUI::CX11TopLevel* topLevel : GUI::CX11TopLevel::GetAll()) before.push_back(topLevel->GetXWindow());
+    const auto menuWindow = [&]() -> ::Window {
+      for (GUI::CX11TopLevel* topLevel : GUI::CX11TopLevel::GetAll())
+        if (topLevel->GetPaintCount() > 0 &&
+            std::find(before.begin(), before.end(), topLevel->GetXWindow()) == before.end())
+          return topLevel->GetXWindow();
+      return 0;
+    };
+    GUITest::CScript look({[&] { return menuWindow() != 0; },
+                           [&] {
+                             GUITest::Settle();
+                             EXPECT_TRUE(GUITest::SaveWindowScreenshot(GUI::CX11Display::Get().GetDisplay(),
+                                                                       menuWindow(), shots + "/slot-menu-loaded.png"));
+                             host.Type(XK_Escape);
+                             return true;
+                           }});
+    PluginHost::CSlotMenuController(*action).Show();
+    EXPECT_TRUE(look.Finished());
+  }
 
   CMenuUser user("Rename...");
   DataModel::GUIWidgets::CGUISysStringFineEditDialog* box = nullptr;
