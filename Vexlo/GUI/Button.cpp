@@ -24,6 +24,7 @@ constexpr uint32_t kPressedFace = 0xA0A0A0;
 constexpr uint32_t kFrame = 0x505050;
 constexpr uint32_t kAccent = 0xD07820;  // the default button and the focus ring
 constexpr uint32_t kDisabledText = 0x909090;
+constexpr uint32_t kDisabledFrame = 0xB0B0B0;
 
 void RoundedRectangle(cairo_t* context, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
@@ -259,11 +260,12 @@ void CCheckBoxBase::DrawControl(cairo_t* context, const Core::C2DSize& size) {
   cairo_rectangle(context, 1.5, top + 0.5, box - 1, box - 1);
   SetSource(context, IsPressedLook() ? kPressedFace : GetSystemColorValue(kSystemColorTextBackground));
   cairo_fill_preserve(context);
-  SetSource(context, HasFocus() ? kAccent : kFrame);
+  // A disabled box is greyed like a disabled caption, tick and all.
+  SetSource(context, !IsEnabled() ? kDisabledFrame : HasFocus() ? kAccent : kFrame);
   cairo_set_line_width(context, 1.0);
   cairo_stroke(context);
   if (m_checked) {
-    SetSource(context, GetSystemColorValue(kSystemColorText));
+    SetSource(context, IsEnabled() ? GetSystemColorValue(kSystemColorText) : kDisabledText);
     cairo_set_line_width(context, 2.0);
     cairo_move_to(context, 3.5, top + box / 2);
     cairo_line_to(context, box / 2, top + box - 3.5);

@@ -6,6 +6,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,5 +229,33 @@ TEST_F(ButtonFixture, ACheckBoxTogglesBeforeItsHandlerHearsTheClick) {
   ClickAt(10 + 8, 10 + 8);
   ASSERT_TRUE(PumpUntil([&] { return box.seen.size() == 2; }));
   EXPECT_TRUE(box.seen[1]);
+  box.Destroy();
+}
+
+// A disabled check box reads as disabled: its frame and tick are greyed
+// (nothing darker than the disabled text), as an enabled one's are not.
+TEST_F(ButtonFixture, ADisabledCheckBoxIsDrawnGreyed) {
+  CCheckBox box;
+  box.SetPosition(C2DPoint(10, 10));
+  ASSERT_TRUE(box.Create(content));
+  box.SetChecked(true);
+  ASSERT_TRUE(Shown());
+  // The darkest channel of any pixel of the box.
+  const auto darkest = [&] {
+    GUITest::Settle();
+    int found = 0xFF;
+    const C2DSize size = box.GetSize();
+    for (int y = 0; y < size.height; ++y)
+      for (int x = 0; x < size.width; ++x) {
+        const uint32_t pixel = TopLevel()->GetBufferPixel(10 + x, 10 + y);
+        for (int shift : {0, 8, 16}) found = std::min(found, static_cast<int>((pixel >> shift) & 0xFF));
+      }
+    return found;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return darkest() < 0x60; }));
+  box.Enable(false);
+  EXPECT_TRUE(PumpUntil([&] { return darkest() >= 0x88; })) << std::hex << darkest();
+  box.Enable(true);
+  EXPECT_TRUE(PumpUntil([&] { return darkest() < 0x60; }));
   box.Destroy();
 }
