@@ -89,6 +89,9 @@ bool CDropDownDialog::OnCreate(const IWindowCreateEvent&) {
     CWidgetLayoutCell rootCell(root, 20, 10, 5, kColumn);
     auto* textCell = new CWidgetLayoutCell(&m_textHost, 0, 0, 0, kColumn);
     auto* listCell = new CWidgetLayoutCell(&m_list, 0, 0, 0, kColumn);
+    // Long plug-in names widen the list, and with it the dialog, rather
+    // than being cut.
+    listCell->SetMinimumSize(Core::C2DSize(m_list.GetFittingWidth(), 0));
     auto* gap = new Layout::CGroupLayoutCell(0, 0, 0, 0, 0, kColumn);
     auto* buttons = new Layout::CGroupLayoutCell(0, 0, 0, 0, 10, kRow);
     auto* okCell = new CWidgetLayoutCell(&m_ok, 0, 0, 0, kColumn);

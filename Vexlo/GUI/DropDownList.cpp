@@ -2,10 +2,23 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include "Vexlo/GUI/ViewFunctions.h"
 #include "Vexlo/GUI/X11/X11NativeClass.h"
+#include "Vexlo/GUI/X11/X11Utilities.h"
 
 namespace Vexlo::GUI::Widgets {
+
+namespace {
+
+// The caption's font size, the room the arrow takes at the right and the
+// space kept on each side of the longest text.
+constexpr double kCaptionFontSize = 12;
+constexpr int kArrowWidth = 16;
+constexpr int kTextPadding = 6;
+
+}  // namespace
 
 CDropDownListWidgetBase::CDropDownListWidgetBase() : m_choiceCommand(this, &CDropDownListWidgetBase::OnItemChosen) {
   SetSize(Core::C2DSize(80, 25));
@@ -43,6 +56,23 @@ const char* CDropDownListWidgetBase::GetItemTitle(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= items.size())
     return "";
   return items[static_cast<size_t>(index)].title.GetString();
+}
+
+int CDropDownListWidgetBase::GetFittingWidth() const {
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* context = cairo_create(scratch);
+  SelectCairoControlFont(context, kCaptionFontSize);
+  double widest = 0;
+  for (const auto& item : m_menu.GetModel().items) {
+    if (item.separator)
+      continue;
+    cairo_text_extents_t extents{};
+    cairo_text_extents(context, item.title.GetString(), &extents);
+    widest = std::max(widest, extents.width);
+  }
+  cairo_destroy(context);
+  cairo_surface_destroy(scratch);
+  return static_cast<int>(widest + 0.999) + 2 * kTextPadding + kArrowWidth;
 }
 
 int CDropDownListWidgetBase::GetSelectedIndex() const { return m_view != nullptr ? m_selected : -1; }
@@ -86,7 +116,7 @@ void CDropDownListWidgetBase::DrawControl(cairo_t* context, const Core::C2DSize&
   const char* title = selected >= 0 ? m_menu.GetModel().items[static_cast<size_t>(selected)].title.GetString() : "";
   const Core::CCharString keep = m_caption;
   m_caption = title;
-  DrawCaption(context, 0, w - 16, h);
+  DrawCaption(context, 0, w - kArrowWidth, h);
   m_caption = keep;
 }
 

@@ -35,6 +35,8 @@ public:
   int GetItemId(int index) const { return index; }
   // The item's text; empty for an index without an item.
   const char* GetItemTitle(int index) const;
+  // The width that shows each item's text whole beside the arrow.
+  int GetFittingWidth() const;
 
 protected:
   void RunClick() override;

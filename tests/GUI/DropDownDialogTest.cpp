@@ -6,6 +6,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,6 +140,12 @@ TEST_F(DropDownDialogFixture, TheContentIsLaidOutOnceAndTheWindowTakesItsSize) {
                     EXPECT_EQ(dialog.GetList().GetSelectedIndex(), 0);
                     EXPECT_STREQ(dialog.GetOkButton().GetText(), "Ok");
                     EXPECT_TRUE(dialog.GetOkButton().IsWindowDefault());
+                    if (const std::string shots = GUITest::ScreenshotFolder(); !shots.empty()) {
+                      GUITest::Settle();
+                      EXPECT_TRUE(GUITest::SaveWindowScreenshot(
+                          host.GetDisplay(), CX11Window::FromHandle(dialog.GetNativeHandle())->GetXWindow(),
+                          shots + "/drop-down-dialog.png"));
+                    }
                     return true;
                   },
                   Type(XK_Escape)});
@@ -172,4 +179,51 @@ TEST_F(DropDownDialogFixture, TheResponderAnswersFirstAndAnUnansweredRunEndsAtTh
   EXPECT_FALSE(dialog.DoModal(&index));
   EXPECT_EQ(index, -1);
   EXPECT_FALSE(dialog.IsCreated());
+}
+
+// A shell's plug-in name longer than the prompt widens the list and the
+// dialog: the selected name is drawn whole, clear of the list's left edge
+// and of its arrow.
+TEST_F(DropDownDialogFixture, ALongEntryWidensTheListSoItsNameShowsWhole) {
+  dialog.AddItem("A Plug-in Of The Shell With A Rather Long Name (64-bit)");
+  int listWidth = 0, fitting = 0, inkAtEdges = 0, inkInside = 0;
+  CScript script({Shown(), Choose(3), [&] {
+                    Widgets::CDropDownList& list = dialog.GetList();
+                    listWidth = list.GetSize().width;
+                    fitting = list.GetFittingWidth();
+                    GUITest::Settle();
+                    const Window window = CX11Window::FromHandle(dialog.GetNativeHandle())->GetXWindow();
+                    const Vexlo::Core::C2DPoint at = list.GetParentPosition();
+                    const Vexlo::Core::C2DSize size = list.GetSize();
+                    XImage* image = XGetImage(host.GetDisplay(), window, at.x, at.y, static_cast<unsigned>(size.width),
+                                              static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+                    if (image == nullptr) return false;
+                    // Inside the border: the strips next to the left edge
+                    // and before the arrow stay the list's white.
+                    const int arrow = size.width - 16;
+                    int rightmost = 0;
+                    inkAtEdges = inkInside = 0;
+                    for (int y = 2; y < size.height - 2; ++y)
+                      for (int x = 2; x < arrow; ++x) {
+                        const bool ink = (XGetPixel(image, x, y) & 0xFFFFFF) != 0xFFFFFF;
+                        if (!ink) continue;
+                        rightmost = std::max(rightmost, x);
+                        if (x < 5 || x >= arrow - 3) ++inkAtEdges; else ++inkInside;
+                      }
+                    XDestroyImage(image);
+                    // Until the long name replaces the first, short one.
+                    if (rightmost < size.width / 2) return false;
+                    if (const std::string shots = GUITest::ScreenshotFolder(); !shots.empty()) {
+                      EXPECT_TRUE(GUITest::SaveWindowScreenshot(host.GetDisplay(), window,
+                                                                shots + "/drop-down-dialog-long-name.png"));
+                    }
+                    return true;
+                  },
+                  Type(XK_Escape)});
+  dialog.DoModal(nullptr);
+  ASSERT_TRUE(script.Finished());
+  EXPECT_GE(listWidth, fitting);
+  EXPECT_GT(fitting, 300);
+  EXPECT_GT(inkInside, 0);
+  EXPECT_EQ(inkAtEdges, 0);
 }
