@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkPNG.h"
 #include "BenchmarkRatio.h"
 #include "BenchmarkScratchFolder.h"
 #include "BenchmarkX11.h"
@@ -43,33 +44,8 @@ constexpr int kWidth = kStripWidth + 8, kHeight = kStrips * kCell + 8;
 
 const std::string& Folder() { return BenchmarkScratchFolder(); }
 
-// A vertical strip of frames, each a bar whose length tells the frame.
 std::string WriteFrames(const std::string& name, int frames) {
-  const std::string path = Folder() + "/" + name;
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return path;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, out);
-  png_set_IHDR(png, info, kCell, kCell * frames, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(kCell * 3);
-  for (int y = 0; y < kCell * frames; ++y) {
-    const int frame = y / kCell;
-    const bool bar = y % kCell >= 6 && y % kCell < 10;
-    for (int x = 0; x < kCell; ++x) {
-      const bool lit = bar && x < 2 + 12 * frame / std::max(frames - 1, 1);
-      row[x * 3] = static_cast<png_byte>(lit ? 250 : 40);
-      row[x * 3 + 1] = static_cast<png_byte>(lit ? 150 : 40);
-      row[x * 3 + 2] = static_cast<png_byte>(lit ? 20 : 48);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(out);
-  return path;
+  return WriteBarFilmStrip(Folder() + "/" + name, kCell, frames);
 }
 
 // One strip's 25 widgets, all bound to the parameter.

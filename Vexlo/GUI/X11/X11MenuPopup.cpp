@@ -4,12 +4,15 @@
 // event itself, in screen coordinates, so that a click outside dismisses
 // it and nothing under it hears the input.
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <cairo.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -309,11 +312,28 @@ private:
       return;
     }
     const Window grab = m_open.front()->window->GetXWindow();
-    const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    if (XGrabPointer(display, grab, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) !=
-        GrabSuccess)
-      return;  // not viewable yet: the next pass tries again
-    XGrabKeyboard(display, grab, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const uint16_t mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    // Both grabs asked at once, their answers read together: one wait for
+    // the server instead of one per grab (Xlib's grabs wait each).
+    xcb_connection_t* connection = XGetXCBConnection(display);
+    const xcb_grab_pointer_cookie_t pointer =
+        xcb_grab_pointer(connection, 0, static_cast<xcb_window_t>(grab), mask, XCB_GRAB_MODE_ASYNC,
+                         XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    const xcb_grab_keyboard_cookie_t keyboard = xcb_grab_keyboard(
+        connection, 0, static_cast<xcb_window_t>(grab), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_grab_pointer_reply_t* pointerReply = xcb_grab_pointer_reply(connection, pointer, nullptr);
+    xcb_grab_keyboard_reply_t* keyboardReply = xcb_grab_keyboard_reply(connection, keyboard, nullptr);
+    const bool pointerGrabbed = pointerReply != nullptr && pointerReply->status == XCB_GRAB_STATUS_SUCCESS;
+    const bool keyboardGrabbed = keyboardReply != nullptr && keyboardReply->status == XCB_GRAB_STATUS_SUCCESS;
+    free(pointerReply);
+    free(keyboardReply);
+    if (!pointerGrabbed) {
+      // Not viewable yet, or another client holds the pointer: the next
+      // pass tries again, and the keyboard is not kept meanwhile.
+      if (keyboardGrabbed)
+        XUngrabKeyboard(display, CurrentTime);
+      return;
+    }
     m_grabbed = true;
   }
 
