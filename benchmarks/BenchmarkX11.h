@@ -8,6 +8,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "TestSupport/XvfbServer.h"
 #include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
 
@@ -20,6 +21,29 @@ inline void SettleX11() {
   }
   loop->RunOnce(0);
   XSync(Vexlo::GUI::CX11Display::Get().GetDisplay(), False);
+}
+
+// A mapped window of the benchmark's own on the private server, for skins to
+// open in; no display or window without a server. Made once, at the size the
+// first caller asks for.
+struct CBenchmarkHostWindow {
+  CBenchmarkHostWindow(int width, int height) {
+    if (!serverUp) return;
+    display = XOpenDisplay(nullptr);
+    if (!display) return;
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+  }
+  // First: the widgets open their connection as they are made.
+  bool serverUp = CXvfbServer::Shared() != nullptr;
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+inline CBenchmarkHostWindow& BenchmarkHostWindow(int width, int height) {
+  static auto* host = new CBenchmarkHostWindow(width, height);
+  return *host;
 }
 
 // The reference side of the screen benchmarks: a plain window of its own with

@@ -111,26 +111,7 @@ const std::string& SkinPath() {
   return path;
 }
 
-// A mapped host window on the private server; null without one.
-struct CHost {
-  CHost() {
-    if (!serverUp) return;
-    display = XOpenDisplay(nullptr);
-    if (!display) return;
-    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, 0, 0);
-    XMapWindow(display, window);
-    XSync(display, False);
-  }
-  // First: the widgets open their connection as they are made.
-  bool serverUp = CXvfbServer::Shared() != nullptr;
-  Display* display = nullptr;
-  Window window = 0;
-};
-
-CHost& Host() {
-  static auto* host = new CHost();
-  return *host;
-}
+CBenchmarkHostWindow& Host() { return BenchmarkHostWindow(kWidth, kHeight); }
 
 bool Open(AppEngine::CGUISkinWidget& widget) {
   widget.SetShowLoadReport(false);
