@@ -23,23 +23,12 @@ using Vexlo::Graphics::CColor;
 namespace ColorMapsTest {
 namespace {
 
+using PlotTest::CLambdaSurface;
+
 constexpr uint32_t kBlack = 0xff000000u;
 constexpr uint32_t kWhite = 0xffffffffu;
 
 uint32_t Grey(int v) { return 0xff000000u | v << 16 | v << 8 | v; }
-
-class CLambdaSurface : public Vexlo::Math::IBinaryFunction {
- public:
-  explicit CLambdaSurface(std::function<double(double, double)> f) : m_f(std::move(f)) {}
-  double GetValue(double x, double y) const override { return m_f(x, y); }
-  IBinaryFunction* Clone() const override { return new CLambdaSurface(m_f); }
-  const char* GetTypeId() const override { return ""; }
-  bool Serialize(Vexlo::Serialization::IWriteDataStream&) const override { return true; }
-  bool DeSerialize(const Vexlo::Serialization::IReadDataStream&) override { return true; }
-
- private:
-  std::function<double(double, double)> m_f;
-};
 
 // z = f(x, y), all three axes real over 0..1 unless changed.
 struct CSurfaceMap {

@@ -28,6 +28,7 @@ using GLTest::CGLCallRecorder;
 using GLTest::CGLPrimitive;
 using GLTest::CGLVertex;
 using PlotTest::CCurve;
+using PlotTest::CLambdaSurface;
 using Vexlo::DataModel::Objects::CParamInfo;
 using Vexlo::Graphics::CColor;
 
@@ -35,19 +36,6 @@ namespace Objects3DTest {
 namespace {
 
 constexpr unsigned kInteger = 1;
-
-class CLambdaSurface : public Vexlo::Math::IBinaryFunction {
- public:
-  explicit CLambdaSurface(std::function<double(double, double)> f) : m_f(std::move(f)) {}
-  double GetValue(double x, double y) const override { return m_f(x, y); }
-  IBinaryFunction* Clone() const override { return new CLambdaSurface(m_f); }
-  const char* GetTypeId() const override { return ""; }
-  bool Serialize(Vexlo::Serialization::IWriteDataStream&) const override { return true; }
-  bool DeSerialize(const Vexlo::Serialization::IReadDataStream&) override { return true; }
-
- private:
-  std::function<double(double, double)> m_f;
-};
 
 // z = f(x, y), all three axes real over 0..1 unless changed.
 struct CSurface {

@@ -1,7 +1,7 @@
 #pragma once
 // What the plot tests share: a canvas whose surface records the calls the
 // plots make, curves given as lambdas, and curve capture objects over a
-// range in one call.
+// range in one call; surfaces given as lambdas.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +12,7 @@
 #include "Vexlo/DataModel/Objects/CaptureCurve.h"
 #include "Vexlo/Graphics/Bitmap.h"
 #include "Vexlo/Graphics/BitmapContext.h"
+#include "Vexlo/Math/IBinaryFunction.h"
 #include "Vexlo/Math/IFunction.h"
 
 namespace PlotTest {
@@ -47,6 +48,19 @@ class CLambdaFunction : public Vexlo::Math::IFunction {
 
  private:
   std::function<double(double)> m_f;
+};
+
+class CLambdaSurface : public Vexlo::Math::IBinaryFunction {
+ public:
+  explicit CLambdaSurface(std::function<double(double, double)> f) : m_f(std::move(f)) {}
+  double GetValue(double x, double y) const override { return m_f(x, y); }
+  IBinaryFunction* Clone() const override { return new CLambdaSurface(m_f); }
+  const char* GetTypeId() const override { return ""; }
+  bool Serialize(Vexlo::Serialization::IWriteDataStream&) const override { return true; }
+  bool DeSerialize(const Vexlo::Serialization::IReadDataStream&) override { return true; }
+
+ private:
+  std::function<double(double, double)> m_f;
 };
 
 // A constant curve y = f(x), both axes real over 0..1 unless changed.
