@@ -8,6 +8,7 @@
 #include "Vexlo/AppEngine/SkinParser.h"
 #include "Vexlo/AppEngine/SkinUIAttributeReaders.h"
 #include "Vexlo/AppEngine/SkinUIElementsHandler.h"
+#include "Vexlo/DataModel/GUIWidgets/ImageJoystick.h"
 #include "Vexlo/DataModel/GUIWidgets/ParamKnobGraphics.h"
 #include "Vexlo/DataModel/GUIWidgets/PushableImageWidgetGraphics.h"
 #include "Vexlo/DataModel/GUIWidgets/WidgetStates.h"
@@ -86,7 +87,8 @@ bool CSkinUIElementsHandler::ReadImageAndMasks(const Attributes& attributes, con
 }
 
 template <class StateGraphics>
-bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes, StateGraphics& graphics) {
+void CSkinUIElementsHandler::ReadStateImageSet(const Attributes& attributes, const char* name,
+                                               StateGraphics& graphics) {
   namespace State = DataModel::GUIWidgets::PushableWidget;
   const struct {
     const char* suffix;
@@ -97,7 +99,7 @@ bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes, State
                {"_focus", State::kFocus},
                {"_pushed", State::kPushed}};
   for (const auto& step : steps) {
-    std::vector<const char*> parts{"image"};
+    std::vector<const char*> parts{name};
     if (step.suffix)
       parts.push_back(step.suffix);
     Graphics::ISharedImage* image = nullptr;
@@ -113,6 +115,11 @@ bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes, State
         graphics.SetStateImage(step.state, *image, mask);
     }
   }
+}
+
+template <class StateGraphics>
+bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes, StateGraphics& graphics) {
+  ReadStateImageSet(attributes, "image", graphics);
   graphics.FitSizeToImages();
   return true;
 }
@@ -121,6 +128,8 @@ template bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attribut
                                                       DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics);
 template bool CSkinUIElementsHandler::ReadStateImages(const Attributes& attributes,
                                                       DataModel::GUIWidgets::CParamKnobGraphics& graphics);
+template void CSkinUIElementsHandler::ReadStateImageSet(const Attributes& attributes, const char* name,
+                                                        DataModel::GUIWidgets::CImageJoystickGraphics& graphics);
 
 bool CSkinUIElementsHandler::PublishPushed(DataModel::GUIWidgets::CPushableWidgetState& state,
                                            const Attributes& attributes) {

@@ -306,6 +306,11 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   // pushable image graphics and the knob's (instantiated with the reader).
   template <class StateGraphics>
   bool ReadStateImages(const Attributes& attributes, StateGraphics& graphics);
+  // The five state images of `name` ("image", "thumb_image") with their masks
+  // into graphics with SetStateImage and SetStateAlphaImage (the above, the
+  // joystick's thumb); sizes nothing.
+  template <class StateGraphics>
+  void ReadStateImageSet(const Attributes& attributes, const char* name, StateGraphics& graphics);
   bool ReadGroupCellAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
   bool ReadCellAttributes(Layout::ILayoutCell& cell, const Attributes& attributes);
   bool ReadCellPlacement(Layout::ILayoutOptions* options, const Attributes& attributes);

@@ -114,37 +114,6 @@ bool StartScratchPad(CSkinUIElementsHandler& handler, const Attributes& attribut
   return AttachPad(handler, pad, attributes) && result;
 }
 
-// "thumb_image" with the state suffixes, each with its masks.
-void ReadThumbImages(CSkinUIElementsHandler& handler, Widgets::CImageJoystickGraphics& graphics,
-                     const Attributes& attributes) {
-  namespace State = Widgets::PushableWidget;
-  const struct {
-    const char* suffix;
-    int state;
-  } steps[] = {{nullptr, State::kNormal},
-               {"_disabled", State::kDisabled},
-               {"_hover", State::kHover},
-               {"_focus", State::kFocus},
-               {"_pushed", State::kPushed}};
-  for (const auto& step : steps) {
-    std::vector<const char*> parts{"thumb_image"};
-    if (step.suffix)
-      parts.push_back(step.suffix);
-    Graphics::ISharedImage* image = nullptr;
-    Graphics::ISharedBitmap* mask = nullptr;
-    const bool alpha = handler.ReadImageAndMasks(attributes, parts, image, mask);
-    // The graphics take shares of their own.
-    const std::unique_ptr<Graphics::ISharedImage> imageShare(image);
-    const std::unique_ptr<Graphics::ISharedBitmap> maskShare(mask);
-    if (image == nullptr)
-      continue;
-    if (alpha)
-      graphics.SetStateAlphaImage(step.state, *image, mask, 255);
-    else
-      graphics.SetStateImage(step.state, *image, mask);
-  }
-}
-
 bool StartJoystick(CSkinUIElementsHandler& handler, const Attributes& attributes) {
   handler.PushTextStyle(attributes, false);
   auto* joystick =
@@ -170,7 +139,7 @@ bool StartJoystick(CSkinUIElementsHandler& handler, const Attributes& attributes
   result = ReadAxes(handler, attributes, {{"x_", axes[0].second}, {"y_", axes[1].second}, {"z_", axes[2].second}}) &&
            result;
   Widgets::CImageJoystickGraphics& graphics = joystick->GetJoystickGraphics();
-  ReadThumbImages(handler, graphics, attributes);
+  handler.ReadStateImageSet(attributes, "thumb_image", graphics);
   graphics.SetHMargin(Containers::GetIntAttribute(attributes, "h_margin", graphics.GetHMargin()));
   graphics.SetVMargin(Containers::GetIntAttribute(attributes, "v_margin", graphics.GetVMargin()));
   result = handler.PublishPushed(joystick->GetPushableState(), attributes) && result;
