@@ -75,35 +75,57 @@ void CBraidmont::SetPlannedDelays()
                 undelayed |= ChannelMask{1} << ch;
         lineUndelayed_[line] = undelayed;
         // A channel that delays now takes up what it skipped before the dry
-        // line records this block.
+        // line, and the line's channel 0, record this block.
         CatchUp(line, ~undelayed, 0);
+        CatchUpCopies(line, ~undelayed);
     }
 }
 
 void CBraidmont::RunAlignment(int line, const DSP::CProcessContext& context, bool process, ChannelMask& asInput,
-                              ChannelMask& zeros)
+                              ChannelMask& zeros, ChannelMask& copies)
 {
     const int n = context.sampleCount;
-    ChannelMask skipped = asInput & lineUndelayed_[line];
-    if (process && context.inputs != context.outputs)
-        skipped = 0;
+    DSP::CMultiChannelDelay& delay = delays_[line];
+    const ChannelMask undelayed = lineUndelayed_[line];
+    // Only a line that records, or works in place, may leave a channel out.
+    const bool mayLeave = !process || context.inputs == context.outputs;
+    const ChannelMask skipped = mayLeave ? asInput & undelayed : 0;
+    // The copies of channel 0 the line records through channel 0 this block,
+    // each into a ring no larger than channel 0's, so that channel 0's ring
+    // holds all a copy may need.
+    ChannelMask copied = 0;
+    if (mayLeave && (skipped & 1u) == 0 && delay.GetChannelCount() > 0)
+        for (ChannelMask rest = copies & undelayed & ~skipped & ~ChannelMask{1}; rest != 0; rest &= rest - 1) {
+            const int ch = std::countr_zero(rest);
+            if (ch < delay.GetChannelCount() && delay.GetRingSize(ch) <= delay.GetRingSize(0))
+                copied |= ChannelMask{1} << ch;
+        }
     // A channel recorded again first takes up what it skipped: the dry line
-    // holds it, behind the block it has just recorded.
+    // holds it, behind the block it has just recorded; a copy's channel 0
+    // holds it up to this block.
     CatchUp(line, ~skipped, n);
+    CatchUpCopies(line, ~copied);
     // Only channels in place are known to hold zeros as outputs too.
-    const ChannelMask knownZeros = !process || context.inputs == context.outputs ? zeros : 0;
+    const ChannelMask knownZeros = mayLeave ? zeros : 0;
     if (process)
-        delays_[line].Process(context, skipped, knownZeros);
+        delay.Process(context, skipped | copied, knownZeros);
     else
-        delays_[line].Write(context, skipped, knownZeros);
+        delay.Write(context, skipped | copied, knownZeros);
     for (ChannelMask rest = skipped; rest != 0; rest &= rest - 1) {
         int32_t& count = lineSkippedSamples_[line][std::countr_zero(rest)];
         count = std::min(count + n, DSP::kMaxDelayLineSamples);
     }
     lineSkipping_[line] |= skipped;
+    for (ChannelMask rest = copied; rest != 0; rest &= rest - 1) {
+        int32_t& count = lineCopiedSamples_[line][std::countr_zero(rest)];
+        count = std::min(count + n, DSP::kMaxDelayLineSamples);
+    }
+    lineCopying_[line] |= copied;
     if (process) {
-        asInput &= lineUndelayed_[line];
-        zeros &= lineUndelayed_[line] & knownZeros;
+        asInput &= undelayed;
+        zeros &= undelayed & knownZeros;
+        // A copy stays one where the line delays neither it nor channel 0.
+        copies = (undelayed & 1u) != 0 ? copies & undelayed : 0;
     }
 }
 
@@ -116,6 +138,17 @@ void CBraidmont::CatchUp(int line, ChannelMask mask, int lag)
         count = 0;
     }
     lineSkipping_[line] &= ~due;
+}
+
+void CBraidmont::CatchUpCopies(int line, ChannelMask mask)
+{
+    const ChannelMask due = lineCopying_[line] & mask;
+    for (ChannelMask rest = due; rest != 0; rest &= rest - 1) {
+        int32_t& count = lineCopiedSamples_[line][std::countr_zero(rest)];
+        delays_[line].RecordHistoryOf(delays_[line], std::countr_zero(rest), count, 0, 0);
+        count = 0;
+    }
+    lineCopying_[line] &= ~due;
 }
 
 void CBraidmont::PlanMIDIRoutes()

@@ -7,7 +7,9 @@
 
 #include <cstring>
 
+#include <new>
 #include <tuple>
+#include <utility>
 
 #include "Vexlo/DataModel/Objects/Action.h"
 #include "Vexlo/DataModel/Objects/ParamValueToText.h"
@@ -49,6 +51,7 @@ struct CDirectoryMenuBuilder::CFolderId {
 class CDirectoryMenuBuilder::CEntryAction : public DataModel::Objects::CAction {
  public:
   CEntryAction(CDirectoryMenuBuilder& builder, int index) : m_choose(builder, index) { SetCommand(&m_choose, false); }
+  void SetIndex(int index) { m_choose.m_index = index; }
 
  private:
   class CChoose : public Core::ICommand {
@@ -61,12 +64,57 @@ class CDirectoryMenuBuilder::CEntryAction : public DataModel::Objects::CAction {
       --m_builder.m_choosing;
     }
 
-   private:
     CDirectoryMenuBuilder& m_builder;
     int m_index;
   };
   CChoose m_choose;
 };
+
+CDirectoryMenuBuilder::CEntryActions::CEntryActions(size_t capacity)
+    : m_actions(capacity > 0 ? std::allocator<CEntryAction>().allocate(capacity) : nullptr), m_capacity(capacity) {}
+
+CDirectoryMenuBuilder::CEntryActions& CDirectoryMenuBuilder::CEntryActions::operator=(CEntryActions&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    m_actions = std::exchange(other.m_actions, nullptr);
+    m_size = std::exchange(other.m_size, 0);
+    m_used = std::exchange(other.m_used, 0);
+    m_capacity = std::exchange(other.m_capacity, 0);
+  }
+  return *this;
+}
+
+CDirectoryMenuBuilder::CEntryAction* CDirectoryMenuBuilder::CEntryActions::Add(CDirectoryMenuBuilder& builder,
+                                                                             int index) {
+  if (m_used < m_size) {
+    CEntryAction* action = m_actions + m_used++;
+    action->SetIndex(index);
+    return action;
+  }
+  if (m_size == m_capacity)
+    return nullptr;
+  ++m_used;
+  return new (m_actions + m_size++) CEntryAction(builder, index);
+}
+
+void CDirectoryMenuBuilder::CEntryActions::Reset(size_t capacity) {
+  if (capacity > m_capacity || m_capacity > 2 * capacity + 64)
+    *this = CEntryActions(capacity);
+  m_used = 0;
+}
+
+void CDirectoryMenuBuilder::CEntryActions::Trim() {
+  while (m_size > m_used) m_actions[--m_size].~CEntryAction();
+}
+
+void CDirectoryMenuBuilder::CEntryActions::Clear() {
+  while (m_size > 0) m_actions[--m_size].~CEntryAction();
+  if (m_actions)
+    std::allocator<CEntryAction>().deallocate(m_actions, m_capacity);
+  m_actions = nullptr;
+  m_used = 0;
+  m_capacity = 0;
+}
 
 CDirectoryMenuBuilder::CDirectoryMenuBuilder(GUI::IMenu& menu, std::shared_ptr<void> keepAlive)
     : m_selectionListener(this, &CDirectoryMenuBuilder::OnSelectionChanged),
@@ -150,9 +198,10 @@ void CDirectoryMenuBuilder::Refresh() {
   // ten thousand of them costs the allocator more than the reading itself.
   std::vector<CFolderListing> listings;
   std::set<CFolderId> visited;
+  size_t fileCount = 0;
   for (const std::string& folder : m_folders) {
     CFolderListing listing;
-    if (ReadFolder(folder, 0, visited, listing))
+    if (ReadFolder(folder, 0, visited, listing, fileCount))
       listings.push_back(std::move(listing));
   }
   m_menu->RemoveAllItems(true);
@@ -161,13 +210,17 @@ void CDirectoryMenuBuilder::Refresh() {
   // so what the scan replaces is kept for two scans. Otherwise it goes.
   if (m_scansSinceChoice < kRetiredScans)
     m_retired.push_back(std::move(m_current));
-  m_current = CGeneration();
+  // (Once moved, the current scan holds nothing.)
+  m_current.menus.clear();
+  m_current.actions.Reset(fileCount);
   if (m_scansSinceChoice <= kRetiredScans)
     ++m_scansSinceChoice;
   if (m_scansSinceChoice > kRetiredScans && m_choosing == 0)
     m_retired.clear();
   m_entries.clear();
+  m_entries.reserve(fileCount);
   for (const CFolderListing& listing : listings) BuildFolder(listing, *m_menu);
+  m_current.actions.Trim();
 
   if (m_selection) {
     // A narrower range may move the value: that is no choice of the user's.
@@ -188,8 +241,15 @@ void CDirectoryMenuBuilder::Refresh() {
   m_refreshing = false;
 }
 
+bool CDirectoryMenuBuilder::IsListed(const char* fileName) const {
+  const char* dot = std::strrchr(fileName, '.');
+  if (dot == fileName)
+    return false;
+  return m_extensions.empty() || (dot != nullptr && m_extensions.count(dot) > 0);
+}
+
 bool CDirectoryMenuBuilder::ReadFolder(const std::string& folder, int depth, std::set<CFolderId>& visited,
-                                       CFolderListing& listing) {
+                                       CFolderListing& listing, size_t& fileCount) {
   struct stat info;
   if (stat(folder.c_str(), &info) != 0 || !visited.insert(CFolderId{info.st_dev, info.st_ino}).second)
     return false;
@@ -199,14 +259,17 @@ bool CDirectoryMenuBuilder::ReadFolder(const std::string& folder, int depth, std
   for (walker.First(); !walker.IsDone(); walker.Next()) {
     const char* name = walker.GetName();
     if (!walker.IsFolder()) {
-      listing.files.emplace_back(name);
+      if (IsListed(name)) {
+        listing.files.emplace_back(name);
+        ++fileCount;
+      }
       continue;
     }
     if (depth >= kMaxDepth || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
       continue;
     CFolderListing sub;
     sub.name = name;
-    if (ReadFolder(listing.prefix + name, depth + 1, visited, sub))
+    if (ReadFolder(listing.prefix + name, depth + 1, visited, sub, fileCount))
       listing.folders.push_back(std::move(sub));
   }
   return true;
@@ -231,22 +294,18 @@ void CDirectoryMenuBuilder::BuildFolder(const CFolderListing& listing, GUI::IMen
 
 void CDirectoryMenuBuilder::AddFileEntry(const std::string& keptFolder, int rootIndex, const std::string& fileName,
                                          GUI::IMenu& menu) {
+  // Only listed files come here (IsListed).
   const size_t dot = fileName.rfind('.');
-  const bool hasExtension = dot != std::string::npos;
-  if (!m_extensions.empty() && (!hasExtension || !m_extensions.count(fileName.substr(dot))))
-    return;
-  std::string name = fileName.substr(0, hasExtension ? dot : std::string::npos);
-  if (name.empty())
+  CEntryAction* action = m_current.actions.Add(*this, static_cast<int>(m_entries.size()));
+  if (action == nullptr)
     return;
   CEntry entry;
   entry.path = keptFolder + fileName;
   entry.rootIndex = rootIndex;
-  entry.name = std::move(name);
+  entry.name.assign(fileName, 0, dot);
   entry.menu = &menu;
-  m_current.actions.push_back(std::make_unique<CEntryAction>(*this, static_cast<int>(m_entries.size())));
-  CEntryAction& action = *m_current.actions.back();
-  action.GetInfo().SetName(entry.name.c_str());
-  entry.itemIndex = menu.AddActionItem(&action, 0, nullptr);
+  action->GetInfo().SetName(entry.name.c_str());
+  entry.itemIndex = menu.AddActionItem(action, 0, nullptr);
   m_entries.push_back(std::move(entry));
 }
 

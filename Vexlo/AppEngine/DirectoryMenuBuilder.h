@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Vexlo/AppEngine/CustomActionSupport.h"
@@ -89,7 +90,8 @@ class CDirectoryMenuBuilder : public Core::IDisconnect {
   struct CFolderId;
 
   bool IsValid(int index) const { return index >= 0 && index < static_cast<int>(m_entries.size()); }
-  // What one folder holds, in the file system's order.
+  // What one folder holds, in the file system's order: its sub-folders
+  // and the files that get an entry.
   struct CFolderListing {
     std::string name;
     // The folder's path with its trailing '/'.
@@ -97,8 +99,13 @@ class CDirectoryMenuBuilder : public Core::IDisconnect {
     std::vector<std::string> files;
     std::vector<CFolderListing> folders;
   };
-  // False for a folder that cannot be read or was read already.
-  bool ReadFolder(const std::string& folder, int depth, std::set<CFolderId>& visited, CFolderListing& listing);
+  // False for a folder that cannot be read or was read already. Adds the
+  // files kept to fileCount.
+  bool ReadFolder(const std::string& folder, int depth, std::set<CFolderId>& visited, CFolderListing& listing,
+                  size_t& fileCount);
+  // A file of an accepted type whose name without the extension is not
+  // empty.
+  bool IsListed(const char* fileName) const;
   void BuildFolder(const CFolderListing& listing, GUI::IMenu& menu);
   // keptFolder: the file's folder as its entry keeps it (relative to the
   // root of rootIndex, or absolute for -1), with its trailing '/'.
@@ -130,9 +137,40 @@ class CDirectoryMenuBuilder : public Core::IDisconnect {
   // rescan while the chosen entry's action still runs, or while its
   // submenu still reports the choice, so after a choice a scan's objects
   // outlive the scans after it (two of them).
+  // The entry actions of one scan, made side by side in one allocation: a
+  // menu lists thousands, and one allocation each cost a rescan more than
+  // reading the folders.
+  class CEntryActions {
+   public:
+    CEntryActions() = default;
+    explicit CEntryActions(size_t capacity);
+    CEntryActions(CEntryActions&& other) noexcept { *this = std::move(other); }
+    CEntryActions& operator=(CEntryActions&& other) noexcept;
+    ~CEntryActions() { Clear(); }
+    // The action for the entry at index, or null once the capacity is used
+    // up. An action of the previous scan is handed out again, renamed by
+    // the caller: the menu let go of it, and nothing runs it (a scan that a
+    // choice may still be running in is retired, not reset).
+    CEntryAction* Add(CDirectoryMenuBuilder& builder, int index);
+    // Starts a scan of at most capacity entries. The memory and the actions
+    // are kept when the block is large enough and not much larger: freeing
+    // and making ten thousand of them again at every rescan cost the
+    // allocator more than the reading.
+    void Reset(size_t capacity);
+    // Lets the actions that the scan did not hand out go.
+    void Trim();
+
+   private:
+    void Clear();
+    CEntryAction* m_actions = nullptr;
+    // Made (m_size) and handed out in the current scan (m_used).
+    size_t m_size = 0;
+    size_t m_used = 0;
+    size_t m_capacity = 0;
+  };
   struct CGeneration {
     std::vector<std::unique_ptr<GUI::CMenu>> menus;
-    std::vector<std::unique_ptr<CEntryAction>> actions;
+    CEntryActions actions;
   };
   static constexpr size_t kRetiredScans = 2;
   CGeneration m_current;

@@ -374,6 +374,97 @@ TEST(PeakMeterFollowerTest, MetersProcessedTogetherReadAsProcessedApart)
     }
 }
 
+// Channels that read the samples of a channel measured before them, as a
+// mono signal spread over the grid's outputs or an input passed through to
+// them, end as each measured alone, to the bit: copies in buffers of their
+// own and the very same buffer, within one meter and across two, beside
+// copies that differ in their last sample only, start from another level,
+// read one channel every other sample, or are measured under other
+// ballistics.
+TEST(PeakMeterFollowerTest, ChannelsReadingTheSamplesOfAnotherEndAsMeasuredAlone)
+{
+    struct Case
+    {
+        const char* name;
+        double attack;
+        double secondRelease;
+    };
+    const Case cases[] = {{"lanes", 0.0, 400.0}, {"lock step", 2.0, 400.0}, {"second meter slower", 0.0, 900.0}};
+    constexpr int kBlock = 256, kFirst = 8, kSecond = 16;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPeakLevelFollower firstPeak(kFirst), secondPeak(kSecond), alonePeak(kFirst + kSecond);
+        CPeakHoldFollower firstHold(kFirst), secondHold(kSecond), aloneHold(kFirst + kSecond);
+        SetPeakBallistics(firstPeak, c.attack, 0.0, 400.0, kRate);
+        SetPeakBallistics(secondPeak, c.attack, 0.0, c.secondRelease, kRate);
+        for (CPeakHoldFollower* hold : {&firstHold, &secondHold})
+            SetHoldBallistics(*hold, 20.0, 15.0, kRate);
+        // Channel k of the reference: the first meter's, then the second's.
+        CPeakLevelFollower secondAlonePeak(kSecond);
+        CPeakHoldFollower secondAloneHold(kSecond);
+        SetPeakBallistics(alonePeak, c.attack, 0.0, 400.0, kRate);
+        SetPeakBallistics(secondAlonePeak, c.attack, 0.0, c.secondRelease, kRate);
+        SetHoldBallistics(aloneHold, 20.0, 15.0, kRate);
+        SetHoldBallistics(secondAloneHold, 20.0, 15.0, kRate);
+        // A level the copy in channel 9 starts from, apart from its source.
+        secondPeak.states[9].level = secondAlonePeak.states[9].level = 0.9;
+
+        AudioDSPTesting::Channels first(kFirst, kBlock), second(kSecond, 2 * kBlock);
+        std::vector<CAudioStream> views(kSecond);
+        for (int ch = 0; ch < kSecond; ++ch) {
+            views[ch].SetData(second[ch].data());
+            views[ch].SetLength(kBlock);
+        }
+        // Channel 8 reads the first meter's channel 3 in place; channel 10
+        // every other sample of channel 11's buffer.
+        views[8].SetData(first[3].data());
+        views[10].SetData(second[11].data());
+        views[10].SetStride(2);
+        views[11].SetData(second[11].data() + 1);
+        views[11].SetStride(2);
+        CAudioStreams secondSet(views.data(), kSecond);
+        const double floor = SilenceFloor(-60.0);
+        for (int block = 0; block < 6; ++block) {
+            for (int s = 0; s < kBlock; ++s) {
+                const int t = block * kBlock + s;
+                for (int ch = 0; ch < kFirst; ++ch)
+                    first[ch][s] = 0.6f * std::sin(0.01f * static_cast<float>(t * (ch + 1))) * ((t / 500) % 2 ? 1.0f : 0.1f);
+                // The reverb's mono output spread over channels 0-7.
+                for (int ch = 0; ch < 8; ++ch)
+                    second[ch][s] = 0.8f * std::sin(0.013f * static_cast<float>(t)) * ((t / 700) % 2 ? 0.05f : 1.0f);
+                second[9][s] = second[0][s];
+                second[11][2 * s] = first[5][s];
+                second[11][2 * s + 1] = first[6][s];
+                for (int ch = 12; ch < kSecond; ++ch)
+                    second[ch][s] = first[ch - 12][s];
+            }
+            second[7][kBlock - 1] += 0.5f;
+            MeasureChannelsTogether(firstPeak, firstHold, first.Streams(), kFirst, floor, secondPeak, secondHold,
+                                    secondSet, kSecond, floor, kBlock);
+            for (int ch = 0; ch < kFirst; ++ch)
+                MeasureChannel(alonePeak, aloneHold, ch, first.Streams().GetItem(ch), kBlock, floor);
+            for (int ch = 0; ch < kSecond; ++ch)
+                MeasureChannel(secondAlonePeak, secondAloneHold, ch, views[ch], kBlock, floor);
+            const auto expectSame = [&](const CPeakMaxState& p, const CPeakState& h, const CPeakMaxState& q,
+                                        const CPeakState& i, const char* meter, int ch) {
+                SCOPED_TRACE(testing::Message() << "block " << block << ", " << meter << " meter, channel " << ch);
+                ASSERT_EQ(std::memcmp(&p.level, &q.level, sizeof p.level), 0) << p.level << " " << q.level;
+                ASSERT_EQ(std::memcmp(&p.maxValue, &q.maxValue, sizeof p.maxValue), 0);
+                ASSERT_EQ(p.holdCounter, q.holdCounter);
+                ASSERT_EQ(p.clipped, q.clipped);
+                ASSERT_EQ(std::memcmp(&h.level, &i.level, sizeof h.level), 0) << h.level << " " << i.level;
+                ASSERT_EQ(h.holdCounter, i.holdCounter);
+            };
+            for (int ch = 0; ch < kFirst; ++ch)
+                expectSame(firstPeak.states[ch], firstHold.states[ch], alonePeak.states[ch], aloneHold.states[ch],
+                           "first", ch);
+            for (int ch = 0; ch < kSecond; ++ch)
+                expectSame(secondPeak.states[ch], secondHold.states[ch], secondAlonePeak.states[ch],
+                           secondAloneHold.states[ch], "second", ch);
+        }
+    }
+}
+
 TEST(PeakMeterFollowerTest, MeasuringDoesNotAllocate)
 {
     Meter meter;

@@ -209,6 +209,26 @@ TEST_F(WindowFixture, TheOwnersEndDestroysTheWindowOursOrTheHosts) {
   EXPECT_EQ(destroyed.count, 2);
 }
 
+TEST_F(WindowFixture, AnOwnerEmbeddedInAHostWindowNamesTheHostsTopLevelAsTransientFor) {
+  // A plug-in's editor view is an X child of the host's window: the manager
+  // keeps our window above the host's top-level, so the hint names that one;
+  // the window still ends with the embedded owner.
+  Display* hostDisplay = host.GetDisplay();
+  const Window embedded = XCreateSimpleWindow(hostDisplay, host.GetWindow(), 0, 0, 20, 20, 0, 0, 0);
+  const Window nested = XCreateSimpleWindow(hostDisplay, embedded, 0, 0, 10, 10, 0, 0, 0);
+  XSync(hostDisplay, False);
+  ASSERT_TRUE(window.Create());
+  window.SetOwnerXWindow(nested);
+  GUITest::Settle();
+  Window transientFor = 0;
+  XGetTransientForHint(hostDisplay, XWindowOf(window), &transientFor);
+  EXPECT_EQ(transientFor, host.GetWindow());
+  XDestroyWindow(hostDisplay, embedded);
+  XSync(hostDisplay, False);
+  ASSERT_TRUE(PumpUntil([&] { return !window.IsCreated(); }));
+  EXPECT_EQ(destroyed.count, 1);
+}
+
 TEST_F(WindowFixture, ASecondCreationEndsTheFirstNativeWindowOnce) {
   ASSERT_TRUE(window.Create());
   const NativeWindow first = window.GetNativeHandle();

@@ -162,6 +162,12 @@ public:
     {
         MeasureLanes();
         MeasureGroup();
+        for (int32_t k = 0; k < copyCount_; ++k) {
+            const CCopy& copy = copies_[k];
+            const CMeasured& from = measured_[copy.from];
+            copy.peak->states[copy.channel] = from.peak->states[from.channel];
+            copy.hold->states[copy.channel] = from.hold->states[from.channel];
+        }
     }
 
     // A silent stream whose levels are already at or below floor is left
@@ -170,6 +176,8 @@ public:
              double floor)
     {
         if (stream.IsSilent() && peak.states[c].level <= floor && hold.states[c].level <= floor)
+            return;
+        if (stream.GetData() != nullptr && TakeFromMeasured(peak, hold, c, stream))
             return;
         if (fitPeak_ != &peak) {
             fitPeak_ = &peak;
@@ -191,6 +199,81 @@ public:
     }
 
 private:
+    // A channel measured in this block, in the states it started from.
+    struct CMeasured
+    {
+        const CPeakLevelFollower* peak;
+        const CPeakHoldFollower* hold;
+        int32_t channel;
+        const float* samples;
+        ptrdiff_t stride;
+        CPeakMaxState peakState;
+        CPeakState holdState;
+    };
+    // A channel that ends in the states of measured_[from].
+    struct CCopy
+    {
+        CPeakLevelFollower* peak;
+        CPeakHoldFollower* hold;
+        int32_t channel;
+        int32_t from;
+    };
+    // Channels remembered for TakeFromMeasured, at most.
+    static constexpr int32_t kRemembered = PeakLanes::kMaxLanes;
+
+    // A channel that starts where a channel measured in this block started,
+    // under the same ballistics, and reads the same samples ends where that
+    // channel ends: it takes that channel's states instead of measuring the
+    // block again (a signal spread over channels, or passed through to a
+    // second meter). Otherwise the channel is remembered for those after it.
+    bool TakeFromMeasured(CPeakLevelFollower& peak, CPeakHoldFollower& hold, int32_t c, const IAudioStream& stream)
+    {
+        const CPeakMaxState& peakState = peak.states[c];
+        const CPeakState& holdState = hold.states[c];
+        const float* samples = stream.GetData();
+        const ptrdiff_t stride = stream.GetStride();
+        for (int32_t k = 0; copyCount_ < kRemembered && k < measuredCount_; ++k) {
+            const CMeasured& m = measured_[k];
+            if (SameBits(m.peakState.level, peakState.level) && SameStates(m, peakState, holdState) &&
+                SameBallistics(*m.peak, peak) && SameBallistics(*m.hold, hold) &&
+                SameSamples(m.samples, m.stride, samples, stride)) {
+                copies_[copyCount_++] = {&peak, &hold, c, k};
+                return true;
+            }
+        }
+        if (measuredCount_ < kRemembered)
+            measured_[measuredCount_++] = {&peak, &hold, c, samples, stride, peakState, holdState};
+        return false;
+    }
+
+    static bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    static bool SameStates(const CMeasured& m, const CPeakMaxState& peak, const CPeakState& hold)
+    {
+        return m.peakState.holdCounter == peak.holdCounter && m.peakState.clipped == peak.clipped &&
+               SameBits(m.peakState.maxValue, peak.maxValue) && SameBits(m.holdState.level, hold.level) &&
+               m.holdState.holdCounter == hold.holdCounter && m.holdState.clipped == hold.clipped;
+    }
+
+    template <class State>
+    static bool SameBallistics(const CPeakFollower<State>& a, const CPeakFollower<State>& b)
+    {
+        return &a == &b || (SameBits(a.fallCoefficient, b.fallCoefficient) &&
+                            SameBits(a.attackCoefficient, b.attackCoefficient) && a.holdSamples == b.holdSamples);
+    }
+
+    bool SameSamples(const float* a, ptrdiff_t aStride, const float* b, ptrdiff_t bStride) const
+    {
+        if ((a == b && aStride == bStride) || sampleCount_ <= 0)
+            return true;
+        if (aStride == 1 && bStride == 1)
+            return std::memcmp(a, b, sizeof(float) * static_cast<size_t>(sampleCount_)) == 0;
+        for (int32_t s = 0; s < sampleCount_; ++s)
+            if (std::memcmp(a + s * aStride, b + s * bStride, sizeof(float)) != 0)
+                return false;
+        return true;
+    }
+
     void MeasureLanes()
     {
         if (laneCount_ > 0 && !PeakLanes::Measure(lanes_, laneCount_, sampleCount_)) {
@@ -220,6 +303,10 @@ private:
     CPeakHoldFollower* groupHold_ = nullptr;
     CMeasuredChannel group_[kLockStep];
     int32_t grouped_ = 0;
+    CMeasured measured_[kRemembered];
+    int32_t measuredCount_ = 0;
+    CCopy copies_[kRemembered];
+    int32_t copyCount_ = 0;
 };
 
 } // namespace

@@ -31,6 +31,38 @@ CLiveWindows& Live() {
 
 unsigned Extent(int value) { return static_cast<unsigned>(std::max(value, 1)); }
 
+// Window managers keep a transient window above the top-level window it
+// names; an owner embedded in a host's window (a plug-in's editor view) is
+// no top-level, so the hint names the top-level holding it: the first
+// ancestor the manager manages (it carries WM_STATE), else the child of the
+// root. Called inside an error trap: an ancestor may go meanwhile.
+Window TopLevelHolding(Display* display, Window window, Atom wmState) {
+  for (int depth = 0; depth < 64; ++depth) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool managed = XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format,
+                                            &count, &after, &data) == Success &&
+                         type != None;
+    if (data != nullptr)
+      XFree(data);
+    if (managed)
+      return window;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned childCount = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &childCount) == 0)
+      return window;
+    if (children != nullptr)
+      XFree(children);
+    if (parent == 0 || parent == root)
+      return window;
+    window = parent;
+  }
+  return window;
+}
+
 }  // namespace
 
 CX11Window* CX11Window::FromHandle(const void* handle) {
@@ -126,7 +158,7 @@ void CX11Window::SetOwnerXWindow(Window owner) {
   if (display == nullptr || m_xid == 0)
     return;
   x.BeginErrorTrap();  // the owner may be gone already
-  XSetTransientForHint(display, m_xid, owner != 0 ? owner : None);
+  XSetTransientForHint(display, m_xid, owner != 0 ? TopLevelHolding(display, owner, x.GetAtom("WM_STATE")) : None);
   if (owner != 0 && FromXWindow(owner) == nullptr) {
     // A window of another client: its destruction is only heard when asked
     // for, and our other selections on it must stay.
