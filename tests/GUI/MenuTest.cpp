@@ -19,6 +19,7 @@
 #include "Vexlo/GUI/DropDownList.h"
 #include "Vexlo/GUI/Menu.h"
 #include "Vexlo/GUI/Window.h"
+#include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
 #include "Vexlo/GUI/X11/X11TopLevel.h"
 #include "Vexlo/GUI/X11/X11Utilities.h"
@@ -65,8 +66,11 @@ class MenuFixture : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(host.IsValid()); }
 
-  // Whether another client (the menu) holds the pointer grab.
+  // Whether another client (the menu) holds the pointer grab. The server
+  // serves each connection in turn: what the menu's connection sent (a grab
+  // or its release) is made to have been handled before the host asks.
   bool MenuHoldsTheGrab() {
+    XSync(CX11Display::Get().GetDisplay(), False);
     Display* display = host.GetDisplay();
     const int result = XGrabPointer(display, host.GetWindow(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
                                     None, None, CurrentTime);
