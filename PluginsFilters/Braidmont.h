@@ -241,12 +241,20 @@ private:
     // line gives it back unchanged, and what it skipped is recorded from the
     // dry line's history once the channel is recorded again. A channel of
     // zeros (it holds only +0) is recorded without being read. Leaves in both
-    // the channels the line passes as they came.
+    // the channels the line passes as they came. Likewise a channel of
+    // fromColumn, which holds what the input column's line recorded in this
+    // block, is taken up from that line's history (where its ring holds
+    // all this line's ring may need).
     void RunAlignment(int line, const DSP::CProcessContext& context, bool process, ChannelMask& asInput,
-                      ChannelMask& zeros);
+                      ChannelMask& zeros, ChannelMask fromColumn = 0);
     // Records what the channels of mask skipped; the dry line has recorded
-    // lag samples since.
+    // lag samples since, the input column's line none.
     void CatchUp(int line, ChannelMask mask, int lag);
+    // The same for the channels of fromDry skipping with the dry line as
+    // their source and those of fromColumn with the input column's line,
+    // which has recorded lag samples since for the channels of columnBehind
+    // and none for the others.
+    void CatchUp(int line, ChannelMask fromDry, ChannelMask fromColumn, int lag, ChannelMask columnBehind);
     // The input copied into the outputs through a unity input gain in one
     // pass, the outputs past the inputs silenced: false where the streams
     // ask for the general path. asInput: the channels the gain changed no
@@ -302,6 +310,12 @@ private:
     std::array<ChannelMask, kDelayLines> lineUndelayed_{};
     std::array<std::array<int32_t, kMaskedChannels>, kDelayLines> lineSkippedSamples_{};
     std::array<ChannelMask, kDelayLines> lineSkipping_{};
+    // Per line, the skipping channels (lineSkippedSamples_) that take up
+    // their samples from the input column's line instead of the dry line.
+    std::array<ChannelMask, kDelayLines> lineFromColumn_{};
+    // The channels the input column's line recorded in this block and passed
+    // on as it recorded them.
+    ChannelMask columnRecorded_ = 0;
     std::array<SlotRoute, kSlotCount> slotRoutes_{};
 
     // The MIDI routing block.

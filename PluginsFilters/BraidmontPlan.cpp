@@ -81,41 +81,73 @@ void CBraidmont::SetPlannedDelays()
 }
 
 void CBraidmont::RunAlignment(int line, const DSP::CProcessContext& context, bool process, ChannelMask& asInput,
-                              ChannelMask& zeros)
+                              ChannelMask& zeros, ChannelMask fromColumn)
 {
     const int n = context.sampleCount;
     ChannelMask skipped = asInput & lineUndelayed_[line];
+    ChannelMask column =
+        line == kInputColumnDelay || line == kDryDelay ? 0 : fromColumn & lineUndelayed_[line] & ~skipped;
     if (process && context.inputs != context.outputs)
-        skipped = 0;
-    // A channel recorded again first takes up what it skipped: the dry line
-    // holds it, behind the block it has just recorded.
-    CatchUp(line, ~skipped, n);
+        skipped = column = 0;
+    // Only where the input column's line holds what this line's ring may
+    // ask for when it takes the samples up (that line's rings only grow).
+    // Taken up within a block, the oldest block of it is missing there,
+    // as from the dry line: it is the part of the ring this block's samples
+    // replace before any delay reads it.
+    const DSP::CMultiChannelDelay& columnLine = delays_[kInputColumnDelay];
+    for (ChannelMask rest = column; rest != 0; rest &= rest - 1) {
+        const int ch = std::countr_zero(rest);
+        if (ch >= delays_[line].GetChannelCount() || ch >= columnLine.GetChannelCount() ||
+            columnLine.GetRingSize(ch) < delays_[line].GetRingSize(ch))
+            column &= ~(ChannelMask{1} << ch);
+    }
+    // A channel recorded again, or taken from the other line from now on,
+    // first takes up what it skipped: the dry line holds it, behind the
+    // block it has just recorded; the input column's line behind this block
+    // where it recorded it.
+    CatchUp(line, ~skipped, ~column, n, columnRecorded_);
     // Only channels in place are known to hold zeros as outputs too.
     const ChannelMask knownZeros = !process || context.inputs == context.outputs ? zeros : 0;
+    const ChannelMask unrecorded = skipped | column;
     if (process)
-        delays_[line].Process(context, skipped, knownZeros);
+        delays_[line].Process(context, unrecorded, knownZeros);
     else
-        delays_[line].Write(context, skipped, knownZeros);
-    for (ChannelMask rest = skipped; rest != 0; rest &= rest - 1) {
+        delays_[line].Write(context, unrecorded, knownZeros);
+    for (ChannelMask rest = unrecorded; rest != 0; rest &= rest - 1) {
         int32_t& count = lineSkippedSamples_[line][std::countr_zero(rest)];
         count = std::min(count + n, DSP::kMaxDelayLineSamples);
     }
     lineSkipping_[line] |= skipped;
+    lineFromColumn_[line] |= column;
+    if (line == kInputColumnDelay) {
+        const int channels = std::min(delays_[line].GetChannelCount(), kMaskedChannels);
+        columnRecorded_ =
+            CPluginSlot::FirstChannels(channels) & ~skipped & (process ? lineUndelayed_[line] : ~ChannelMask{0});
+    }
     if (process) {
         asInput &= lineUndelayed_[line];
         zeros &= lineUndelayed_[line] & knownZeros;
     }
 }
 
-void CBraidmont::CatchUp(int line, ChannelMask mask, int lag)
+void CBraidmont::CatchUp(int line, ChannelMask mask, int lag) { CatchUp(line, mask, mask, lag, 0); }
+
+void CBraidmont::CatchUp(int line, ChannelMask fromDry, ChannelMask fromColumn, int lag, ChannelMask columnBehind)
 {
-    const ChannelMask due = lineSkipping_[line] & mask;
-    for (ChannelMask rest = due; rest != 0; rest &= rest - 1) {
-        int32_t& count = lineSkippedSamples_[line][std::countr_zero(rest)];
-        delays_[line].RecordHistoryOf(delays_[kDryDelay], std::countr_zero(rest), count, lag);
+    const ChannelMask dryDue = lineSkipping_[line] & fromDry;
+    const ChannelMask columnDue = lineFromColumn_[line] & fromColumn;
+    for (ChannelMask rest = dryDue | columnDue; rest != 0; rest &= rest - 1) {
+        const int ch = std::countr_zero(rest);
+        const ChannelMask bit = ChannelMask{1} << ch;
+        int32_t& count = lineSkippedSamples_[line][ch];
+        if ((columnDue & bit) != 0)
+            delays_[line].RecordHistoryOf(delays_[kInputColumnDelay], ch, count, (columnBehind & bit) != 0 ? lag : 0);
+        else
+            delays_[line].RecordHistoryOf(delays_[kDryDelay], ch, count, lag);
         count = 0;
     }
-    lineSkipping_[line] &= ~due;
+    lineSkipping_[line] &= ~dryDue;
+    lineFromColumn_[line] &= ~columnDue;
 }
 
 void CBraidmont::PlanMIDIRoutes()

@@ -636,7 +636,7 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             // Recording reads the inputs only, but takes a set of outputs
             // to be given any.
             branch.outputs = x;
-            RunAlignment(r, branch, false, asInput, zeros);
+            RunAlignment(r, branch, false, asInput, zeros, columnRecorded_);
             continue;
         }
         // A gain that changes nothing keeps zeros +0 as well.
@@ -699,7 +699,7 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         ++processed;
     }
     if (processed > 0) {
-        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros);
+        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros, columnRecorded_);
         if (average_ && processed > 1)
             DSP::ApplyGainToStreams(sum_, n, 1.0f / static_cast<float>(processed));
         if (!rowHeld)
@@ -711,13 +711,13 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         asInput = rowHeld ? heldAsInput : 0;
         zeros = rowHeld ? heldZeros : 0;
     } else if (anySolo_) {
-        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros);
+        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros, columnRecorded_);
         DSP::SilenceStreams(sum_);
         middle = &sum_;
         asInput = 0;
         zeros = 0;
     } else {
-        RunAlignment(kMiddleBypassDelay, work, true, asInput, zeros);
+        RunAlignment(kMiddleBypassDelay, work, true, asInput, zeros, columnRecorded_);
         middle = work.outputs;
     }
 }
