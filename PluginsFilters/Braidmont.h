@@ -236,6 +236,11 @@ private:
     // set again only when a latency, a slot or the layout changed.
     void RefreshDelayPlan();
     void SetPlannedDelays();
+    // Whether the next loaded slot of a series (slots slot + step, ... up
+    // to last, run in place one after another) spreads its mono output over
+    // the channels the slot's own spread would fill, reading none of them:
+    // then the slot's spread is left out.
+    bool NextRespreads(int slot, int step, int last) const;
     // Processes (in place) or records a line. A channel that delays nothing
     // and holds the grid's input as it came (asInput) is not recorded: the
     // line gives it back unchanged, and what it skipped is recorded from the

@@ -524,7 +524,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
             continue;
         unchanged = false;
         BuildSlotMIDIInput(r, context.midiInput, work);
-        const ChannelMask written = slots_[r].Process(work, mapScratch_);
+        const ChannelMask written = slots_[r].Process(work, mapScratch_, NextRespreads(r, 1, rows_ - 1));
         asInput &= ~written;
         zeros &= ~written;
     }
@@ -669,7 +669,8 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             if (!slots_[s].IsLoaded())
                 continue;
             BuildSlotMIDIInput(s, context.midiInput, branch);
-            const ChannelMask written = slots_[s].Process(branch, mapScratch_);
+            const ChannelMask written =
+                slots_[s].Process(branch, mapScratch_, NextRespreads(s, 8, 8 * middleColumns + r));
             rowAsInput &= ~written;
             rowZeros &= ~written;
         }
@@ -745,7 +746,7 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
         if (!slots_[k].IsLoaded())
             continue;
         BuildSlotMIDIInput(k, context.midiInput, work);
-        const ChannelMask written = slots_[k].Process(work, mapScratch_);
+        const ChannelMask written = slots_[k].Process(work, mapScratch_, NextRespreads(k, 1, 56 + rows_ - 1));
         asInput &= ~written;
         zeros &= ~written;
         work.inputs = work.outputs;
@@ -769,6 +770,14 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
         DSP::CopyStreamSets(*work.inputs, *work.outputs, n);
     }
     work.inputs = context.outputs;
+}
+
+bool CBraidmont::NextRespreads(int slot, int step, int last) const
+{
+    for (int next = slot + step; next <= last; next += step)
+        if (slots_[next].IsLoaded())
+            return slots_[next].Respreads(slots_[slot]);
+    return false;
 }
 
 void CBraidmont::BuildSlotMIDIInput(int slot, const MIDIEvents* host, DSP::CProcessContext& context)

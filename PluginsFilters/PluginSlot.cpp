@@ -46,7 +46,7 @@ void CPluginSlot::Assign(DSP::TCustomPropertyItem& value, DSP::CRetiredValues* r
         previous->Release();
 }
 
-CPluginSlot::ChannelMask CPluginSlot::Process(const DSP::CProcessContext& context, StreamSet& scratch)
+CPluginSlot::ChannelMask CPluginSlot::Process(const DSP::CProcessContext& context, StreamSet& scratch, bool respread)
 {
     if (plugin_ == nullptr)
         return 0;
@@ -57,8 +57,20 @@ CPluginSlot::ChannelMask CPluginSlot::Process(const DSP::CProcessContext& contex
     else
         written = ProcessAutomatic(processor, context);
     if (ioMap_ == nullptr || ioMap_->GetOutputsCount() < 0)
-        written |= SpreadMono(processor, context);
+        written |= SpreadMono(processor, context, !respread);
     return written;
+}
+
+bool CPluginSlot::Respreads(const CPluginSlot& previous) const
+{
+    // A custom map may read any channel.
+    if (plugin_ == nullptr || ioMap_ != nullptr || channelCount_ < previous.channelCount_)
+        return false;
+    const DSP::IIOConfiguration& configuration = plugin_->GetProcessor().GetIOConfiguration();
+    int inputs = configuration.GetInputs().GetCount();
+    if (inputCount_ >= 0)
+        inputs = std::min(inputs, inputCount_);
+    return inputs <= 1 && configuration.GetOutputs().GetCount() == 1;
 }
 
 CPluginSlot::ChannelMask CPluginSlot::ProcessAutomatic(IAudioProcessor& processor, const DSP::CProcessContext& context)
@@ -127,12 +139,13 @@ CPluginSlot::ChannelMask CPluginSlot::ChannelsTouched(int channels) const
     return touched;
 }
 
-CPluginSlot::ChannelMask CPluginSlot::SpreadMono(IAudioProcessor& processor, const DSP::CProcessContext& context)
+CPluginSlot::ChannelMask CPluginSlot::SpreadMono(IAudioProcessor& processor, const DSP::CProcessContext& context,
+                                                 bool copy)
 {
     if (processor.GetIOConfiguration().GetOutputs().GetCount() != 1 || context.outputs == nullptr)
         return 0;
     const int m = std::min(context.outputs->GetCount(), channelCount_);
-    for (int i = 1; i < m; ++i)
+    for (int i = 1; copy && i < m; ++i)
         DSP::CopyStream(context.outputs->GetItem(0), context.outputs->GetItem(i), context.sampleCount);
     return FirstChannels(m);
 }

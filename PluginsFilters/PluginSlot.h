@@ -51,8 +51,15 @@ public:
     // Runs the processor on the context's streams; scratch serves a custom
     // I/O map. Channels the processor does not produce pass through.
     // Answers the channels the block may have changed (all with a custom
-    // map; none for an empty slot).
-    ChannelMask Process(const DSP::CProcessContext& context, StreamSet& scratch);
+    // map; none for an empty slot). A mono output is spread over the
+    // channels unless respread: the slot run next on the same streams
+    // spreads its own over them (see Respreads), and nothing reads them
+    // before that.
+    ChannelMask Process(const DSP::CProcessContext& context, StreamSet& scratch, bool respread = false);
+    // Whether this slot, run in place after previous, reads none of the
+    // channels previous spreads a mono output over but the first, and
+    // spreads its own mono output over all of them.
+    bool Respreads(const CPluginSlot& previous) const;
     // The channels a block in place on that many channels may read or write
     // (all with a custom map; none for an empty slot).
     ChannelMask ChannelsTouched(int channels) const;
@@ -82,7 +89,9 @@ private:
     // Both answer the channels they wrote.
     ChannelMask ProcessAutomatic(Vexlo::Audio::Plugin::IAudioProcessor& processor,
                                  const DSP::CProcessContext& context);
-    ChannelMask SpreadMono(Vexlo::Audio::Plugin::IAudioProcessor& processor, const DSP::CProcessContext& context);
+    // Copies unless told not to; answers the channels spread over.
+    ChannelMask SpreadMono(Vexlo::Audio::Plugin::IAudioProcessor& processor, const DSP::CProcessContext& context,
+                           bool copy);
 
     DSP::TCustomPropertyItem* value_ = nullptr;
     Vexlo::Audio::Plugin::IAudioPlugin* plugin_ = nullptr;

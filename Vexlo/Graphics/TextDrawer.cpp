@@ -163,14 +163,21 @@ void CTextDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion*) const {
   const Core::C2DRectangle box(Core::C2DPoint(), GetSize());
   surface.SaveState();
   surface.SetPenColor(m_textColor);  // the surface draws text with the pen
-  surface.SetTransparent(m_transparent);
   surface.SetFont(*m_font);
   if (!m_transparent) {
     surface.SetFillColor(m_background);
     surface.FillRectangle(box);
   }
-  const Core::CCharString text = FitTextToWidth(surface, m_source.GetValue(), box.size.width, m_mode);
-  surface.DrawText(text.GetString(), box, m_format);
+  // The background is down already: the line goes on it as on a
+  // transparent surface, instead of the box being filled a second time.
+  surface.SetTransparent(true);
+  const char* source = m_source.GetValue();
+  if (m_mode == TextTruncation::kNone || source == nullptr) {
+    surface.DrawText(source, box, m_format);
+  } else {
+    const Core::CCharString text = FitTextToWidth(surface, source, box.size.width, m_mode);
+    surface.DrawText(text.GetString(), box, m_format);
+  }
   surface.RestoreState();
 }
 

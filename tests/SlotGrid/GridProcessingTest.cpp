@@ -310,6 +310,57 @@ TEST(GridSlotsTest, DebianReverbInSlotZeroProcessesThroughTheGrid)
     EXPECT_GT(energy, 1e-6);
 }
 
+// A mono plug-in's output is spread over the grid's channels; in a series
+// of slots only the last spread before a slot that reads more than the
+// first channel (or the end of the series) is heard, and it must be there.
+TEST(GridSlotsTest, MonoPluginsInSeriesSpreadOverEveryChannel)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> slots;  // slot, channels of its plug-in
+    };
+    const Case cases[] = {
+        {"mono everywhere", {{0, 1}, {1, 1}, {8, 1}, {16, 1}, {48, 1}, {56, 1}, {57, 1}}},
+        {"mono then stereo in a branch", {{8, 1}, {16, 2}}},
+        {"mono, an empty slot, stereo", {{8, 1}, {32, 2}}},
+        {"stereo then mono", {{8, 2}, {16, 1}}},
+        {"mono then stereo in the input column", {{0, 1}, {1, 2}}},
+        {"mono then stereo in the output column", {{56, 1}, {57, 2}}},
+        {"mono at the end of each column", {{0, 1}, {48, 1}, {56, 2}}},
+    };
+    constexpr int kIn = 8, kOut = 16, kSamples = 64;
+    // The series in the grid's order: the input column, row 0's branch, the
+    // output column.
+    const int order[] = {0, 1, 8, 16, 24, 32, 40, 48, 56, 57};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGridRig rig(7, kSamples, kIn, kOut);
+        rig.SetParam(P::kColumns, 8.0);
+        rig.SetParam(P::kRows, 2.0);
+        rig.SetParam(P::kPower, 1.0);
+        rig.SetParam(P::kPower + 1, 0.0);
+        for (const auto& [slot, channels] : c.slots)
+            rig.SetProperty(slot, CFakePluginValue(std::make_shared<CFakePlugin>(channels)));
+        rig.Apply();
+        for (int b = 0; b < 3; ++b) {
+            std::vector<std::vector<float>> expected(kOut, std::vector<float>(kSamples, 0.0f));
+            for (int ch = 0; ch < kIn; ++ch)
+                for (int i = 0; i < kSamples; ++i)
+                    expected[ch][i] = rig.in[ch][i] = Noise(b * kSamples + i + 1000 * ch);
+            for (int slot : order)
+                for (const auto& [loaded, channels] : c.slots)
+                    if (loaded == slot && channels == 1)
+                        for (int ch = 1; ch < kIn; ++ch)
+                            expected[ch] = expected[0];
+            rig.Process(kSamples);
+            for (int ch = 0; ch < kOut; ++ch)
+                for (int i = 0; i < kSamples; ++i)
+                    ASSERT_EQ(rig.out[ch][i], expected[ch][i]) << "block " << b << ", channel " << ch << ", " << i;
+        }
+    }
+}
+
 TEST(GridSlotsTest, EmptyGridBlocksAllocateNothing)
 {
     CGridRig rig;
