@@ -72,8 +72,8 @@ CBraidmont::CBraidmont(const CBraidmont& other)
       columns_(other.columns_), rows_(other.rows_), average_(other.average_), anySolo_(other.anySolo_),
       delays_(other.delays_), latencyLimit_(other.latencyLimit_), mixStep_(other.mixStep_), mix_(other.mix_),
       metersOn_(other.metersOn_), lineSkippedSamples_(other.lineSkippedSamples_),
-      lineSkipping_(other.lineSkipping_), lineFromColumn_(other.lineFromColumn_),
-      columnRecorded_(other.columnRecorded_), privateValues_(other.privateValues_)
+      lineSkipping_(other.lineSkipping_), lineCopiedSamples_(other.lineCopiedSamples_),
+      lineCopying_(other.lineCopying_), privateValues_(other.privateValues_)
 {
     InitMIDIRouting(kMIDIBusCount);
     retired_.Reserve(kRetirementCapacity);
@@ -168,8 +168,9 @@ void CBraidmont::Prepare(const DSP::CProcessSetup& setup)
     for (auto& counts : lineSkippedSamples_)
         counts.fill(0);
     lineSkipping_.fill(0);
-    lineFromColumn_.fill(0);
-    columnRecorded_ = 0;
+    for (auto& counts : lineCopiedSamples_)
+        counts.fill(0);
+    lineCopying_.fill(0);
     planDirty_ = true;
 
     for (CPluginSlot& slot : slots_)

@@ -221,14 +221,24 @@ private:
     static void CopyRest(const DSP::CProcessContext& context, int from, int count, int n, ChannelMask skipped = 0);
 
     // asInput: the channels of work that hold the grid's input as it came,
-    // zeros: those that hold only +0; on return, those of the middle result.
+    // zeros: those that hold only +0, copies: those that hold a copy of
+    // channel 0; on return, those of the middle result.
     void ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle,
-                       ChannelMask& asInput, ChannelMask& zeros);
+                       ChannelMask& asInput, ChannelMask& zeros, ChannelMask& copies);
     // flushedUnchanged: the column's input is the input gain's flushed
-    // output, unchanged, and the column leaves it so. asInput and zeros as
-    // above, for the column's input and then its output.
+    // output, unchanged, and the column leaves it so. asInput, zeros and
+    // copies as above, for the column's input and then its output.
     void ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context, bool flushedUnchanged,
-                             ChannelMask& asInput, ChannelMask& zeros);
+                             ChannelMask& asInput, ChannelMask& zeros, ChannelMask& copies);
+    // The channels of copies that still hold a copy of channel 0 after a
+    // slot's block that changed written (and copied its mono output over
+    // spread).
+    static ChannelMask CopiesAfterSlot(ChannelMask copies, ChannelMask written, ChannelMask spread);
+    // The channels of copies that still hold a copy of channel 0 after a
+    // gain's block: one that passes samples as they are or only flushes
+    // treats all of its channels alike.
+    static ChannelMask CopiesAfterGain(const Gain* gain, ChannelMask copies,
+                                       const DSP::IConstFilterPropertiesVariations* variations);
     void FlushMIDI(const DSP::CProcessContext& context);
     void PlanMIDIRoutes();
 
@@ -245,21 +255,19 @@ private:
     // and holds the grid's input as it came (asInput) is not recorded: the
     // line gives it back unchanged, and what it skipped is recorded from the
     // dry line's history once the channel is recorded again. A channel of
-    // zeros (it holds only +0) is recorded without being read. Leaves in both
-    // the channels the line passes as they came. Likewise a channel of
-    // fromColumn, which holds what the input column's line recorded in this
-    // block, is taken up from that line's history (where its ring holds
-    // all this line's ring may need).
+    // zeros (it holds only +0) is recorded without being read. A channel
+    // that delays nothing and holds a copy of channel 0 (copies), which the
+    // line records, is not recorded either: it takes up what it skipped from
+    // the line's channel 0 once recorded again. Leaves in all three the
+    // channels the line passes as they came.
     void RunAlignment(int line, const DSP::CProcessContext& context, bool process, ChannelMask& asInput,
-                      ChannelMask& zeros, ChannelMask fromColumn = 0);
+                      ChannelMask& zeros, ChannelMask& copies);
     // Records what the channels of mask skipped; the dry line has recorded
-    // lag samples since, the input column's line none.
+    // lag samples since.
     void CatchUp(int line, ChannelMask mask, int lag);
-    // The same for the channels of fromDry skipping with the dry line as
-    // their source and those of fromColumn with the input column's line,
-    // which has recorded lag samples since for the channels of columnBehind
-    // and none for the others.
-    void CatchUp(int line, ChannelMask fromDry, ChannelMask fromColumn, int lag, ChannelMask columnBehind);
+    // Records what the channels of mask skipped as copies of channel 0,
+    // from the line's channel 0, before it records the next block.
+    void CatchUpCopies(int line, ChannelMask mask);
     // The input copied into the outputs through a unity input gain in one
     // pass, the outputs past the inputs silenced: false where the streams
     // ask for the general path. asInput: the channels the gain changed no
@@ -315,12 +323,9 @@ private:
     std::array<ChannelMask, kDelayLines> lineUndelayed_{};
     std::array<std::array<int32_t, kMaskedChannels>, kDelayLines> lineSkippedSamples_{};
     std::array<ChannelMask, kDelayLines> lineSkipping_{};
-    // Per line, the skipping channels (lineSkippedSamples_) that take up
-    // their samples from the input column's line instead of the dry line.
-    std::array<ChannelMask, kDelayLines> lineFromColumn_{};
-    // The channels the input column's line recorded in this block and passed
-    // on as it recorded them.
-    ChannelMask columnRecorded_ = 0;
+    // The same for the channels skipped as copies of channel 0.
+    std::array<std::array<int32_t, kMaskedChannels>, kDelayLines> lineCopiedSamples_{};
+    std::array<ChannelMask, kDelayLines> lineCopying_{};
     std::array<SlotRoute, kSlotCount> slotRoutes_{};
 
     // The MIDI routing block.

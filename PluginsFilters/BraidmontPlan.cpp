@@ -75,79 +75,80 @@ void CBraidmont::SetPlannedDelays()
                 undelayed |= ChannelMask{1} << ch;
         lineUndelayed_[line] = undelayed;
         // A channel that delays now takes up what it skipped before the dry
-        // line records this block.
+        // line, and the line's channel 0, record this block.
         CatchUp(line, ~undelayed, 0);
+        CatchUpCopies(line, ~undelayed);
     }
 }
 
 void CBraidmont::RunAlignment(int line, const DSP::CProcessContext& context, bool process, ChannelMask& asInput,
-                              ChannelMask& zeros, ChannelMask fromColumn)
+                              ChannelMask& zeros, ChannelMask& copies)
 {
     const int n = context.sampleCount;
-    ChannelMask skipped = asInput & lineUndelayed_[line];
-    ChannelMask column =
-        line == kInputColumnDelay || line == kDryDelay ? 0 : fromColumn & lineUndelayed_[line] & ~skipped;
-    if (process && context.inputs != context.outputs)
-        skipped = column = 0;
-    // Only where the input column's line holds what this line's ring may
-    // ask for when it takes the samples up (that line's rings only grow).
-    // Taken up within a block, the oldest block of it is missing there,
-    // as from the dry line: it is the part of the ring this block's samples
-    // replace before any delay reads it.
-    const DSP::CMultiChannelDelay& columnLine = delays_[kInputColumnDelay];
-    for (ChannelMask rest = column; rest != 0; rest &= rest - 1) {
-        const int ch = std::countr_zero(rest);
-        if (ch >= delays_[line].GetChannelCount() || ch >= columnLine.GetChannelCount() ||
-            columnLine.GetRingSize(ch) < delays_[line].GetRingSize(ch))
-            column &= ~(ChannelMask{1} << ch);
-    }
-    // A channel recorded again, or taken from the other line from now on,
-    // first takes up what it skipped: the dry line holds it, behind the
-    // block it has just recorded; the input column's line behind this block
-    // where it recorded it.
-    CatchUp(line, ~skipped, ~column, n, columnRecorded_);
+    DSP::CMultiChannelDelay& delay = delays_[line];
+    const ChannelMask undelayed = lineUndelayed_[line];
+    // Only a line that records, or works in place, may leave a channel out.
+    const bool mayLeave = !process || context.inputs == context.outputs;
+    const ChannelMask skipped = mayLeave ? asInput & undelayed : 0;
+    // The copies of channel 0 the line records through channel 0 this block,
+    // each into a ring no larger than channel 0's, so that channel 0's ring
+    // holds all a copy may need.
+    ChannelMask copied = 0;
+    if (mayLeave && (skipped & 1u) == 0 && delay.GetChannelCount() > 0)
+        for (ChannelMask rest = copies & undelayed & ~skipped & ~ChannelMask{1}; rest != 0; rest &= rest - 1) {
+            const int ch = std::countr_zero(rest);
+            if (ch < delay.GetChannelCount() && delay.GetRingSize(ch) <= delay.GetRingSize(0))
+                copied |= ChannelMask{1} << ch;
+        }
+    // A channel recorded again first takes up what it skipped: the dry line
+    // holds it, behind the block it has just recorded; a copy's channel 0
+    // holds it up to this block.
+    CatchUp(line, ~skipped, n);
+    CatchUpCopies(line, ~copied);
     // Only channels in place are known to hold zeros as outputs too.
-    const ChannelMask knownZeros = !process || context.inputs == context.outputs ? zeros : 0;
-    const ChannelMask unrecorded = skipped | column;
+    const ChannelMask knownZeros = mayLeave ? zeros : 0;
     if (process)
-        delays_[line].Process(context, unrecorded, knownZeros);
+        delay.Process(context, skipped | copied, knownZeros);
     else
-        delays_[line].Write(context, unrecorded, knownZeros);
-    for (ChannelMask rest = unrecorded; rest != 0; rest &= rest - 1) {
+        delay.Write(context, skipped | copied, knownZeros);
+    for (ChannelMask rest = skipped; rest != 0; rest &= rest - 1) {
         int32_t& count = lineSkippedSamples_[line][std::countr_zero(rest)];
         count = std::min(count + n, DSP::kMaxDelayLineSamples);
     }
     lineSkipping_[line] |= skipped;
-    lineFromColumn_[line] |= column;
-    if (line == kInputColumnDelay) {
-        const int channels = std::min(delays_[line].GetChannelCount(), kMaskedChannels);
-        columnRecorded_ =
-            CPluginSlot::FirstChannels(channels) & ~skipped & (process ? lineUndelayed_[line] : ~ChannelMask{0});
+    for (ChannelMask rest = copied; rest != 0; rest &= rest - 1) {
+        int32_t& count = lineCopiedSamples_[line][std::countr_zero(rest)];
+        count = std::min(count + n, DSP::kMaxDelayLineSamples);
     }
+    lineCopying_[line] |= copied;
     if (process) {
-        asInput &= lineUndelayed_[line];
-        zeros &= lineUndelayed_[line] & knownZeros;
+        asInput &= undelayed;
+        zeros &= undelayed & knownZeros;
+        // A copy stays one where the line delays neither it nor channel 0.
+        copies = (undelayed & 1u) != 0 ? copies & undelayed : 0;
     }
 }
 
-void CBraidmont::CatchUp(int line, ChannelMask mask, int lag) { CatchUp(line, mask, mask, lag, 0); }
-
-void CBraidmont::CatchUp(int line, ChannelMask fromDry, ChannelMask fromColumn, int lag, ChannelMask columnBehind)
+void CBraidmont::CatchUp(int line, ChannelMask mask, int lag)
 {
-    const ChannelMask dryDue = lineSkipping_[line] & fromDry;
-    const ChannelMask columnDue = lineFromColumn_[line] & fromColumn;
-    for (ChannelMask rest = dryDue | columnDue; rest != 0; rest &= rest - 1) {
-        const int ch = std::countr_zero(rest);
-        const ChannelMask bit = ChannelMask{1} << ch;
-        int32_t& count = lineSkippedSamples_[line][ch];
-        if ((columnDue & bit) != 0)
-            delays_[line].RecordHistoryOf(delays_[kInputColumnDelay], ch, count, (columnBehind & bit) != 0 ? lag : 0);
-        else
-            delays_[line].RecordHistoryOf(delays_[kDryDelay], ch, count, lag);
+    const ChannelMask due = lineSkipping_[line] & mask;
+    for (ChannelMask rest = due; rest != 0; rest &= rest - 1) {
+        int32_t& count = lineSkippedSamples_[line][std::countr_zero(rest)];
+        delays_[line].RecordHistoryOf(delays_[kDryDelay], std::countr_zero(rest), count, lag);
         count = 0;
     }
-    lineSkipping_[line] &= ~dryDue;
-    lineFromColumn_[line] &= ~columnDue;
+    lineSkipping_[line] &= ~due;
+}
+
+void CBraidmont::CatchUpCopies(int line, ChannelMask mask)
+{
+    const ChannelMask due = lineCopying_[line] & mask;
+    for (ChannelMask rest = due; rest != 0; rest &= rest - 1) {
+        int32_t& count = lineCopiedSamples_[line][std::countr_zero(rest)];
+        delays_[line].RecordHistoryOf(delays_[line], std::countr_zero(rest), count, 0, 0);
+        count = 0;
+    }
+    lineCopying_[line] &= ~due;
 }
 
 void CBraidmont::PlanMIDIRoutes()

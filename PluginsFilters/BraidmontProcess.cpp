@@ -143,8 +143,10 @@ void CBraidmont::UpdateSlots(const DSP::IConstFilterProperties& properties)
         planDirty_ = true;
     // The lines of rows leaving the grid keep their histories as they are:
     // what they skipped is taken up while the dry line holds just that.
-    for (int r = std::max(rows, 0); r < rows_; ++r)
+    for (int r = std::max(rows, 0); r < rows_; ++r) {
         CatchUp(r, ~ChannelMask{0}, 0);
+        CatchUpCopies(r, ~ChannelMask{0});
+    }
     columns_ = columns;
     rows_ = rows;
     anySolo_ = false;
@@ -475,6 +477,8 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     ChannelMask asInput = 0;
     // The channels of the working buffer known to hold only +0.
     ChannelMask zeros = 0;
+    // The channels of the working buffer that hold a copy of its channel 0.
+    ChannelMask copies = 0;
     bool apart = false;
     if (nIn > nOut) {
         work.outputs = &spareOutput_;
@@ -527,21 +531,22 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
         const ChannelMask written = slots_[r].Process(work, mapScratch_, NextRespreads(r, 1, rows_ - 1));
         asInput &= ~written;
         zeros &= ~written;
+        copies = CopiesAfterSlot(copies, written, slots_[r].SpreadChannels(work.outputs->GetCount()));
     }
     work.midiInput = nullptr;
     work.midiOutput = nullptr;
-    RunAlignment(kInputColumnDelay, work, columns_ >= 2, asInput, zeros);
+    RunAlignment(kInputColumnDelay, work, columns_ >= 2, asInput, zeros, copies);
 
     // 11: the branches.
     StreamSet* middle = work.outputs;
-    ProcessMiddle(work, context, middle, asInput, zeros);
+    ProcessMiddle(work, context, middle, asInput, zeros, copies);
     unchanged = unchanged && middle == work.outputs && work.outputs == context.outputs;
 
     // 12-15: the output column and the output gain.
     work.inputs = middle;
     work.outputs = nIn > nOut ? static_cast<StreamSet*>(&spareOutput_) : context.outputs;
     unchanged = unchanged && OutputColumnLeavesUnchanged(work, variations);
-    ProcessOutputColumn(work, context, unchanged, asInput, zeros);
+    ProcessOutputColumn(work, context, unchanged, asInput, zeros, copies);
 
     // 16: the mix with the dry path.
     if (mix_ != 1.0f || mixStep_ != 0.0f) {
@@ -550,6 +555,8 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
             DSP::CrossfadeStreams(dry_, *context.outputs, *context.outputs, n, &mix_, nCh, mixStep_);
         asInput &= ~CPluginSlot::FirstChannels(nCh);
         zeros &= ~CPluginSlot::FirstChannels(nCh);
+        // Each channel has its own dry part.
+        copies = 0;
     }
 
     // 17: the output column's channels aligned.
@@ -557,7 +564,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
     aligned.inputs = context.outputs;
     aligned.outputs = context.outputs;
     aligned.sampleCount = n;
-    RunAlignment(kOutputColumnDelay, aligned, columns_ >= 2, asInput, zeros);
+    RunAlignment(kOutputColumnDelay, aligned, columns_ >= 2, asInput, zeros, copies);
 
     // 18-19: MIDI to the host, the output meter.
     FlushMIDI(context);
@@ -584,7 +591,7 @@ void CBraidmont::ProcessGrid(const DSP::CProcessContext& context)
 }
 
 void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessContext& context, StreamSet*& middle,
-                               ChannelMask& asInput, ChannelMask& zeros)
+                               ChannelMask& asInput, ChannelMask& zeros, ChannelMask& copies)
 {
     const int n = work.sampleCount;
     const int nIn = inputCount;
@@ -625,6 +632,7 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
     // only +0, and those it left in X.
     ChannelMask heldAsInput = 0;
     ChannelMask heldZeros = 0;
+    ChannelMask heldCopies = 0;
     ChannelMask heldLazy = 0;
     int processed = 0;
     for (int r = 0; r < rows_; ++r) {
@@ -636,12 +644,14 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             // Recording reads the inputs only, but takes a set of outputs
             // to be given any.
             branch.outputs = x;
-            RunAlignment(r, branch, false, asInput, zeros, columnRecorded_);
+            RunAlignment(r, branch, false, asInput, zeros, copies);
             continue;
         }
         // A gain that changes nothing keeps zeros +0 as well.
         ChannelMask rowAsInput = PassedByGain(preGains_[r].get(), asInput, variations);
         ChannelMask rowZeros = PassedByGain(preGains_[r].get(), zeros, variations);
+        // The branch's own copies of channel 0 come from its slots.
+        ChannelMask rowCopies = 0;
         if (rowHeld) {
             addRow(heldLazy);
             rowHeld = false;
@@ -673,6 +683,7 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
                 slots_[s].Process(branch, mapScratch_, NextRespreads(s, 8, 8 * middleColumns + r));
             rowAsInput &= ~written;
             rowZeros &= ~written;
+            rowCopies = CopiesAfterSlot(rowCopies, written, slots_[s].SpreadChannels(row_.GetCount()));
         }
         branch.midiInput = nullptr;
         branch.midiOutput = nullptr;
@@ -680,6 +691,7 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             ProcessGain(*postGains_[r], branch, variations, P::kPostGain + r, rowAsInput, lazy);
             rowAsInput = PassedByGain(postGains_[r].get(), rowAsInput, variations);
             rowZeros = PassedByGain(postGains_[r].get(), rowZeros, variations);
+            rowCopies = CopiesAfterGain(postGains_[r].get(), rowCopies, variations);
         }
         if (flip_[r]) {
             for (int ch = 0; ch < nCh && ch < row_.GetCount(); ++ch)
@@ -687,12 +699,14 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             // -1 times +0 is -0.
             rowAsInput &= ~CPluginSlot::FirstChannels(nCh);
             rowZeros &= ~CPluginSlot::FirstChannels(nCh);
+            rowCopies = 0;
         }
-        RunAlignment(r, branch, true, rowAsInput, rowZeros);
+        RunAlignment(r, branch, true, rowAsInput, rowZeros, rowCopies);
         if (processed == 0 && (rowMayStand || silentPastGain(lazy)) && postGains_[r] != nullptr && !flip_[r]) {
             rowHeld = true;
             heldAsInput = rowAsInput;
             heldZeros = rowZeros;
+            heldCopies = rowCopies;
             heldLazy = lazy;
         } else {
             addRow(lazy);
@@ -700,7 +714,7 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         ++processed;
     }
     if (processed > 0) {
-        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros, columnRecorded_);
+        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros, copies);
         if (average_ && processed > 1)
             DSP::ApplyGainToStreams(sum_, n, 1.0f / static_cast<float>(processed));
         if (!rowHeld)
@@ -711,14 +725,16 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
             middle = &row_;
         asInput = rowHeld ? heldAsInput : 0;
         zeros = rowHeld ? heldZeros : 0;
+        copies = rowHeld ? heldCopies : 0;
     } else if (anySolo_) {
-        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros, columnRecorded_);
+        RunAlignment(kMiddleBypassDelay, work, false, asInput, zeros, copies);
         DSP::SilenceStreams(sum_);
         middle = &sum_;
         asInput = 0;
         zeros = 0;
+        copies = 0;
     } else {
-        RunAlignment(kMiddleBypassDelay, work, true, asInput, zeros, columnRecorded_);
+        RunAlignment(kMiddleBypassDelay, work, true, asInput, zeros, copies);
         middle = work.outputs;
     }
 }
@@ -738,7 +754,8 @@ bool CBraidmont::OutputColumnLeavesUnchanged(const DSP::CProcessContext& work,
 }
 
 void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CProcessContext& context,
-                                     bool flushedUnchanged, ChannelMask& asInput, ChannelMask& zeros)
+                                     bool flushedUnchanged, ChannelMask& asInput, ChannelMask& zeros,
+                                     ChannelMask& copies)
 {
     const int n = work.sampleCount;
     const int nOut = outputCount;
@@ -749,6 +766,7 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
         const ChannelMask written = slots_[k].Process(work, mapScratch_, NextRespreads(k, 1, 56 + rows_ - 1));
         asInput &= ~written;
         zeros &= ~written;
+        copies = CopiesAfterSlot(copies, written, slots_[k].SpreadChannels(work.outputs->GetCount()));
         work.inputs = work.outputs;
     }
     work.midiInput = nullptr;
@@ -762,6 +780,7 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
             ProcessGain(*outputGain_, work, context.variations, P::kOutGain, asInput);
             asInput = PassedByGain(outputGain_.get(), asInput, context.variations);
             zeros = PassedByGain(outputGain_.get(), zeros, context.variations);
+            copies = CopiesAfterGain(outputGain_.get(), copies, context.variations);
             CopyRest(work, outputGain_->GetCurrentIOConfiguration().GetOutputs().GetCount(), nOut, n);
         } else {
             CopyRest(work, 0, nOut, n);
@@ -770,6 +789,25 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
         DSP::CopyStreamSets(*work.inputs, *work.outputs, n);
     }
     work.inputs = context.outputs;
+}
+
+CBraidmont::ChannelMask CBraidmont::CopiesAfterSlot(ChannelMask copies, ChannelMask written, ChannelMask spread)
+{
+    // Copies of a channel 0 the slot wrote are copies no more, unless it
+    // spread the new one over them.
+    return (written & 1u) != 0 ? spread : copies & ~written;
+}
+
+CBraidmont::ChannelMask CBraidmont::CopiesAfterGain(const Gain* gain, ChannelMask copies,
+                                                    const DSP::IConstFilterPropertiesVariations* variations)
+{
+    if (gain == nullptr)
+        return copies;
+    // Channels past the gain's are passed while channel 0 is flushed.
+    const int channels = gain->GetOutputCount();
+    if (!IsSteadyUnity(*gain, variations) || channels < 1)
+        return 0;
+    return copies & CPluginSlot::FirstChannels(channels);
 }
 
 bool CBraidmont::NextRespreads(int slot, int step, int last) const

@@ -139,6 +139,15 @@ CPluginSlot::ChannelMask CPluginSlot::ChannelsTouched(int channels) const
     return touched;
 }
 
+CPluginSlot::ChannelMask CPluginSlot::SpreadChannels(int channels) const
+{
+    // A custom map's spread is its own.
+    if (plugin_ == nullptr || ioMap_ != nullptr ||
+        plugin_->GetProcessor().GetIOConfiguration().GetOutputs().GetCount() != 1)
+        return 0;
+    return FirstChannels(std::min(channels, channelCount_)) & ~ChannelMask{1};
+}
+
 CPluginSlot::ChannelMask CPluginSlot::SpreadMono(IAudioProcessor& processor, const DSP::CProcessContext& context,
                                                  bool copy)
 {

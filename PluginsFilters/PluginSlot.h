@@ -63,6 +63,9 @@ public:
     // The channels a block in place on that many channels may read or write
     // (all with a custom map; none for an empty slot).
     ChannelMask ChannelsTouched(int channels) const;
+    // The channels but the first that a block on that many channels fills
+    // with copies of the first: those a mono output is spread over.
+    ChannelMask SpreadChannels(int channels) const;
     int32_t GetChannelLatency(int channel) const;
     // The latency the grid counts for the slot: the processor's own as last
     // stored, unless the grid limited it.

@@ -51,6 +51,7 @@ struct CDirectoryMenuBuilder::CFolderId {
 class CDirectoryMenuBuilder::CEntryAction : public DataModel::Objects::CAction {
  public:
   CEntryAction(CDirectoryMenuBuilder& builder, int index) : m_choose(builder, index) { SetCommand(&m_choose, false); }
+  void SetIndex(int index) { m_choose.m_index = index; }
 
  private:
   class CChoose : public Core::ICommand {
@@ -63,7 +64,6 @@ class CDirectoryMenuBuilder::CEntryAction : public DataModel::Objects::CAction {
       --m_builder.m_choosing;
     }
 
-   private:
     CDirectoryMenuBuilder& m_builder;
     int m_index;
   };
@@ -78,6 +78,7 @@ CDirectoryMenuBuilder::CEntryActions& CDirectoryMenuBuilder::CEntryActions::oper
     Clear();
     m_actions = std::exchange(other.m_actions, nullptr);
     m_size = std::exchange(other.m_size, 0);
+    m_used = std::exchange(other.m_used, 0);
     m_capacity = std::exchange(other.m_capacity, 0);
   }
   return *this;
@@ -85,26 +86,33 @@ CDirectoryMenuBuilder::CEntryActions& CDirectoryMenuBuilder::CEntryActions::oper
 
 CDirectoryMenuBuilder::CEntryAction* CDirectoryMenuBuilder::CEntryActions::Add(CDirectoryMenuBuilder& builder,
                                                                              int index) {
+  if (m_used < m_size) {
+    CEntryAction* action = m_actions + m_used++;
+    action->SetIndex(index);
+    return action;
+  }
   if (m_size == m_capacity)
     return nullptr;
+  ++m_used;
   return new (m_actions + m_size++) CEntryAction(builder, index);
 }
 
 void CDirectoryMenuBuilder::CEntryActions::Reset(size_t capacity) {
-  if (capacity > m_capacity || m_capacity > 2 * capacity + 64) {
+  if (capacity > m_capacity || m_capacity > 2 * capacity + 64)
     *this = CEntryActions(capacity);
-    return;
-  }
-  for (size_t i = 0; i < m_size; ++i) m_actions[i].~CEntryAction();
-  m_size = 0;
+  m_used = 0;
+}
+
+void CDirectoryMenuBuilder::CEntryActions::Trim() {
+  while (m_size > m_used) m_actions[--m_size].~CEntryAction();
 }
 
 void CDirectoryMenuBuilder::CEntryActions::Clear() {
-  for (size_t i = 0; i < m_size; ++i) m_actions[i].~CEntryAction();
+  while (m_size > 0) m_actions[--m_size].~CEntryAction();
   if (m_actions)
     std::allocator<CEntryAction>().deallocate(m_actions, m_capacity);
   m_actions = nullptr;
-  m_size = 0;
+  m_used = 0;
   m_capacity = 0;
 }
 
@@ -212,6 +220,7 @@ void CDirectoryMenuBuilder::Refresh() {
   m_entries.clear();
   m_entries.reserve(fileCount);
   for (const CFolderListing& listing : listings) BuildFolder(listing, *m_menu);
+  m_current.actions.Trim();
 
   if (m_selection) {
     // A narrower range may move the value: that is no choice of the user's.

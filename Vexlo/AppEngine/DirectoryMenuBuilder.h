@@ -147,17 +147,25 @@ class CDirectoryMenuBuilder : public Core::IDisconnect {
     CEntryActions(CEntryActions&& other) noexcept { *this = std::move(other); }
     CEntryActions& operator=(CEntryActions&& other) noexcept;
     ~CEntryActions() { Clear(); }
-    // Null once the capacity is used up.
+    // The action for the entry at index, or null once the capacity is used
+    // up. An action of the previous scan is handed out again, renamed by
+    // the caller: the menu let go of it, and nothing runs it (a scan that a
+    // choice may still be running in is retired, not reset).
     CEntryAction* Add(CDirectoryMenuBuilder& builder, int index);
-    // Lets every action go and makes room for capacity new ones. The memory
-    // is kept when it is large enough and not much larger: freeing and
-    // taking a large block again at every rescan costs the allocator more.
+    // Starts a scan of at most capacity entries. The memory and the actions
+    // are kept when the block is large enough and not much larger: freeing
+    // and making ten thousand of them again at every rescan cost the
+    // allocator more than the reading.
     void Reset(size_t capacity);
+    // Lets the actions that the scan did not hand out go.
+    void Trim();
 
    private:
     void Clear();
     CEntryAction* m_actions = nullptr;
+    // Made (m_size) and handed out in the current scan (m_used).
     size_t m_size = 0;
+    size_t m_used = 0;
     size_t m_capacity = 0;
   };
   struct CGeneration {

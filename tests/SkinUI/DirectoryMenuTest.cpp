@@ -199,6 +199,33 @@ TEST_F(DirectoryMenu, ARescanKeepsTheChoiceWithoutRewritingUntilItsPositionMoves
             1);
 }
 
+// Rescans that grow and shrink the list: every item, whichever scan made
+// it, carries its own file's name and chooses its own entry.
+TEST_F(DirectoryMenu, AfterRescansOfAnotherSizeEveryItemChoosesItsOwnEntry) {
+  builder.SetFolders((folder / "A").c_str());
+  Bind();
+  const std::vector<std::vector<std::string>> scans = {
+      {"a", "b", "c"}, {"a", "b", "c", "d", "e"}, {"b", "e"}, {"b", "e", "f"}};
+  std::vector<std::string> present;
+  for (const auto& files : scans) {
+    for (const std::string& old : present)
+      if (std::find(files.begin(), files.end(), old) == files.end())
+        std::filesystem::remove(folder / ("A/" + old + ".wav"));
+    for (const std::string& file : files) File("A/" + file + ".wav");
+    present = files;
+    builder.Refresh();
+    const auto& items = menu.GetModel().items;
+    ASSERT_EQ(items.size(), files.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      Choose(static_cast<int>(i));
+      EXPECT_STREQ(name.GetValue(), items[i].title.GetString());
+      EXPECT_EQ(selection.GetValue(), static_cast<double>(i));
+      EXPECT_EQ(builder.GetEntries()[i].name, items[i].title.GetString());
+    }
+    EXPECT_EQ(SortedTitles(), files);
+  }
+}
+
 TEST_F(DirectoryMenu, ThePositionParameterChoosesAndOneOutsideTheEntriesIsIgnored) {
   for (const char* file : {"A/a.wav", "A/b.wav", "A/c.wav"}) File(file);
   builder.SetFolders((folder / "A").c_str());

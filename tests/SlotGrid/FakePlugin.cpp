@@ -34,15 +34,19 @@ void CFakePlugin::Process(const DSP::CProcessContext& context)
     if (context.inputs != nullptr && context.outputs != nullptr) {
         const int channels = std::min(context.inputs->GetCount(), context.outputs->GetCount());
         history_.resize(channels);
+        // All inputs are read before any output is written: they may share
+        // memory.
         for (int ch = 0; ch < channels; ++ch) {
-            std::vector<float>& line = history_[ch];
-            const float* in = context.inputs->GetItem(ch).GetData();
+            const float* in = context.inputs->GetItem(copiesFirstChannel ? 0 : ch).GetData();
             for (int i = 0; i < n; ++i)
-                line.push_back(in != nullptr ? in[i] : 0.0f);
+                history_[ch].push_back(in != nullptr ? in[i] : 0.0f);
+        }
+        for (int ch = 0; ch < channels; ++ch) {
+            const std::vector<float>& line = history_[ch];
             float* out = context.outputs->GetItem(ch).BeginWrite();
             const int start = static_cast<int>(line.size()) - n - latency;
             for (int i = 0; i < n; ++i)
-                out[i] = start + i >= 0 ? line[start + i] : 0.0f;
+                out[i] = start + i >= 0 ? gain * line[start + i] : 0.0f;
         }
     }
     ++blocks;

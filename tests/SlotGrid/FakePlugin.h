@@ -63,6 +63,10 @@ public:
     void SetParameterValue(int32_t, double) override {}
 
     int latency;
+    // Every output gives channel 0's delayed input.
+    bool copiesFirstChannel = false;
+    // What the delayed input is multiplied by.
+    float gain = 1.0f;
     // Sent in every block, then cleared.
     std::vector<CFakeEvent> toSend;
     // Every event received, with the block it came in (from 0).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "SlotGrid/FakePlugin.h"
@@ -228,6 +229,84 @@ TEST(GridLatencyTest, ChannelsPastThePluginStayAlignedAtTheInstrumentsChannelCou
                     const float expected = ch < kIn && t >= 0 ? sent[ch][t] : 0.0f;
                     ASSERT_NEAR(rig.out[ch][i], expected, 1e-6f) << "block " << b << ", channel " << ch << ", " << i;
                 }
+        }
+    }
+}
+
+// The grid knows which channels hold copies of a mono plug-in's output and
+// records them through channel 0 while they delay nothing. A grid of mono
+// plug-ins must give, to the bit, what the same grid gives with plug-ins that
+// write the same samples on all their channels themselves (the grid sees
+// nothing to copy there), while latencies come and go on either side of the
+// copies and rows leave and come back.
+TEST(GridLatencyTest, CopiesOfAMonoOutputStayAlignedLikeChannelsWrittenApart)
+{
+    struct Slot
+    {
+        int slot;
+        bool mono;  // else stereo, the same in both grids
+        int sequence;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Slot> slots;
+        double mix;
+    };
+    const Case cases[] = {
+        {"input column: mono, then stereo", {{0, true, 0}, {1, false, 1}}, 100.0},
+        {"input column: stereo, then mono", {{0, false, 1}, {1, true, 0}}, 100.0},
+        {"branch: stereo, then mono, beside a stereo branch", {{8, false, 1}, {16, true, 0}, {9, false, 2}}, 100.0},
+        {"branch: mono beside a mono branch", {{8, true, 0}, {9, true, 1}}, 100.0},
+        {"output column: stereo, then mono", {{56, false, 1}, {57, true, 0}}, 100.0},
+        {"mono in every column", {{0, true, 0}, {8, true, 1}, {56, true, 2}}, 100.0},
+        {"mono in every column, half mix", {{0, true, 0}, {8, true, 1}, {56, true, 2}}, 50.0},
+    };
+    const int latencies[3][14] = {{0, 0, 64, 64, 0, 0, 300, 300, 0, 0, 200, 0, 0, 0},
+                                  {0, 32, 32, 0, 0, 128, 128, 0, 0, 0, 64, 64, 0, 0},
+                                  {0, 0, 0, 16, 16, 0, 0, 0, 96, 0, 0, 0, 0, 0}};
+    // Rows per block: row 1 leaves the grid and comes back.
+    const int rows[14] = {2, 2, 2, 2, 2, 1, 1, 1, 2, 2, 2, 1, 2, 2};
+    constexpr int kIn = 8, kOut = 16, kSamples = 256;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGridRig copied(7, kSamples, kIn, kOut);
+        CGridRig apart(7, kSamples, kIn, kOut);
+        std::vector<std::pair<std::shared_ptr<CFakePlugin>, int>> plugins;
+        for (CGridRig* rig : {&copied, &apart}) {
+            rig->SetParam(P::kColumns, 8.0);
+            rig->SetParam(P::kPower, 1.0);
+            rig->SetParam(P::kPower + 1, 1.0);
+            rig->SetParam(P::kMix, c.mix);
+            for (const Slot& slot : c.slots) {
+                auto plugin = std::make_shared<CFakePlugin>(!slot.mono ? 2 : rig == &copied ? 1 : kIn);
+                plugin->copiesFirstChannel = slot.mono;
+                // A stereo plug-in changes what it writes even without a
+                // latency.
+                plugin->gain = slot.mono ? 1.0f : 0.5f;
+                rig->SetProperty(slot.slot, CFakePluginValue(plugin));
+                plugins.emplace_back(plugin, slot.sequence);
+            }
+        }
+        for (int b = 0; b < static_cast<int>(std::size(rows)); ++b) {
+            for (auto& [plugin, sequence] : plugins)
+                plugin->latency = latencies[sequence][b];
+            for (CGridRig* rig : {&copied, &apart}) {
+                rig->SetParam(P::kRows, rows[b]);
+                rig->Apply();
+                for (int ch = 0; ch < kIn; ++ch)
+                    for (int i = 0; i < kSamples; ++i)
+                        rig->in[ch][i] = Noise(b * kSamples + i + 1000 * ch);
+                if (b % 3 == 1) {
+                    rig->in[0][10] = -0.0f;
+                    rig->in[0][20] = 1e-40f;
+                }
+                rig->Process(kSamples);
+            }
+            ASSERT_EQ(copied.grid->GetLatency(), apart.grid->GetLatency()) << "block " << b;
+            for (int ch = 0; ch < kOut; ++ch)
+                ASSERT_EQ(std::memcmp(copied.out[ch].data(), apart.out[ch].data(), kSamples * sizeof(float)), 0)
+                    << "block " << b << ", channel " << ch;
         }
     }
 }

@@ -132,6 +132,7 @@ CMultiChannelDelay::CMultiChannelDelay(const CMultiChannelDelay& other)
     SetChannelCount(channels);
     for (int c = 0; c < channels; ++c) {
         *rings_[c] = *other.rings_[c];
+        ringSizes_[c] = rings_[c]->GetCount();
         delays_[c] = other.delays_[c];
         zeros_[c] = other.zeros_[c];
         handed_[c] = rings_[c]->GetCount();
@@ -158,8 +159,11 @@ void CMultiChannelDelay::SetChannelCount(int channels)
         rings_[c] = std::make_unique<Ring>();
     delays_.SetSize(channels);
     zeros_.SetSize(channels);
-    for (int c = 0; c < channels; ++c)
+    ringSizes_.SetSize(channels);
+    for (int c = 0; c < channels; ++c) {
         zeros_[c] = 0;
+        ringSizes_[c] = rings_[c]->GetCount();
+    }
     handed_.SetSize(channels);
     asked_.reset(new std::atomic<int>[channels]);
     for (int c = 0; c < channels; ++c) {
@@ -184,6 +188,7 @@ void CMultiChannelDelay::SetMaxDelay(int maxDelay, int channels)
         const int needed = std::max(maxDelay_, delays_[c]);
         if (ring.GetCount() < needed)
             ring.SetCount(needed);
+        ringSizes_[c] = ring.GetCount();
         ClearRing(ring);
         zeros_[c] = ring.GetCount();
         handed_[c] = ring.GetCount();
@@ -289,6 +294,7 @@ void CMultiChannelDelay::TakeHandOver()
         const bool allZeros = zeros_[c] >= rings_[c]->GetCount();
         CopyHistory(*rings_[c], *ring);
         rings_[c].swap(ring);
+        ringSizes_[c] = rings_[c]->GetCount();
         zeros_[c] = allZeros ? rings_[c]->GetCount() : 0;
     }
     retired_.store(fresh, std::memory_order_release);
@@ -432,15 +438,18 @@ void CMultiChannelDelay::RecordZeros(int channel, int n)
     zeros_[channel] = std::min(zeros_[channel] + n, ring.GetCount());
 }
 
-void CMultiChannelDelay::RecordHistoryOf(const CMultiChannelDelay& source, int channel, int samples, int lag)
+void CMultiChannelDelay::RecordHistoryOf(const CMultiChannelDelay& source, int channel, int samples, int lag,
+                                         int sourceChannel)
 {
     TakeHandOver();
     if (channel < 0 || channel >= GetChannelCount())
         return;
+    if (sourceChannel < 0)
+        sourceChannel = channel;
     Ring& ring = *rings_[channel];
     zeros_[channel] = 0;
     const int wanted = std::clamp(samples, 0, ring.GetCount());
-    const Ring* from = channel < source.GetChannelCount() ? source.rings_[channel].get() : nullptr;
+    const Ring* from = sourceChannel < source.GetChannelCount() ? source.rings_[sourceChannel].get() : nullptr;
     lag = std::max(lag, 0);
     const int available = from != nullptr ? std::clamp(from->GetCount() - lag, 0, wanted) : 0;
     RecordRun(ring, nullptr, wanted - available);

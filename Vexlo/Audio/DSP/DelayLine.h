@@ -87,15 +87,18 @@ public:
     // delays nothing and carries what another line records, and takes it up
     // again later: stores samples of source's channel, those it recorded
     // before its newest lag, as if they had been recorded here (as silence
-    // beyond what source holds, and when it lacks the channel).
-    void RecordHistoryOf(const CMultiChannelDelay& source, int channel, int samples, int lag);
+    // beyond what source holds, and when it lacks the channel). The samples
+    // come from sourceChannel of source (channel when negative): source may
+    // be this line, for a channel that carried a copy of another.
+    void RecordHistoryOf(const CMultiChannelDelay& source, int channel, int samples, int lag,
+                         int sourceChannel = -1);
 
     // The audio thread's view (or the set-up side's while no block runs).
     int GetChannelCount() const { return static_cast<int>(rings_.size()); }
     int GetMaxDelay() const { return maxDelay_; }
     // The delay set, which the channel gets once its ring holds it.
     int GetDelay(int channel) const { return delays_[channel]; }
-    int GetRingSize(int channel) const { return rings_[channel]->GetCount(); }
+    int GetRingSize(int channel) const { return ringSizes_[channel]; }
     // The longest delay asked for beyond kMaxDelayLineSamples, 0 if none.
     int GetDelayBeyondLimit() const { return beyondLimit_.load(std::memory_order_relaxed); }
 
@@ -118,6 +121,9 @@ private:
     void RecordZeros(int channel, int n);
 
     Rings rings_;
+    // The rings' sizes side by side, for owners that compare them every
+    // block without visiting each ring.
+    Core::Array<int> ringSizes_;
     Core::Array<int> delays_;
     // Per channel, how many of the ring's newest samples are known to be
     // zeros: once that is the whole ring, a silent block changes nothing in
