@@ -667,11 +667,19 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         for (int c = 1; c <= middleColumns && lazy != 0; ++c)
             lazy &= ~slots_[8 * c + r].ChannelsTouched(row_.GetCount());
         branch.outputs = &row_;
+        // Nor do the channels the branch's first slot writes before anything
+        // reads them need the branch's input.
+        ChannelMask unneeded = lazy;
+        for (int c = 1; c <= middleColumns; ++c)
+            if (slots_[8 * c + r].IsLoaded()) {
+                unneeded |= slots_[8 * c + r].SpreadOverUnread(row_.GetCount());
+                break;
+            }
         if (preGains_[r] != nullptr) {
-            ProcessGain(*preGains_[r], branch, variations, P::kPreGain + r, asInput, lazy);
-            CopyRest(branch, preGains_[r]->GetCurrentIOConfiguration().GetOutputs().GetCount(), nMax, n, lazy);
+            ProcessGain(*preGains_[r], branch, variations, P::kPreGain + r, asInput, unneeded);
+            CopyRest(branch, preGains_[r]->GetCurrentIOConfiguration().GetOutputs().GetCount(), nMax, n, unneeded);
         } else {
-            CopyRest(branch, 0, nMax, n, lazy);
+            CopyRest(branch, 0, nMax, n, unneeded);
         }
         branch.inputs = &row_;
         for (int c = 1; c <= middleColumns; ++c) {

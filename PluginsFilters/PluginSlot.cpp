@@ -61,6 +61,16 @@ CPluginSlot::ChannelMask CPluginSlot::Process(const DSP::CProcessContext& contex
     return written;
 }
 
+CPluginSlot::ChannelMask CPluginSlot::SpreadOverUnread(int channels) const
+{
+    if (plugin_ == nullptr || ioMap_ != nullptr)
+        return 0;
+    int inputs = plugin_->GetProcessor().GetIOConfiguration().GetInputs().GetCount();
+    if (inputCount_ >= 0)
+        inputs = std::min(inputs, inputCount_);
+    return inputs <= 1 ? SpreadChannels(channels) : 0;
+}
+
 bool CPluginSlot::Respreads(const CPluginSlot& previous) const
 {
     // A custom map may read any channel.
@@ -106,7 +116,14 @@ CPluginSlot::ChannelMask CPluginSlot::ProcessAutomatic(IAudioProcessor& processo
     if (context.outputs == nullptr || context.outputs == context.inputs)
         return written;
     const int n = context.sampleCount;
+    // The channels a mono output is spread over get the spread instead (this
+    // slot's, or that of the next slot, which writes them all as well).
+    const ChannelMask spread = configuration.GetOutputs().GetCount() == 1
+                                   ? FirstChannels(std::min(context.outputs->GetCount(), channelCount_)) & ~ChannelMask{1}
+                                   : 0;
     for (int i = std::max(b, 0); i < context.outputs->GetCount(); ++i) {
+        if (i < kMaskedChannels && ((spread >> i) & 1u) != 0)
+            continue;
         DSP::IAudioStream& output = context.outputs->GetItem(i);
         if (context.inputs != nullptr && i < context.inputs->GetCount())
             DSP::CopyStream(context.inputs->GetItem(i), output, n);

@@ -66,6 +66,9 @@ public:
     // The channels but the first that a block on that many channels fills
     // with copies of the first: those a mono output is spread over.
     ChannelMask SpreadChannels(int channels) const;
+    // Those of them a block writes without reading them: the plug-in reads
+    // at most the first channel.
+    ChannelMask SpreadOverUnread(int channels) const;
     int32_t GetChannelLatency(int channel) const;
     // The latency the grid counts for the slot: the processor's own as last
     // stored, unless the grid limited it.

@@ -219,6 +219,11 @@ void CDirectoryMenuBuilder::Refresh() {
     m_retired.clear();
   m_entries.clear();
   m_entries.reserve(fileCount);
+  if (auto* top = dynamic_cast<GUI::CMenuBase*>(m_menu)) {
+    size_t items = 0;
+    for (const CFolderListing& listing : listings) items += listing.folders.size() + listing.files.size();
+    top->ReserveItems(static_cast<int>(items));
+  }
   for (const CFolderListing& listing : listings) BuildFolder(listing, *m_menu);
   m_current.actions.Trim();
 
@@ -281,6 +286,8 @@ void CDirectoryMenuBuilder::BuildFolder(const CFolderListing& listing, GUI::IMen
   for (const CFolderListing& sub : listing.folders) {
     m_current.menus.push_back(std::make_unique<GUI::CMenu>(sub.name.c_str()));
     GUI::CMenu& subMenu = *m_current.menus.back();
+    // Its items are known: the menu is not copied as it grows.
+    subMenu.ReserveItems(static_cast<int>(sub.folders.size() + sub.files.size()));
     menu.AddSubMenu(&subMenu, 0);
     BuildFolder(sub, subMenu);
   }

@@ -41,6 +41,7 @@ CSkinParser::CSkinParser(Core::IMessageLog* log)
 }
 
 CSkinParser::~CSkinParser() {
+  EndLoadFileProbes();
   // Instances refer to the templates they play: they go first.
   m_pendingInstances.clear();
   m_activeInstances.clear();
@@ -111,6 +112,7 @@ bool CSkinParser::BeginParse() {
   m_playLimitReached = false;
   m_swallowedElements = 0;
   m_stackBudget.Start();
+  BeginLoadFileProbes();
 
   m_variables.SetValue("_SYSTEM_TYPE_", "Mac");
   SetFolderVariable(m_variables, "_PROGRAM_FILES_PATH_", System::GetProgramFilesFolder());
@@ -146,6 +148,7 @@ void CSkinParser::EndParse() {
   m_depth = 0;
   m_locator = nullptr;
   m_parsing = false;
+  EndLoadFileProbes();
   if (m_savedLocale) uselocale(m_savedLocale);
   m_savedLocale = nullptr;
 }

@@ -127,8 +127,11 @@ class CSkinParser : public IParserElementHandler {
   // A new state (owned by the caller) over this parser.
   CPublicState* CreatePublicState(int32_t selection);
 
-  // Whether the path names a regular file (only those are ever opened);
-  // each path is tested once per parser life unless the cache is cleared.
+  // Whether the path names a regular file (only those are ever opened).
+  // Each path is tested once per load: the answers of a parse that runs
+  // inside no other on this thread start empty and serve every parser used
+  // until it ends (sub-skins, collection items); outside a parse a parser
+  // keeps its own answers until the cache is cleared or it parses again.
   bool FileExists(const char* path);
   void ClearFileExistenceCache();
 
@@ -143,6 +146,10 @@ class CSkinParser : public IParserElementHandler {
   // leading parts whose file, with the remaining parts inserted before its
   // extension, exists.
   char* FindFilePathAttribute(const Containers::IConstNamedAttributes& attributes, const CTextParts& nameParts);
+  // The attribute (null when absent) as a path with the insertion (may be
+  // null) before its file's extension; no existence test.
+  char* ResolvePathAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                             const char* insertion) const;
   char* FindFilePathAttributeWithSuffixes(const Containers::IConstNamedAttributes& attributes,
                                           const CTextParts& nameParts, const CTextParts& suffixParts);
 
@@ -214,12 +221,19 @@ class CSkinParser : public IParserElementHandler {
   void ResetRepeatSettings();
 
   // File paths (SkinParserFilePaths.cpp).
-  char* ResolvePathAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
-                             const char* insertion) const;
+  // The attribute value as an absolute, normalized path from the root
+  // directory; each value is worked out once per root directory.
+  const std::string& ResolvedValue(const char* value) const;
+  void BeginLoadFileProbes();
+  void EndLoadFileProbes();
   char* SearchFilePathAttribute(const Containers::IConstNamedAttributes& attributes,
                                 const std::vector<const char*>& parts);
 
   boost::unordered_map<std::string, bool> m_fileExistenceCache;
+  // This parser's cache answers for every parser of the thread's load.
+  bool m_lendsFileExistence = false;
+  mutable boost::unordered_map<std::string, std::string> m_resolvedValues;
+  mutable Core::CCharString m_resolvedRoot;
   TTextKeyedOwnerMap<CStartElementCommand> m_startHandlers;
   TTextKeyedOwnerMap<CEndElementCommand> m_endHandlers;
   CSkinParserMessageLog m_log;

@@ -2,6 +2,9 @@
 // the root document's folder, and a state or mask suffix is looked up as an
 // attribute of its own or as a file named after the base file.
 
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Vexlo/AppEngine/SkinFileAccess.h"
@@ -27,27 +30,71 @@ std::vector<const char*> PresentParts(const CSkinParser::CTextParts& parts) {
   return present;
 }
 
+char* CopyText(const std::string& text) {
+  char* copy = new char[text.size() + 1];
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+// The file answers of the load running on this thread: a skin and the
+// sub-skins and items it builds probe the same images and masks, and a load
+// must not re-read the file system for each of them.
+thread_local boost::unordered_map<std::string, bool>* tl_loadFileExistence = nullptr;
+
 }  // namespace
+
+void CSkinParser::BeginLoadFileProbes() {
+  if (tl_loadFileExistence) return;
+  // A new load sees the files as they are now.
+  m_fileExistenceCache.clear();
+  tl_loadFileExistence = &m_fileExistenceCache;
+  m_lendsFileExistence = true;
+}
+
+void CSkinParser::EndLoadFileProbes() {
+  if (!m_lendsFileExistence) return;
+  tl_loadFileExistence = nullptr;
+  m_lendsFileExistence = false;
+}
 
 bool CSkinParser::FileExists(const char* path) {
   if (!path || !*path) return false;
+  boost::unordered_map<std::string, bool>& cache = tl_loadFileExistence ? *tl_loadFileExistence : m_fileExistenceCache;
   const std::string key(path);
-  const auto cached = m_fileExistenceCache.find(key);
-  if (cached != m_fileExistenceCache.end()) return cached->second;
+  const auto cached = cache.find(key);
+  if (cached != cache.end()) return cached->second;
   const bool exists = IsRegularSkinFile(path);
-  m_fileExistenceCache.emplace(key, exists);
+  cache.emplace(key, exists);
   return exists;
 }
 
-void CSkinParser::ClearFileExistenceCache() { m_fileExistenceCache.clear(); }
+void CSkinParser::ClearFileExistenceCache() {
+  (tl_loadFileExistence ? *tl_loadFileExistence : m_fileExistenceCache).clear();
+}
+
+const std::string& CSkinParser::ResolvedValue(const char* value) const {
+  if (std::strcmp(m_resolvedRoot.GetString(), m_rootDirectory.GetString()) != 0) {
+    m_resolvedValues.clear();
+    m_resolvedRoot = m_rootDirectory;
+  }
+  const auto found = m_resolvedValues.find(value);
+  if (found != m_resolvedValues.end()) return found->second;
+  System::CFilePath path(value);
+  path.Normalize();
+  if (path.MakeAbsolute(m_rootDirectory.GetString())) path.Normalize();
+  const std::unique_ptr<char[]> resolved(path.Detach());
+  return m_resolvedValues.emplace(value, resolved.get()).first->second;
+}
 
 char* CSkinParser::ResolvePathAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                                         const char* insertion) const {
-  char* resolved = Containers::GetPathAttribute(attributes, name, m_rootDirectory.GetString());
-  if (!resolved || !insertion || !*insertion) return resolved;
+  const char* value = attributes.GetValue(name);
+  if (!value) return nullptr;
+  const std::string& resolved = ResolvedValue(value);
+  if (!insertion || !*insertion) return CopyText(resolved);
   // Only the file name's extension counts: a dot in a folder name is no
   // place for a state suffix.
-  System::CFilePath path(resolved, true);
+  System::CFilePath path(resolved.c_str());
   path.InsertBeforeExtension(insertion);
   return path.Detach();
 }

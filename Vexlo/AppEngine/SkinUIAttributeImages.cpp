@@ -14,7 +14,6 @@
 #include "Vexlo/DataModel/GUIWidgets/WidgetStates.h"
 #include "Vexlo/Containers/NamedAttributesReaders.h"
 #include "Vexlo/Graphics/GraphicResourcesManager.h"
-#include "Vexlo/System/FilePath.h"
 
 namespace Vexlo::AppEngine {
 
@@ -41,15 +40,12 @@ std::unique_ptr<char[]> FindMaskFile(CSkinParser& parser, const Containers::ICon
   std::vector<std::string> leading(all.size() + 1);
   for (std::size_t i = 0; i < all.size(); ++i) leading[i + 1] = leading[i] + all[i];
   if (attributes.GetValue(leading.back().c_str()))
-    return std::unique_ptr<char[]>(
-        Containers::GetPathAttribute(attributes, leading.back().c_str(), parser.GetRootDirectory()));
+    return std::unique_ptr<char[]>(parser.ResolvePathAttribute(attributes, leading.back().c_str(), nullptr));
   for (std::size_t named = all.size() - 1; named > 0; --named) {
     if (!attributes.GetValue(leading[named].c_str()))
       continue;
-    System::CFilePath path(Containers::GetPathAttribute(attributes, leading[named].c_str(), parser.GetRootDirectory()),
-                           true);
-    path.InsertBeforeExtension(leading.back().substr(leading[named].size()).c_str());
-    std::unique_ptr<char[]> file(path.Detach());
+    const std::string rest = leading.back().substr(leading[named].size());
+    std::unique_ptr<char[]> file(parser.ResolvePathAttribute(attributes, leading[named].c_str(), rest.c_str()));
     if (parser.FileExists(file.get()))
       return file;
   }

@@ -101,11 +101,9 @@ bool CSkinUICollectionItemFactory::BuildItem(int index, const Containers::IConst
     state->DeSerialize(m_snapshot);
     state.reset();
     CSkinUIElementsHandler handler(&log, parser, item->GetSkinData(), m_resources, &m_owner);
-    if (m_table) {
+    if (m_table)
       handler.SetElementTable(*m_table);
-      parser.ResetElementHandlers();
-      handler.RegisterElementHandlers();
-    }
+    handler.RegisterElementHandlers();
     handler.GetModelFactory().SetCollectionItemBudget(m_budget);
     if (!templateItem) {
       handler.PushParentCell(m_parentContainer);

@@ -53,7 +53,6 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
     m_modelFactory.SetTargetModel(&m_ownerSkinUI->GetSkinModel());
   Reset();
   RegisterBuiltInCustomActions(m_modelFactory);
-  RegisterElementHandlers();
 }
 
 CSkinUIElementsHandler::~CSkinUIElementsHandler() {

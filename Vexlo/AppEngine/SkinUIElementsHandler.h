@@ -134,7 +134,8 @@ class CSkinUIElementsHandler : public ISkinWidgetOpenList {
   };
 
   // None is owned. The owner skin UI (collection items only) receives the
-  // objects this handler creates in its model.
+  // objects this handler creates in its model. Nothing is registered on
+  // the parser yet: the owner registers the handlers of the pass it runs.
   CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser& parser, ISkinUI& skinUI,
                          Graphics::CGraphicResourcesManager& resources, ISkinUI* ownerSkinUI);
   ~CSkinUIElementsHandler() override;

@@ -18,8 +18,9 @@ constexpr const char* kFatal = "Fatal error: skin loading failed";
 CSkinUIFactory::CSkinUIFactory(CoreUtilities::CMemMessageLog* log, CSkinParser& parser, ISkinWidget& widget,
                                Graphics::CGraphicResourcesManager& resources, ISkinUI* ownerSkinUI)
     : m_log(log), m_parser(parser), m_widget(widget), m_handler(log, parser, widget.GetSkinUI(), resources, ownerSkinUI) {
+  // Each pass registers its own handlers on the parser (after dropping
+  // the previous ones), so none are registered here.
   ResetHandlerState();
-  RegisterMainPassHandlers();
 }
 
 CSkinUIFactory::~CSkinUIFactory() { ResetHandlerState(); }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SkinParserTestSupport.h"
 #include "TestSupport/TempFolder.h"
@@ -61,15 +62,43 @@ TEST_F(SkinParserFilePathsTest, FindFilePathAttributeTriesExistingFiles) {
   };
   EXPECT_EQ(LookUp("image='knob.png'", pushed), "<null>");
   folder.Write("knob.png", "");
-  parser.ClearFileExistenceCache();
+  // A new load sees the files as they are now.
   EXPECT_EQ(LookUp("image='knob.png'", pushed), Root() + "knob.png");
-  folder.Write("knob_pushed.png", "");
-  // Answered from the cache until it is cleared.
-  EXPECT_EQ(LookUp("image='knob.png'", pushed), Root() + "knob.png");
-  parser.ClearFileExistenceCache();
-  EXPECT_EQ(LookUp("image='knob.png'", pushed), Root() + "knob_pushed.png");
+  // Within one load a file is probed once: one that appears meanwhile is
+  // seen only after the cache is cleared.
+  std::vector<std::string> found;
+  const auto lookTwice = [&](const IConstNamedAttributes& set) {
+    found.push_back(std::unique_ptr<char[]>(pushed(set)).get());
+    folder.Write("knob_pushed.png", "");
+    found.push_back(std::unique_ptr<char[]>(pushed(set)).get());
+    parser.ClearFileExistenceCache();
+    return pushed(set);
+  };
+  EXPECT_EQ(LookUp("image='knob.png'", lookTwice), Root() + "knob_pushed.png");
+  EXPECT_EQ(found, (std::vector<std::string>{Root() + "knob.png", Root() + "knob.png"}));
   // An attribute of the full name is taken as it is.
   EXPECT_EQ(LookUp("image='knob.png' image_pushed='none.png'", pushed), Root() + "none.png");
+}
+
+// A skin's sub-skins and items are read by parsers of their own while the
+// skin loads: they take the load's answers, which do not outlive it.
+TEST_F(SkinParserFilePathsTest, ParsersInsideALoadShareItsAnswers) {
+  const std::string knob = folder / "knob.png";
+  CSkinParser inner(&log);
+  std::vector<bool> seen;
+  LookUp("", [&](const IConstNamedAttributes&) {
+    seen.push_back(parser.FileExists(knob.c_str()));
+    folder.Write("knob.png", "");
+    seen.push_back(inner.FileExists(knob.c_str()));
+    // The inner parser's own load is part of the outer one.
+    inner.ParseString("<_/>");
+    seen.push_back(inner.FileExists(knob.c_str()));
+    return nullptr;
+  });
+  EXPECT_EQ(seen, (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(inner.FileExists(knob.c_str()));
+  EXPECT_TRUE(parser.ParseString("<_/>"));
+  EXPECT_TRUE(parser.FileExists(knob.c_str()));
 }
 
 TEST_F(SkinParserFilePathsTest, FindFilePathAttributeWithSuffixes) {

@@ -6,7 +6,8 @@
 
 namespace SlotGridTesting {
 
-CFakePlugin::CFakePlugin(int channels, int latency) : latency(latency), processInfo_(channels, channels)
+CFakePlugin::CFakePlugin(int channels, int latency, int outputs)
+    : latency(latency), processInfo_(channels, outputs < 0 ? channels : outputs)
 {
     received.reserve(1024);
     toSend.reserve(64);
@@ -31,7 +32,15 @@ void CFakePlugin::Process(const DSP::CProcessContext& context)
             context.midiOutput->AddEvent(event);
         }
     toSend.clear();
-    if (context.inputs != nullptr && context.outputs != nullptr) {
+    if (sumsInputs && context.inputs != nullptr && context.outputs != nullptr && context.outputs->GetCount() > 0) {
+        float* out = context.outputs->GetItem(0).BeginWrite();
+        for (int i = 0; i < n; ++i) {
+            float sum = 0.0f;
+            for (int ch = 0; ch < context.inputs->GetCount(); ++ch)
+                sum += context.inputs->GetItem(ch).GetData()[i];
+            out[i] = sum;
+        }
+    } else if (context.inputs != nullptr && context.outputs != nullptr) {
         const int channels = std::min(context.inputs->GetCount(), context.outputs->GetCount());
         history_.resize(channels);
         // All inputs are read before any output is written: they may share

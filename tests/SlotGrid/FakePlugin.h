@@ -38,7 +38,8 @@ struct CFakeEvent
 class CFakePlugin : public Plugin::IAudioPlugin, public Plugin::IAudioProcessor
 {
 public:
-    explicit CFakePlugin(int channels = 2, int latency = 0);
+    // outputs < 0: as many as channels.
+    explicit CFakePlugin(int channels = 2, int latency = 0, int outputs = -1);
 
     bool Serialize(Vexlo::Serialization::IWriteDataStream&) const override { return true; }
     bool DeSerialize(const Vexlo::Serialization::IReadDataStream&) override { return true; }
@@ -67,6 +68,8 @@ public:
     bool copiesFirstChannel = false;
     // What the delayed input is multiplied by.
     float gain = 1.0f;
+    // Output 0 gives the sum of all inputs, without delay.
+    bool sumsInputs = false;
     // Sent in every block, then cleared.
     std::vector<CFakeEvent> toSend;
     // Every event received, with the block it came in (from 0).

@@ -397,7 +397,8 @@ TEST(GridSlotsTest, MonoPluginsInSeriesSpreadOverEveryChannel)
     struct Case
     {
         const char* name;
-        std::vector<std::pair<int, int>> slots;  // slot, channels of its plug-in
+        // Slot, channels of its plug-in; 0: two inputs summed into one output.
+        std::vector<std::pair<int, int>> slots;
     };
     const Case cases[] = {
         {"mono everywhere", {{0, 1}, {1, 1}, {8, 1}, {16, 1}, {48, 1}, {56, 1}, {57, 1}}},
@@ -407,6 +408,9 @@ TEST(GridSlotsTest, MonoPluginsInSeriesSpreadOverEveryChannel)
         {"mono then stereo in the input column", {{0, 1}, {1, 2}}},
         {"mono then stereo in the output column", {{56, 1}, {57, 2}}},
         {"mono at the end of each column", {{0, 1}, {48, 1}, {56, 2}}},
+        {"a branch starting with a mono output of two inputs", {{0, 2}, {8, 0}, {16, 1}}},
+        {"the output column starting with a mono output of two inputs", {{8, 2}, {56, 0}, {57, 1}}},
+        {"a stereo output column after a mono branch", {{8, 0}, {56, 2}}},
     };
     constexpr int kIn = 8, kOut = 16, kSamples = 64;
     // The series in the grid's order: the input column, row 0's branch, the
@@ -419,8 +423,11 @@ TEST(GridSlotsTest, MonoPluginsInSeriesSpreadOverEveryChannel)
         rig.SetParam(P::kRows, 2.0);
         rig.SetParam(P::kPower, 1.0);
         rig.SetParam(P::kPower + 1, 0.0);
-        for (const auto& [slot, channels] : c.slots)
-            rig.SetProperty(slot, CFakePluginValue(std::make_shared<CFakePlugin>(channels)));
+        for (const auto& [slot, channels] : c.slots) {
+            auto plugin = std::make_shared<CFakePlugin>(channels == 0 ? 2 : channels, 0, channels == 0 ? 1 : -1);
+            plugin->sumsInputs = channels == 0;
+            rig.SetProperty(slot, CFakePluginValue(plugin));
+        }
         rig.Apply();
         for (int b = 0; b < 3; ++b) {
             std::vector<std::vector<float>> expected(kOut, std::vector<float>(kSamples, 0.0f));
@@ -428,10 +435,15 @@ TEST(GridSlotsTest, MonoPluginsInSeriesSpreadOverEveryChannel)
                 for (int i = 0; i < kSamples; ++i)
                     expected[ch][i] = rig.in[ch][i] = Noise(b * kSamples + i + 1000 * ch);
             for (int slot : order)
-                for (const auto& [loaded, channels] : c.slots)
-                    if (loaded == slot && channels == 1)
-                        for (int ch = 1; ch < kIn; ++ch)
-                            expected[ch] = expected[0];
+                for (const auto& [loaded, channels] : c.slots) {
+                    if (loaded != slot || channels == 2)
+                        continue;
+                    if (channels == 0)
+                        for (int i = 0; i < kSamples; ++i)
+                            expected[0][i] += expected[1][i];
+                    for (int ch = 1; ch < kIn; ++ch)
+                        expected[ch] = expected[0];
+                }
             rig.Process(kSamples);
             for (int ch = 0; ch < kOut; ++ch)
                 for (int i = 0; i < kSamples; ++i)

@@ -239,6 +239,7 @@ void CVSTAudioProcessor::Resize()
         channel.assign(blockSize_, 0.0f);
     Core::CAutoLock growth(growthLock_);
     bypassDelay_.SetMaxDelay(GetLatency(), std::min(inputs, outputs));
+    bypassLatency_ = -1;
 }
 
 bool CVSTAudioProcessor::ChannelsFit() const

@@ -95,6 +95,9 @@ private:
     DSP::CIOConfiguration ioConfiguration_;
     double sampleRate_ = 44100.0;
     DSP::CMultiChannelDelay bypassDelay_{1};
+    // The delay last set on every channel of the line; -1: none since it
+    // was sized.
+    int32_t bypassLatency_ = -1;
     std::vector<float*> inputPointers_;
     std::vector<float*> outputPointers_;
     int allocatedInputs_ = 0;

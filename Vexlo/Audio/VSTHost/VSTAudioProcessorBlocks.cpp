@@ -68,8 +68,12 @@ void CVSTAudioProcessor::Process(const DSP::CProcessContext& context)
         tailLatency_ = GetLatency();
         tailStale_.store(true);
     }
-    if (!ownBypass_)
-        bypassDelay_.SetAllDelays(GetLatency());
+    // The line keeps its delays from block to block: only a new latency
+    // (or a line sized afresh) needs them set.
+    if (!ownBypass_ && GetLatency() != bypassLatency_) {
+        bypassLatency_ = GetLatency();
+        bypassDelay_.SetAllDelays(bypassLatency_);
+    }
     if (bypassed_ && !ownBypass_) {
         ProcessThroughDelay(context);
     } else {
