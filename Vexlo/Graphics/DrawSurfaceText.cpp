@@ -51,8 +51,12 @@ void TurnOf(float angle, double& c, double& s) {
 }  // namespace
 
 Core::C2DSize GetTextLineExtent(const IFont* font, const char* text) {
+  // No text has no extent: the font is not looked up for it (a new label
+  // is measured empty for every setting made before its text).
+  if (text == nullptr || text[0] == 0)
+    return {};
   NativeFont native = DrawableFont(font, text);
-  if (native == nullptr || text[0] == 0)
+  if (native == nullptr)
     return {};
   const CLine line = MeasureLine(native, text);
   return Core::C2DSize(CeilToInt(line.advance), CeilToInt(line.ascent + line.descent));

@@ -19,6 +19,7 @@
 #include "Vexlo/GUI/DropDownList.h"
 #include "Vexlo/GUI/Menu.h"
 #include "Vexlo/GUI/Window.h"
+#include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
 #include "Vexlo/GUI/X11/X11TopLevel.h"
 #include "Vexlo/GUI/X11/X11Utilities.h"
@@ -65,8 +66,11 @@ class MenuFixture : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(host.IsValid()); }
 
-  // Whether another client (the menu) holds the pointer grab.
+  // Whether another client (the menu) holds the pointer grab. The server
+  // serves each connection in turn: what the menu's connection sent (a grab
+  // or its release) is made to have been handled before the host asks.
   bool MenuHoldsTheGrab() {
+    XSync(CX11Display::Get().GetDisplay(), False);
     Display* display = host.GetDisplay();
     const int result = XGrabPointer(display, host.GetWindow(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
                                     None, None, CurrentTime);
@@ -245,6 +249,36 @@ TEST_F(MenuFixture, TheMenuOpensAtThePointAndHighlightsTheItemUnderThePointer) {
   EXPECT_EQ(lit, 0x3070D0u);
   EXPECT_NE(unlit, 0x3070D0u);
   EXPECT_TRUE(menu.GetModel().items[1].checked);  // the pop-up leaves the marks alone
+}
+
+// A pop-up paints its own background: the window's is left out under it,
+// and the buffer kept from the last menu of that size must not show through.
+TEST_F(MenuFixture, AMenuOpenedAgainShowsNothingOfTheLastOnesHighlight) {
+  CPopupMenu menu;
+  menu.AddTextItem("Zero", nullptr);
+  menu.AddTextItem("One", nullptr);
+  const C2DPoint topLeft(at.x - 3, at.y - 3);
+  auto rowPixel = [&](uint32_t& pixel, bool wantLit) {
+    return [&pixel, wantLit, topLeft] {
+      CX11TopLevel* topLevel = MenuAt(topLeft);
+      if (topLevel == nullptr || topLevel->GetPaintCount() == 0)
+        return false;
+      pixel = topLevel->GetBufferPixel(90, 3 + 20 + 3);
+      return !wantLit || pixel == 0x3070D0;
+    };
+  };
+  uint32_t first = 0, second = 0;
+  {
+    CScript script({WaitForGrab(), MoveTo(at.x + 60, at.y + 25), rowPixel(first, true), Type(XK_Escape)});
+    EXPECT_EQ(menu.PopupAtInView(nullptr, at), -1);
+  }
+  {
+    CScript script({MoveTo(20, 20), WaitForGrab(), rowPixel(second, false), Type(XK_Escape)});
+    EXPECT_EQ(menu.PopupAtInView(nullptr, at), -1);
+  }
+  EXPECT_EQ(first, 0x3070D0u);
+  EXPECT_NE(second, 0x3070D0u);
+  EXPECT_NE(second, 0u);
 }
 
 TEST_F(MenuFixture, AClickOnAnItemChoosesIt) {

@@ -334,6 +334,43 @@ TEST(GridLatencyTest, BranchSwitchedOnBesideASlowerBranchContinuesItsInput)
         ASSERT_NEAR(output[i], 2.0f * Noise(4 * 256 + i - 64), 1e-6f) << i;
 }
 
+// The same behind a plug-in in the input column, whose output the lines of
+// the branches that are off take up from the input column's line instead of
+// recording it: a branch switched on as the branch beside it becomes slower,
+// or a block before it does by more than a block, continues that output
+// from the first sample on. The plug-in's own latency makes its output
+// differ from the grid's input.
+TEST(GridLatencyTest, BranchesContinueWhatTheInputColumnGave)
+{
+    struct Case
+    {
+        bool switchedOnBefore;
+        int latency;
+    };
+    for (const Case& c : {Case{false, 64}, Case{false, 300}, Case{true, 300}}) {
+        SCOPED_TRACE(::testing::Message() << (c.switchedOnBefore ? "switched on a block before" : "switched on")
+                                          << ", latency " << c.latency);
+        CGridRig rig;
+        rig.SetProperty(0, CFakePluginValue(std::make_shared<CFakePlugin>(2, 16)));
+        auto plugin = std::make_shared<CFakePlugin>(2, 0);
+        rig.SetProperty(8, CFakePluginValue(plugin));
+        rig.SetParam(P::kPower, 1.0);
+        rig.SetParam(P::kSumming, 1.0);
+        rig.Apply();
+        RunNoise(rig, 4);
+        int block = 4;
+        rig.SetParam(P::kPower + 1, 1.0);
+        rig.Apply();
+        if (c.switchedOnBefore)
+            RunNoise(rig, 1, 256, block++);
+        plugin->latency = c.latency;
+        const std::vector<float> output = RunNoise(rig, 2, 256, block);
+        ASSERT_EQ(rig.grid->GetLatency(), 16 + c.latency);
+        for (int i = 0; i < 512; ++i)
+            ASSERT_NEAR(output[i], 2.0f * Noise(block * 256 + i - 16 - c.latency), 1e-6f) << i;
+    }
+}
+
 TEST(GridSlotsTest, DebianReverbInSlotZeroProcessesThroughTheGrid)
 {
     CGridRig rig;

@@ -162,6 +162,9 @@ public:
     }
   }
 
+  // Every pixel is painted: the background first, then the rows.
+  void OnIsOpaqueMessage(const CX11NativeEvent& message) override { message.boolResult = true; }
+
   void Draw(const CX11NativeEvent& message) override {
     cairo_t* context = message.context;
     if (context == nullptr)

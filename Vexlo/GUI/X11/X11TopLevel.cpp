@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Vexlo/GUI/X11/X11Display.h"
+#include "Vexlo/GUI/X11/X11NativeEvent.h"
 #include "Vexlo/GUI/X11/X11RunLoop.h"
 #include "Vexlo/GUI/X11/X11Utilities.h"
 #include "Vexlo/GUI/X11/X11View.h"
@@ -157,10 +158,15 @@ void CX11TopLevel::Paint() {
     cairo_rectangle(context, r.x, r.y, r.width, r.height);
   }
   cairo_clip(context);
-  const uint32_t background = GetSystemColorValue(kSystemColorWindowBackground);
-  cairo_set_source_rgb(context, (background & 0xff) / 255.0, ((background >> 8) & 0xff) / 255.0,
-                       ((background >> 16) & 0xff) / 255.0);
-  cairo_paint(context);
+  // Under a view that paints every pixel of the whole tree the background
+  // would only be painted over (a cold buffer makes that fill cost as much
+  // as a whole menu's rows).
+  if (!IsCoveredByOpaqueView()) {
+    const uint32_t background = GetSystemColorValue(kSystemColorWindowBackground);
+    cairo_set_source_rgb(context, (background & 0xff) / 255.0, ((background >> 8) & 0xff) / 255.0,
+                         ((background >> 16) & 0xff) / 255.0);
+    cairo_paint(context);
+  }
   if (!m_root.IsHidden())
     DrawView(context, m_root, Core::C2DPoint(), damage);
   cairo_destroy(context);
@@ -175,6 +181,30 @@ void CX11TopLevel::Paint() {
   m_lastPaintBounds = Core::C2DRectangle(bounds.x, bounds.y, bounds.width, bounds.height);
   cairo_region_destroy(damage);
   ++m_paintCount;
+}
+
+bool CX11TopLevel::IsCoveredByOpaqueView() {
+  // Down the views that fill the root exactly: the root's own frame is in
+  // its parent's terms, each subview's in the view above's.
+  const Core::C2DSize size = m_root.GetFrame().size;
+  CX11View* view = &m_root;
+  while (view != nullptr) {
+    if (view->IsHidden() || !(view->GetAlpha() >= 1.0f))
+      return false;
+    CX11NativeEvent opaque(view, EX11Selector::kIsOpaque);
+    view->Send(opaque);
+    if (opaque.boolResult)
+      return true;
+    CX11View* filling = nullptr;
+    for (CX11View* subview : view->GetSubviews()) {
+      const Core::C2DRectangle& frame = subview->GetFrame();
+      if (!subview->IsHidden() && subview->GetOwnTopLevel() == nullptr && frame.origin.x == 0 &&
+          frame.origin.y == 0 && !frame.size.IsDifferentFrom(size))
+        filling = subview;
+    }
+    view = filling;
+  }
+  return false;
 }
 
 void CX11TopLevel::DrawView(cairo_t* context, CX11View& view, const Core::C2DPoint& origin,

@@ -92,6 +92,8 @@ public:
 private:
   CX11TopLevel(CX11View& root, Window window, Window parent, bool owns, bool takesText = true);
   void Paint();
+  // A visible view of the tree, filling the root, paints all of itself.
+  bool IsCoveredByOpaqueView();
   void DrawView(cairo_t* context, CX11View& view, const Core::C2DPoint& origin, const cairo_region_t* damage);
 
   CX11View& m_root;

@@ -67,7 +67,12 @@ void CPageBackground::SetDrawnCommand(Core::ICommand* command) { fill_->drawn = 
 
 CPageContent::CPageContent()
     : CLightWidgetAdapter(new CPageBackground, true),
-      background_(dynamic_cast<CPageBackground*>(GetRootLightWidget())) {}
+      background_(dynamic_cast<CPageBackground*>(GetRootLightWidget())) {
+  // The window composites its views in a buffer of its own, and the page
+  // paints all it is asked to (its background first): a second buffer would
+  // only be cleared and copied on every paint.
+  SetBufferingMode(GUI::kBufferingDirect);
+}
 
 GUI::LightWidgets::CTextLightWidget* AddLabel(GUI::ILightWidget& root, const char* text,
                                               const Graphics::IFont* font) {
