@@ -707,6 +707,61 @@ TEST(PeakMeterChannelsTest, ChannelsAreMeteredApartAndPrivateOutputsStayPrivate)
     EXPECT_NEAR(values.GetValue(kPeakMeterOutputsPerChannel + kPeakMeterPeakHold), -12.04, 0.005);
 }
 
+// The readings after every block are those of each channel's levels, worked
+// out from followers fed the same samples: for channels that carry the same
+// signal until one of them departs from it, a channel falling silent, one
+// whose levels stand still after a peak (no release, a hold that never
+// falls), and a maximum reset.
+TEST(PeakMeterChannelsTest, ReadingsFollowEachChannelsLevelsBlockByBlock)
+{
+    constexpr int kChannels = 4, kBlock = 300;
+    CPeakMeter meter(MeterDescription(kChannels, false));
+    FilterDriver driver(meter);
+    driver.Initialize(kRate);
+    CAudioStreams none(nullptr, 0);
+    // Set-ups take effect at the end of a block; a block of zeros leaves
+    // levels at rest under any ballistics.
+    driver.SetParam(kPeakMeterRelease, 0.0);
+    driver.SetParam(kPeakMeterMeterHold, 0.0);
+    driver.SetParam(kPeakMeterHoldResetSpeed, 0.0);
+    Channels in(kChannels, kBlock);
+    driver.Run(&in.Streams(), &none, kBlock);
+    std::vector<Meter> reference(kChannels);
+    for (Meter& m : reference) {
+        SetPeakBallistics(m.peak, 0.0, 0.0, 0.0, kRate);
+        SetHoldBallistics(m.hold, 0.0, 0.0, kRate);
+    }
+    for (int block = 0; block < 12; ++block) {
+        for (int s = 0; s < kBlock; ++s) {
+            const int t = block * kBlock + s;
+            const float x = 0.8f * std::sin(0.02f * static_cast<float>(t)) * (block % 5 == 4 ? 0.1f : 1.0f);
+            in[0][s] = x;
+            in[1][s] = block == 6 && s == 100 ? 0.95f : x;
+            in[2][s] = block < 3 ? -x : 0.0f;
+            in[3][s] = block == 1 && s == 7 ? 0.5f : 0.0f;
+        }
+        // The reset takes effect at the end of the block.
+        if (block == 9)
+            driver.SetParam(kPeakMeterMaxPeakReset, 1.0);
+        driver.Run(&in.Streams(), &none, kBlock);
+        for (int ch = 0; ch < kChannels; ++ch) {
+            reference[ch].Feed(in[ch]);
+            if (block == 9)
+                reference[ch].Peak().maxValue = 0.0;
+        }
+        meter.UpdateOutputParams();
+        const auto& values = meter.GetOutputParamValues();
+        const auto reading = [](double level) { return std::max(std::min(LevelToDecibels(level, -60.0), 0.0), -60.0); };
+        for (int ch = 0; ch < kChannels; ++ch) {
+            SCOPED_TRACE(testing::Message() << "block " << block << ", channel " << ch);
+            const int first = ch * kPeakMeterOutputsPerChannel;
+            ASSERT_EQ(values.GetValue(first + kPeakMeterPeak), reading(reference[ch].Peak().level));
+            ASSERT_EQ(values.GetValue(first + kPeakMeterPeakHold), reading(reference[ch].Hold().level));
+            ASSERT_EQ(values.GetValue(first + kPeakMeterPeakMax), reading(reference[ch].Peak().maxValue));
+        }
+    }
+}
+
 TEST_F(PeakMeterTest, BlocksDoNotAllocate)
 {
     Channels in(1, 512, 0.3f);

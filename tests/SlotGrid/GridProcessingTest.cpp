@@ -252,6 +252,9 @@ TEST(GridLatencyTest, CopiesOfAMonoOutputStayAlignedLikeChannelsWrittenApart)
         const char* name;
         std::vector<Slot> slots;
         double mix;
+        // Of the mono plug-ins: small enough, their samples leave subnormals
+        // for the gains after them to flush.
+        float monoGain = 1.0f;
     };
     const Case cases[] = {
         {"input column: mono, then stereo", {{0, true, 0}, {1, false, 1}}, 100.0},
@@ -261,6 +264,7 @@ TEST(GridLatencyTest, CopiesOfAMonoOutputStayAlignedLikeChannelsWrittenApart)
         {"output column: stereo, then mono", {{56, false, 1}, {57, true, 0}}, 100.0},
         {"mono in every column", {{0, true, 0}, {8, true, 1}, {56, true, 2}}, 100.0},
         {"mono in every column, half mix", {{0, true, 0}, {8, true, 1}, {56, true, 2}}, 50.0},
+        {"mono giving subnormals in a branch and the output column", {{8, true, 0}, {57, true, 1}}, 100.0, 1e-38f},
     };
     const int latencies[3][14] = {{0, 0, 64, 64, 0, 0, 300, 300, 0, 0, 200, 0, 0, 0},
                                   {0, 32, 32, 0, 0, 128, 128, 0, 0, 0, 64, 64, 0, 0},
@@ -283,7 +287,7 @@ TEST(GridLatencyTest, CopiesOfAMonoOutputStayAlignedLikeChannelsWrittenApart)
                 plugin->copiesFirstChannel = slot.mono;
                 // A stereo plug-in changes what it writes even without a
                 // latency.
-                plugin->gain = slot.mono ? 1.0f : 0.5f;
+                plugin->gain = slot.mono ? c.monoGain : 0.5f;
                 rig->SetProperty(slot.slot, CFakePluginValue(plugin));
                 plugins.emplace_back(plugin, slot.sequence);
             }
@@ -328,6 +332,43 @@ TEST(GridLatencyTest, BranchSwitchedOnBesideASlowerBranchContinuesItsInput)
     const std::vector<float> output = RunNoise(rig, 2, 256, 4);
     for (int i = 0; i < 512; ++i)
         ASSERT_NEAR(output[i], 2.0f * Noise(4 * 256 + i - 64), 1e-6f) << i;
+}
+
+// The same behind a plug-in in the input column, whose output the lines of
+// the branches that are off take up from the input column's line instead of
+// recording it: a branch switched on as the branch beside it becomes slower,
+// or a block before it does by more than a block, continues that output
+// from the first sample on. The plug-in's own latency makes its output
+// differ from the grid's input.
+TEST(GridLatencyTest, BranchesContinueWhatTheInputColumnGave)
+{
+    struct Case
+    {
+        bool switchedOnBefore;
+        int latency;
+    };
+    for (const Case& c : {Case{false, 64}, Case{false, 300}, Case{true, 300}}) {
+        SCOPED_TRACE(::testing::Message() << (c.switchedOnBefore ? "switched on a block before" : "switched on")
+                                          << ", latency " << c.latency);
+        CGridRig rig;
+        rig.SetProperty(0, CFakePluginValue(std::make_shared<CFakePlugin>(2, 16)));
+        auto plugin = std::make_shared<CFakePlugin>(2, 0);
+        rig.SetProperty(8, CFakePluginValue(plugin));
+        rig.SetParam(P::kPower, 1.0);
+        rig.SetParam(P::kSumming, 1.0);
+        rig.Apply();
+        RunNoise(rig, 4);
+        int block = 4;
+        rig.SetParam(P::kPower + 1, 1.0);
+        rig.Apply();
+        if (c.switchedOnBefore)
+            RunNoise(rig, 1, 256, block++);
+        plugin->latency = c.latency;
+        const std::vector<float> output = RunNoise(rig, 2, 256, block);
+        ASSERT_EQ(rig.grid->GetLatency(), 16 + c.latency);
+        for (int i = 0; i < 512; ++i)
+            ASSERT_NEAR(output[i], 2.0f * Noise(block * 256 + i - 16 - c.latency), 1e-6f) << i;
+    }
 }
 
 TEST(GridSlotsTest, DebianReverbInSlotZeroProcessesThroughTheGrid)

@@ -1,6 +1,7 @@
 #include "Vexlo/Audio/DSP/PeakMeterFilter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "Vexlo/Audio/DSP/FilterProductInfo.h"
@@ -17,7 +18,8 @@ CPeakMeter::CPeakMeter(const CPeakMeterDescription& description)
       minLevel(description.minLevel),
       maxLevel(description.maxLevel),
       maxPeakLevel(description.maxPeakLevel),
-      values(std::max(description.channelCount, 0) * kPeakMeterOutputsPerChannel)
+      values(std::max(description.channelCount, 0) * kPeakMeterOutputsPerChannel),
+      readLevels(static_cast<size_t>(std::max(description.channelCount, 0)))
 {
     SetInputParamInfos(GetPeakMeterInputInfos());
     auto& outputs = description.privateOutputs ? privateOutputParamInfos.GetVector()
@@ -125,14 +127,35 @@ void CPeakMeter::UpdateOutputParams()
     const auto reading = [this](double level, double top) {
         return std::max(std::min(LevelToDecibels(level, minLevel), top), minLevel);
     };
-    for (int i = 0; i < peakFollower.states.GetSize(); ++i) {
+    // The readings are worked out again only for levels they were not
+    // worked out from: a channel at rest keeps them, a channel that reads
+    // as the one before it (a signal spread over channels) takes that one's.
+    const int channels = std::min(peakFollower.states.GetSize(), static_cast<int>(readLevels.size()));
+    for (int i = 0; i < channels; ++i) {
         const CPeakMaxState& peak = peakFollower.states[i];
+        const CPeakState& hold = holdFollower.states[i];
+        CReadLevels& read = readLevels[static_cast<size_t>(i)];
+        if (SameLevels(read, peak, hold))
+            continue;
         const int first = i * kPeakMeterOutputsPerChannel;
-        values.SetValue(first + kPeakMeterPeak, reading(peak.level, maxLevel));
-        values.SetValue(first + kPeakMeterPeakHold, reading(holdFollower.states[i].level, maxLevel));
-        values.SetValue(first + kPeakMeterPeakMax, reading(peak.maxValue, maxPeakLevel));
-        values.SetValue(first + kPeakMeterClipped, peak.clipped ? 1.0 : 0.0);
+        if (i > 0 && SameLevels(readLevels[static_cast<size_t>(i) - 1], peak, hold)) {
+            for (int k = 0; k < kPeakMeterOutputsPerChannel; ++k)
+                values.SetValue(first + k, values.GetValue(first - kPeakMeterOutputsPerChannel + k));
+        } else {
+            values.SetValue(first + kPeakMeterPeak, reading(peak.level, maxLevel));
+            values.SetValue(first + kPeakMeterPeakHold, reading(hold.level, maxLevel));
+            values.SetValue(first + kPeakMeterPeakMax, reading(peak.maxValue, maxPeakLevel));
+            values.SetValue(first + kPeakMeterClipped, peak.clipped ? 1.0 : 0.0);
+        }
+        read = {peak.level, hold.level, peak.maxValue, peak.clipped, true};
     }
+}
+
+bool CPeakMeter::SameLevels(const CReadLevels& read, const CPeakMaxState& peak, const CPeakState& hold)
+{
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return read.read && same(read.level, peak.level) && same(read.hold, hold.level) &&
+           same(read.maxValue, peak.maxValue) && read.clipped == peak.clipped;
 }
 
 const IFilter::ParamValues& CPeakMeter::GetOutputParamValues() const

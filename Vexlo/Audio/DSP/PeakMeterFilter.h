@@ -4,6 +4,7 @@
 // the meter hold, the highest level since the last reset and a clip flag.
 
 #include <cstdint>
+#include <vector>
 
 #include "Vexlo/Audio/DSP/BaseCoreDSPFilter.h"
 #include "Vexlo/Audio/DSP/ParameterValueSets.h"
@@ -68,6 +69,17 @@ private:
     // -1 when the block measures nothing or brings changes.
     int32_t PlainChannels(const CProcessContext& context) const;
 
+    // What a channel's readings were last worked out from.
+    struct CReadLevels
+    {
+        double level = 0.0;
+        double hold = 0.0;
+        double maxValue = 0.0;
+        bool clipped = false;
+        bool read = false;
+    };
+    static bool SameLevels(const CReadLevels& read, const CPeakMaxState& peak, const CPeakState& hold);
+
     CProcessInfo processInfo;
     CPeakLevelFollower peakFollower;
     CPeakHoldFollower holdFollower;
@@ -78,6 +90,7 @@ private:
     double maxLevel;
     double maxPeakLevel;
     CParamsValues values;
+    std::vector<CReadLevels> readLevels;
 };
 
 } // namespace Vexlo::Audio::DSP::Filters
