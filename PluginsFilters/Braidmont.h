@@ -198,9 +198,10 @@ private:
     void DriveIdleRowGains(const DSP::IConstFilterProperties& properties);
     // settled: channels whose samples a flush leaves alone, which a unity
     // gain passes as they are. skipped: channels whose outputs nobody reads,
-    // which a unity gain leaves untouched.
+    // which a unity gain leaves untouched. copies: channels that hold a copy
+    // of channel 0.
     void ProcessGain(Gain& gain, DSP::CProcessContext& context, const DSP::IConstFilterPropertiesVariations* variations,
-                     int param, ChannelMask settled = 0, ChannelMask skipped = 0);
+                     int param, ChannelMask settled = 0, ChannelMask skipped = 0, ChannelMask copies = 0);
     // A steady unity gain from one set of contiguous streams into another in
     // one pass a channel: false where the streams ask for the filter.
     static bool ScaleApartThroughUnity(const Gain& gain, const DSP::CProcessContext& context,

@@ -75,19 +75,19 @@ VEXLO_VECTOR_CLONES uint32_t ScaleInPlace(float* y, int n, float gain)
 // Contiguous, readable for the whole block, and either the same memory or
 // apart.
 // The gain filter's ApplyConstantGain, with the wide loops above for a
-// contiguous stream.
-void ApplyConstantGainInPlace(DSP::IAudioStream& stream, int n, float gain)
+// contiguous stream. False when no sample changed (true when unknown).
+bool ApplyConstantGainInPlace(DSP::IAudioStream& stream, int n, float gain)
 {
     // A silent stream holds +0, which the product and its flush leave +0:
     // it stays as it is, and silent for the stages after.
     if (stream.IsSilent() && std::isfinite(gain))
-        return;
+        return false;
     const float* x = stream.GetData();
     float* y = stream.BeginWrite();
     if (n > 0 && x != nullptr && x == y && stream.GetStride() == 1)
-        ScaleInPlace(y, n, gain);
-    else
-        DSP::Filters::ApplyConstantGain(stream, n, gain);
+        return ScaleInPlace(y, n, gain) != 0;
+    DSP::Filters::ApplyConstantGain(stream, n, gain);
+    return true;
 }
 
 bool FitsFusedCopy(const DSP::IAudioStream& src, const DSP::IAudioStream& dst, int n)
@@ -297,14 +297,22 @@ bool CBraidmont::ScaleApartThroughUnity(const Gain& gain, const DSP::CProcessCon
 
 void CBraidmont::ProcessGain(Gain& gain, DSP::CProcessContext& context,
                              const DSP::IConstFilterPropertiesVariations* variations, int param, ChannelMask settled,
-                             ChannelMask skipped)
+                             ChannelMask skipped, ChannelMask copies)
 {
     if (IsUnityInPlace(gain, context, variations)) {
         if (context.outputs->GetCount() < gain.GetOutputCount() || context.inputs->GetCount() < gain.GetInputCount())
             return;
-        for (int ch = 0; ch < gain.GetOutputCount(); ++ch)
-            if (!IsIn(settled | skipped, ch))
+        // Copies of channel 0 flush alike: when channel 0 kept every
+        // sample, so do they.
+        bool firstKept = false;
+        for (int ch = 0; ch < gain.GetOutputCount(); ++ch) {
+            if (IsIn(settled | skipped, ch) || (firstKept && IsIn(copies, ch)))
+                continue;
+            const bool changed =
                 ApplyConstantGainInPlace(context.outputs->GetItem(ch), context.sampleCount, gain.GetLinearGain());
+            if (ch == 0)
+                firstKept = !changed;
+        }
         return;
     }
     if (ScaleApartThroughUnity(gain, context, variations, settled, skipped))
@@ -696,7 +704,7 @@ void CBraidmont::ProcessMiddle(DSP::CProcessContext& work, const DSP::CProcessCo
         branch.midiInput = nullptr;
         branch.midiOutput = nullptr;
         if (postGains_[r] != nullptr) {
-            ProcessGain(*postGains_[r], branch, variations, P::kPostGain + r, rowAsInput, lazy);
+            ProcessGain(*postGains_[r], branch, variations, P::kPostGain + r, rowAsInput, lazy, rowCopies);
             rowAsInput = PassedByGain(postGains_[r].get(), rowAsInput, variations);
             rowZeros = PassedByGain(postGains_[r].get(), rowZeros, variations);
             rowCopies = CopiesAfterGain(postGains_[r].get(), rowCopies, variations);
@@ -785,7 +793,7 @@ void CBraidmont::ProcessOutputColumn(DSP::CProcessContext& work, const DSP::CPro
             // A unity gain in place over samples the input gain flushed:
             // a second flush would change nothing.
         } else if (outputGain_ != nullptr) {
-            ProcessGain(*outputGain_, work, context.variations, P::kOutGain, asInput);
+            ProcessGain(*outputGain_, work, context.variations, P::kOutGain, asInput, 0, copies);
             asInput = PassedByGain(outputGain_.get(), asInput, context.variations);
             zeros = PassedByGain(outputGain_.get(), zeros, context.variations);
             copies = CopiesAfterGain(outputGain_.get(), copies, context.variations);

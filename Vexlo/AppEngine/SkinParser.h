@@ -133,7 +133,12 @@ class CSkinParser : public IParserElementHandler {
   // until it ends (sub-skins, collection items); outside a parse a parser
   // keeps its own answers until the cache is cleared or it parses again.
   bool FileExists(const char* path);
+  // Also forgets the lookup answers below.
   void ClearFileExistenceCache();
+  // The answer of a lookup made only of what its key holds and of
+  // FileExists answers, kept as long as those answers are; null when none.
+  const std::string* FindLookupAnswer(const std::string& key);
+  void StoreLookupAnswer(std::string key, std::string answer);
 
   // File attributes as paths, relative ones taken from the root directory;
   // each answers a new[] text (the caller deletes it) or null.
@@ -229,8 +234,19 @@ class CSkinParser : public IParserElementHandler {
   char* SearchFilePathAttribute(const Containers::IConstNamedAttributes& attributes,
                                 const std::vector<const char*>& parts);
 
-  boost::unordered_map<std::string, bool> m_fileExistenceCache;
-  // This parser's cache answers for every parser of the thread's load.
+  struct CFileProbes {
+    boost::unordered_map<std::string, bool> exists;
+    boost::unordered_map<std::string, std::string> lookups;
+    void Clear() {
+      exists.clear();
+      lookups.clear();
+    }
+  };
+  CFileProbes& ActiveFileProbes();
+  // The probes of the load running on this thread, if any.
+  static CFileProbes*& LoadFileProbes();
+  CFileProbes m_fileProbes;
+  // This parser's probes answer for every parser of the thread's load.
   bool m_lendsFileExistence = false;
   mutable boost::unordered_map<std::string, std::string> m_resolvedValues;
   mutable Core::CCharString m_resolvedRoot;

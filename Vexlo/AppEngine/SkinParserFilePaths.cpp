@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Vexlo/AppEngine/SkinFileAccess.h"
@@ -36,30 +37,37 @@ char* CopyText(const std::string& text) {
   return copy;
 }
 
-// The file answers of the load running on this thread: a skin and the
-// sub-skins and items it builds probe the same images and masks, and a load
-// must not re-read the file system for each of them.
-thread_local boost::unordered_map<std::string, bool>* tl_loadFileExistence = nullptr;
-
 }  // namespace
 
+// A skin and the sub-skins and items it builds probe the same images and
+// masks: one load reads the file system once for all of them.
+CSkinParser::CFileProbes*& CSkinParser::LoadFileProbes() {
+  thread_local CFileProbes* probes = nullptr;
+  return probes;
+}
+
+CSkinParser::CFileProbes& CSkinParser::ActiveFileProbes() {
+  CFileProbes* load = LoadFileProbes();
+  return load ? *load : m_fileProbes;
+}
+
 void CSkinParser::BeginLoadFileProbes() {
-  if (tl_loadFileExistence) return;
+  if (LoadFileProbes()) return;
   // A new load sees the files as they are now.
-  m_fileExistenceCache.clear();
-  tl_loadFileExistence = &m_fileExistenceCache;
+  m_fileProbes.Clear();
+  LoadFileProbes() = &m_fileProbes;
   m_lendsFileExistence = true;
 }
 
 void CSkinParser::EndLoadFileProbes() {
   if (!m_lendsFileExistence) return;
-  tl_loadFileExistence = nullptr;
+  LoadFileProbes() = nullptr;
   m_lendsFileExistence = false;
 }
 
 bool CSkinParser::FileExists(const char* path) {
   if (!path || !*path) return false;
-  boost::unordered_map<std::string, bool>& cache = tl_loadFileExistence ? *tl_loadFileExistence : m_fileExistenceCache;
+  boost::unordered_map<std::string, bool>& cache = ActiveFileProbes().exists;
   const std::string key(path);
   const auto cached = cache.find(key);
   if (cached != cache.end()) return cached->second;
@@ -68,8 +76,16 @@ bool CSkinParser::FileExists(const char* path) {
   return exists;
 }
 
-void CSkinParser::ClearFileExistenceCache() {
-  (tl_loadFileExistence ? *tl_loadFileExistence : m_fileExistenceCache).clear();
+void CSkinParser::ClearFileExistenceCache() { ActiveFileProbes().Clear(); }
+
+const std::string* CSkinParser::FindLookupAnswer(const std::string& key) {
+  const boost::unordered_map<std::string, std::string>& lookups = ActiveFileProbes().lookups;
+  const auto found = lookups.find(key);
+  return found == lookups.end() ? nullptr : &found->second;
+}
+
+void CSkinParser::StoreLookupAnswer(std::string key, std::string answer) {
+  ActiveFileProbes().lookups.insert_or_assign(std::move(key), std::move(answer));
 }
 
 const std::string& CSkinParser::ResolvedValue(const char* value) const {

@@ -52,6 +52,91 @@ std::unique_ptr<char[]> FindMaskFile(CSkinParser& parser, const Containers::ICon
   return nullptr;
 }
 
+// The files of one image: the image, its mask and its mouse mask.
+struct CImageFiles {
+  std::unique_ptr<char[]> file;
+  std::unique_ptr<char[]> mask;
+  std::unique_ptr<char[]> mouse;
+};
+
+// Everything the searches of an image read besides the file answers: the
+// root directory, the parts, the masks looked for and the value of every
+// attribute they may consult (each name made of leading parts, then the
+// mask names), in an order fixed by the parts.
+std::string ImageFilesKey(const CSkinParser& parser, const Containers::IConstNamedAttributes& attributes,
+                          const std::vector<const char*>& parts, bool imageMask, bool mouseMask) {
+  std::string key(parser.GetRootDirectory());
+  key.push_back('\0');
+  key.push_back(imageMask ? 'm' : '-');
+  key.push_back(mouseMask ? 'm' : '-');
+  key += std::to_string(parts.size());
+  key.push_back('\0');
+  std::string name;
+  const auto consult = [&](const std::string& attribute) {
+    const char* value = attributes.GetValue(attribute.c_str());
+    key.push_back(value ? '+' : '-');
+    if (value)
+      key += value;
+    key.push_back('\0');
+  };
+  for (const char* part : parts) {
+    key += part;
+    key.push_back('\0');
+    name += part;
+    consult(name);
+  }
+  consult(name + "_mask");
+  consult(name + "_mouse");
+  consult(name + "_mouse_mask");
+  return key;
+}
+
+void AppendFile(std::string& answer, const std::unique_ptr<char[]>& file) {
+  answer.push_back(file ? '+' : '-');
+  if (file)
+    answer += file.get();
+  answer.push_back('\0');
+}
+
+std::unique_ptr<char[]> ReadFile(const std::string& answer, std::size_t& at) {
+  const bool present = answer[at] == '+';
+  const std::size_t start = at + 1;
+  const std::size_t end = answer.find('\0', start);
+  at = end + 1;
+  if (!present)
+    return nullptr;
+  std::unique_ptr<char[]> file(new char[end - start + 1]);
+  answer.copy(file.get(), end - start, start);
+  file[end - start] = '\0';
+  return file;
+}
+
+// Many widgets of a skin share their images, and every state of each looks
+// for the same files: a lookup is searched once per load.
+CImageFiles FindImageFiles(CSkinParser& parser, const Containers::IConstNamedAttributes& attributes,
+                           const std::vector<const char*>& parts, bool imageMask, bool mouseMask) {
+  std::string key = ImageFilesKey(parser, attributes, parts, imageMask, mouseMask);
+  CImageFiles files;
+  if (const std::string* answer = parser.FindLookupAnswer(key)) {
+    std::size_t at = 0;
+    files.file = ReadFile(*answer, at);
+    files.mask = ReadFile(*answer, at);
+    files.mouse = ReadFile(*answer, at);
+    return files;
+  }
+  files.file = FindFile(parser, attributes, parts);
+  if (imageMask)
+    files.mask = FindMaskFile(parser, attributes, parts, {"_mask"});
+  if (mouseMask)
+    files.mouse = FindMaskFile(parser, attributes, parts, {"_mouse", "_mask"});
+  std::string answer;
+  AppendFile(answer, files.file);
+  AppendFile(answer, files.mask);
+  AppendFile(answer, files.mouse);
+  parser.StoreLookupAnswer(std::move(key), std::move(answer));
+  return files;
+}
+
 }  // namespace
 
 bool CSkinUIElementsHandler::ReadImageAndMasks(const Attributes& attributes, const std::vector<const char*>& nameParts,
@@ -63,18 +148,14 @@ bool CSkinUIElementsHandler::ReadImageAndMasks(const Attributes& attributes, con
   const bool ignoreImageMask = ignoreMasks || IsTrue(attributes, "ignore_mask_file");
   const bool ignoreMouseMask = ignoreMasks || IsTrue(attributes, "ignore_mouse_mask_file");
 
-  const std::unique_ptr<char[]> file = FindFile(m_parser, attributes, nameParts);
-  std::unique_ptr<char[]> mask;
-  if (!ignoreImageMask)
-    mask = FindMaskFile(m_parser, attributes, nameParts, {"_mask"});
+  const CImageFiles files = FindImageFiles(m_parser, attributes, nameParts, !ignoreImageMask, !ignoreMouseMask);
+  const std::unique_ptr<char[]>& file = files.file;
   bool hasAlpha = false;
-  image = m_resources.GetMaskedImage(file.get(), mask.get(), &hasAlpha);
+  image = m_resources.GetMaskedImage(file.get(), files.mask.get(), &hasAlpha);
   if (!image)
     hasAlpha = false;
 
-  std::unique_ptr<char[]> mouseFile;
-  if (!ignoreMouseMask)
-    mouseFile = FindMaskFile(m_parser, attributes, nameParts, {"_mouse", "_mask"});
+  const std::unique_ptr<char[]>& mouseFile = files.mouse;
   if (mouseFile || !hasAlpha)
     mouseMask = m_resources.GetBitmap(mouseFile.get());
   else

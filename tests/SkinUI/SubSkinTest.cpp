@@ -123,6 +123,20 @@ TEST(SubSkin, TheFileWinsOverInlineTextAndAnEmptyElementStaysAnEmptyContainer) {
   }
 }
 
+// A sub-skin's relative images are its own folder's, even when the parent
+// names an image the same way in the same load.
+TEST(SubSkin, RelativeImagesComeFromEachSkinsOwnFolder) {
+  CLoadedSkin skin(40, 40);
+  std::filesystem::create_directories(skin.folder.Path() + "/skins");
+  WriteImage(skin.folder, "knob.png", 40, 20, [](int, int) { return kRed; });
+  WriteImage(skin.folder, "skins/knob.png", 40, 20, [](int, int) { return kBlue; });
+  skin.folder.Write("skins/sub.xml", Skin(R"(width="40" height="20")", R"(<IMAGE image="knob.png"/>)"));
+  ASSERT_TRUE(skin.LoadText(Skin(R"(width="40" height="40")",
+                                 R"(<COLUMN><IMAGE image="knob.png"/><ORMEL_WIDGET src="skins/sub.xml"/></COLUMN>)")));
+  EXPECT_TRUE(PumpUntil([&] { return skin.host.GetPixel(20, 30) == kBlue; })) << std::hex << skin.host.GetPixel(20, 30);
+  EXPECT_EQ(kRed, skin.host.GetPixel(20, 10));
+}
+
 // Writing the source switches the content after the current event; the
 // same path spelled otherwise does not reload, a missing one falls back to
 // the element's own file.

@@ -252,6 +252,9 @@ TEST(GridLatencyTest, CopiesOfAMonoOutputStayAlignedLikeChannelsWrittenApart)
         const char* name;
         std::vector<Slot> slots;
         double mix;
+        // Of the mono plug-ins: small enough, their samples leave subnormals
+        // for the gains after them to flush.
+        float monoGain = 1.0f;
     };
     const Case cases[] = {
         {"input column: mono, then stereo", {{0, true, 0}, {1, false, 1}}, 100.0},
@@ -261,6 +264,7 @@ TEST(GridLatencyTest, CopiesOfAMonoOutputStayAlignedLikeChannelsWrittenApart)
         {"output column: stereo, then mono", {{56, false, 1}, {57, true, 0}}, 100.0},
         {"mono in every column", {{0, true, 0}, {8, true, 1}, {56, true, 2}}, 100.0},
         {"mono in every column, half mix", {{0, true, 0}, {8, true, 1}, {56, true, 2}}, 50.0},
+        {"mono giving subnormals in a branch and the output column", {{8, true, 0}, {57, true, 1}}, 100.0, 1e-38f},
     };
     const int latencies[3][14] = {{0, 0, 64, 64, 0, 0, 300, 300, 0, 0, 200, 0, 0, 0},
                                   {0, 32, 32, 0, 0, 128, 128, 0, 0, 0, 64, 64, 0, 0},
@@ -283,7 +287,7 @@ TEST(GridLatencyTest, CopiesOfAMonoOutputStayAlignedLikeChannelsWrittenApart)
                 plugin->copiesFirstChannel = slot.mono;
                 // A stereo plug-in changes what it writes even without a
                 // latency.
-                plugin->gain = slot.mono ? 1.0f : 0.5f;
+                plugin->gain = slot.mono ? c.monoGain : 0.5f;
                 rig->SetProperty(slot.slot, CFakePluginValue(plugin));
                 plugins.emplace_back(plugin, slot.sequence);
             }
