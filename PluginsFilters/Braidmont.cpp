@@ -339,13 +339,19 @@ int32_t CBraidmont::MiddleLatency() const
     return largest;
 }
 
-void CBraidmont::UpdateLatencies()
+void CBraidmont::UpdateLatencies(bool withChannelCounts)
 {
+    auto update = [withChannelCounts](CPluginSlot& slot) {
+        if (withChannelCounts)
+            slot.Refresh();
+        else
+            slot.UpdateLatency();
+    };
     for (int r = 0; r < rows_; ++r) {
-        slots_[r].UpdateLatency();
-        slots_[56 + r].UpdateLatency();
+        update(slots_[r]);
+        update(slots_[56 + r]);
         for (int c = 1; c <= MiddleColumns(); ++c)
-            slots_[8 * c + r].UpdateLatency();
+            update(slots_[8 * c + r]);
     }
     LimitLatencies();
 }

@@ -128,7 +128,8 @@ protected:
     void ProcessGrid(const DSP::CProcessContext& context);
     void UpdateSlots(const DSP::IConstFilterProperties& properties);
     void ApplyControlMapping(const DSP::IConstFilterProperties& properties);
-    void UpdateLatencies();
+    // Stores every slot's latency, and its channel counts too when asked.
+    void UpdateLatencies(bool withChannelCounts = false);
     // The slots count the latencies the limit leaves them, in the order the
     // signal passes them.
     void LimitLatencies();

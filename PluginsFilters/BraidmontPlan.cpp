@@ -18,15 +18,16 @@ void CBraidmont::RefreshDelayPlan()
     // the slots' stored ones: GetLatency, which the host may call between
     // blocks, refreshes those.
     bool changed = planDirty_;
-    for (int k = 0; k < countedSlotCount_ && !changed; ++k) {
-        const int s = countedSlots_[k];
-        slots_[s].UpdateLatency();
-        changed = slots_[s].GetReportedLatency() != plannedLatencies_[s];
-    }
+    if (!changed)
+        for (int k = 0; k < countedSlotCount_; ++k) {
+            const int s = countedSlots_[k];
+            slots_[s].Refresh();
+            changed = changed || slots_[s].GetReportedLatency() != plannedLatencies_[s];
+        }
     if (!changed)
         return;
     planDirty_ = false;
-    UpdateLatencies();
+    UpdateLatencies(true);
     countedSlotCount_ = 0;
     auto count = [this](int s) {
         plannedLatencies_[s] = slots_[s].GetReportedLatency();

@@ -38,6 +38,7 @@ void CPluginSlot::Assign(DSP::TCustomPropertyItem& value, DSP::CRetiredValues* r
     // per-block routing of its streams, which only this slot touches.
     ioMap_ = static_cast<DSP::CProcessorIOMap*>(const_cast<void*>(held.GetMember(PropertyValueIds::kProcessorIOMap)));
     latency_ = reported_ = 0;
+    ReadIOCounts();
     if (previous == nullptr)
         return;
     if (retirer != nullptr)
@@ -65,7 +66,7 @@ CPluginSlot::ChannelMask CPluginSlot::SpreadOverUnread(int channels) const
 {
     if (plugin_ == nullptr || ioMap_ != nullptr)
         return 0;
-    int inputs = plugin_->GetProcessor().GetIOConfiguration().GetInputs().GetCount();
+    int inputs = processorInputs_;
     if (inputCount_ >= 0)
         inputs = std::min(inputs, inputCount_);
     return inputs <= 1 ? SpreadChannels(channels) : 0;
@@ -76,18 +77,16 @@ bool CPluginSlot::Respreads(const CPluginSlot& previous) const
     // A custom map may read any channel.
     if (plugin_ == nullptr || ioMap_ != nullptr || channelCount_ < previous.channelCount_)
         return false;
-    const DSP::IIOConfiguration& configuration = plugin_->GetProcessor().GetIOConfiguration();
-    int inputs = configuration.GetInputs().GetCount();
+    int inputs = processorInputs_;
     if (inputCount_ >= 0)
         inputs = std::min(inputs, inputCount_);
-    return inputs <= 1 && configuration.GetOutputs().GetCount() == 1;
+    return inputs <= 1 && processorOutputs_ == 1;
 }
 
 CPluginSlot::ChannelMask CPluginSlot::ProcessAutomatic(IAudioProcessor& processor, const DSP::CProcessContext& context)
 {
-    const DSP::IIOConfiguration& configuration = processor.GetIOConfiguration();
-    int a = configuration.GetInputs().GetCount();
-    int b = configuration.GetOutputs().GetCount();
+    int a = processorInputs_;
+    int b = processorOutputs_;
     if (inputCount_ >= 0)
         a = std::min(a, inputCount_);
     if (outputCount_ >= 0)
@@ -118,7 +117,7 @@ CPluginSlot::ChannelMask CPluginSlot::ProcessAutomatic(IAudioProcessor& processo
     const int n = context.sampleCount;
     // The channels a mono output is spread over get the spread instead (this
     // slot's, or that of the next slot, which writes them all as well).
-    const ChannelMask spread = configuration.GetOutputs().GetCount() == 1
+    const ChannelMask spread = processorOutputs_ == 1
                                    ? FirstChannels(std::min(context.outputs->GetCount(), channelCount_)) & ~ChannelMask{1}
                                    : 0;
     for (int i = std::max(b, 0); i < context.outputs->GetCount(); ++i) {
@@ -143,15 +142,14 @@ CPluginSlot::ChannelMask CPluginSlot::ChannelsTouched(int channels) const
     if (ioMap_ != nullptr)
         return ~ChannelMask{0};
     // As ProcessAutomatic and SpreadMono narrow them.
-    const DSP::IIOConfiguration& configuration = plugin_->GetProcessor().GetIOConfiguration();
-    int a = std::min(configuration.GetInputs().GetCount(), channels);
-    int b = std::min(configuration.GetOutputs().GetCount(), channels);
+    int a = std::min(processorInputs_, channels);
+    int b = std::min(processorOutputs_, channels);
     if (inputCount_ >= 0)
         a = std::min(a, inputCount_);
     if (outputCount_ >= 0)
         b = std::min(b, outputCount_);
     ChannelMask touched = FirstChannels(std::max(a, b));
-    if (configuration.GetOutputs().GetCount() == 1)
+    if (processorOutputs_ == 1)
         touched |= FirstChannels(std::min(channels, channelCount_));
     return touched;
 }
@@ -159,8 +157,7 @@ CPluginSlot::ChannelMask CPluginSlot::ChannelsTouched(int channels) const
 CPluginSlot::ChannelMask CPluginSlot::SpreadChannels(int channels) const
 {
     // A custom map's spread is its own.
-    if (plugin_ == nullptr || ioMap_ != nullptr ||
-        plugin_->GetProcessor().GetIOConfiguration().GetOutputs().GetCount() != 1)
+    if (plugin_ == nullptr || ioMap_ != nullptr || processorOutputs_ != 1)
         return 0;
     return FirstChannels(std::min(channels, channelCount_)) & ~ChannelMask{1};
 }
@@ -168,7 +165,8 @@ CPluginSlot::ChannelMask CPluginSlot::SpreadChannels(int channels) const
 CPluginSlot::ChannelMask CPluginSlot::SpreadMono(IAudioProcessor& processor, const DSP::CProcessContext& context,
                                                  bool copy)
 {
-    if (processor.GetIOConfiguration().GetOutputs().GetCount() != 1 || context.outputs == nullptr)
+    (void)processor;
+    if (processorOutputs_ != 1 || context.outputs == nullptr)
         return 0;
     const int m = std::min(context.outputs->GetCount(), channelCount_);
     for (int i = 1; copy && i < m; ++i)
@@ -182,7 +180,7 @@ int32_t CPluginSlot::GetChannelLatency(int channel) const
         return latency_;
     if (ioMap_ != nullptr && ioMap_->GetOutputsCount() >= 0)
         return ioMap_->GetOutputForChannel(channel) < 0 ? 0 : latency_;
-    int m = plugin_->GetProcessor().GetIOConfiguration().GetOutputs().GetCount();
+    int m = processorOutputs_;
     if (outputCount_ >= 0)
         m = std::min(m, outputCount_);
     if (m == 1)
@@ -195,6 +193,23 @@ void CPluginSlot::UpdateLatency()
     const int32_t latency = plugin_ != nullptr ? plugin_->GetProcessor().GetLatency() : 0;
     if (latency != reported_)
         reported_ = latency_ = latency;
+}
+
+void CPluginSlot::Refresh()
+{
+    UpdateLatency();
+    ReadIOCounts();
+}
+
+void CPluginSlot::ReadIOCounts()
+{
+    if (plugin_ == nullptr) {
+        processorInputs_ = processorOutputs_ = 0;
+        return;
+    }
+    const DSP::IIOConfiguration& configuration = plugin_->GetProcessor().GetIOConfiguration();
+    processorInputs_ = configuration.GetInputs().GetCount();
+    processorOutputs_ = configuration.GetOutputs().GetCount();
 }
 
 int32_t CPluginSlot::LimitLatency(int32_t most)

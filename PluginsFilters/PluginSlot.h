@@ -78,6 +78,11 @@ public:
     // Stores the processor's current latency (0 when empty); a change
     // undoes the limit.
     void UpdateLatency();
+    // Stores the latency and reads the processor's channel counts again,
+    // which the slot's blocks and channel answers use: the grid calls it
+    // before every block (a processor's configuration changes only while
+    // no block runs).
+    void Refresh();
     // Counts at most most samples of the stored latency; answers the
     // latency counted.
     int32_t LimitLatency(int32_t most);
@@ -96,6 +101,7 @@ private:
     ChannelMask ProcessAutomatic(Vexlo::Audio::Plugin::IAudioProcessor& processor,
                                  const DSP::CProcessContext& context);
     // Copies unless told not to; answers the channels spread over.
+    void ReadIOCounts();
     ChannelMask SpreadMono(Vexlo::Audio::Plugin::IAudioProcessor& processor, const DSP::CProcessContext& context,
                            bool copy);
 
@@ -109,6 +115,9 @@ private:
     int32_t channelCount_ = 1;
     int32_t inputCount_ = -1;
     int32_t outputCount_ = -1;
+    // The processor's configuration's channel counts as last read.
+    int32_t processorInputs_ = 0;
+    int32_t processorOutputs_ = 0;
     StreamsView inputsView_;
     StreamsView outputsView_;
 };

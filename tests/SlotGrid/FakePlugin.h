@@ -70,6 +70,8 @@ public:
     float gain = 1.0f;
     // Output 0 gives the sum of all inputs, without delay.
     bool sumsInputs = false;
+    // A new configuration, as a set-up between blocks makes it.
+    void SetChannels(int inputs, int outputs) { processInfo_ = DSP::CProcessInfo(inputs, outputs); }
     // Sent in every block, then cleared.
     std::vector<CFakeEvent> toSend;
     // Every event received, with the block it came in (from 0).

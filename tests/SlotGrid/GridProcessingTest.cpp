@@ -456,6 +456,31 @@ TEST(GridSlotsTest, MonoPluginsInSeriesSpreadOverEveryChannel)
     }
 }
 
+// A hosted plug-in set up again between blocks may take other channel
+// counts: the next block follows them.
+TEST(GridSlotsTest, ChannelsSetUpAgainBetweenBlocksAreFollowed)
+{
+    constexpr int kIn = 8, kOut = 16, kSamples = 64;
+    CGridRig rig(7, kSamples, kIn, kOut);
+    rig.SetParam(P::kColumns, 8.0);
+    rig.SetParam(P::kRows, 1.0);
+    rig.SetParam(P::kPower, 1.0);
+    auto plugin = std::make_shared<CFakePlugin>(2);
+    rig.SetProperty(8, CFakePluginValue(plugin));
+    rig.Apply();
+    for (int b = 0; b < 4; ++b) {
+        const bool mono = b % 2 == 1;
+        plugin->SetChannels(mono ? 1 : 2, mono ? 1 : 2);
+        for (int ch = 0; ch < kIn; ++ch)
+            for (int i = 0; i < kSamples; ++i)
+                rig.in[ch][i] = Noise(b * kSamples + i + 1000 * ch);
+        rig.Process(kSamples);
+        for (int ch = 0; ch < kIn; ++ch)
+            for (int i = 0; i < kSamples; ++i)
+                ASSERT_EQ(rig.out[ch][i], rig.in[mono ? 0 : ch][i]) << "block " << b << ", channel " << ch;
+    }
+}
+
 TEST(GridSlotsTest, EmptyGridBlocksAllocateNothing)
 {
     CGridRig rig;
