@@ -1,5 +1,7 @@
 #include "Vexlo/GUI/Menu.h"
 
+#include <cstring>
+
 #include "Vexlo/DataModel/Objects/IAction.h"
 #include "Vexlo/GUI/ModalResponder.h"
 
@@ -43,6 +45,23 @@ public:
 private:
   void OnEnabledChanged() { menu->SetItemEnabled(index, action->IsEnabled()); }
 };
+
+void CMenuText::Assign(const char* text) {
+  if (text == nullptr)
+    text = "";
+  const size_t size = std::strlen(text) + 1;
+  if (size <= kInlineSize) {
+    // The text may be this one's own.
+    std::memmove(m_inline, text, size);
+    m_heap.reset();
+    return;
+  }
+  std::unique_ptr<char[]> heap(new char[size]);
+  std::memcpy(heap.get(), text, size);
+  m_heap = std::move(heap);
+}
+
+bool CMenuText::operator==(const char* text) const { return std::strcmp(GetString(), text != nullptr ? text : "") == 0; }
 
 CMenuBase::CMenuBase(const char* title)
     : m_itemCommand(this, &CMenuBase::OnItemCommand), m_subMenuCommand(this, &CMenuBase::OnSubMenuSelected) {

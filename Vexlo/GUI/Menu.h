@@ -23,10 +23,43 @@ namespace Vexlo::GUI {
 
 class CMenuModel;
 
+// A text of a menu item, kept in place when short, as most titles are: a
+// menu of thousands of rows (a plug-in's parameters) is then built, copied
+// and freed without a heap block per row.
+class CMenuText {
+public:
+  CMenuText() = default;
+  CMenuText(const char* text) { Assign(text); }
+  CMenuText(const CMenuText& other) { Assign(other.GetString()); }
+  CMenuText(CMenuText&& other) noexcept = default;
+  CMenuText& operator=(const CMenuText& other) {
+    if (this != &other)
+      Assign(other.GetString());
+    return *this;
+  }
+  CMenuText& operator=(CMenuText&& other) noexcept = default;
+  // Null gives the empty text.
+  CMenuText& operator=(const char* text) {
+    Assign(text);
+    return *this;
+  }
+  // Never null.
+  const char* GetString() const { return m_heap != nullptr ? m_heap.get() : m_inline; }
+  // Null compares as the empty text.
+  bool operator==(const char* text) const;
+
+private:
+  void Assign(const char* text);
+
+  static constexpr size_t kInlineSize = 40;
+  char m_inline[kInlineSize] = {};
+  std::unique_ptr<char[]> m_heap;  // the texts that do not fit in place
+};
+
 // The items as the pop-up shows them; what GetNativeMenu answers.
 struct CMenuItemModel {
-  Core::CCharString title;
-  Core::CCharString keyEquivalent;
+  CMenuText title;
+  CMenuText keyEquivalent;
   bool separator = false;
   bool enabled = true;
   bool checked = false;

@@ -121,6 +121,32 @@ protected:
 
 }  // namespace
 
+// Item texts live in place up to a length and on the heap beyond it; every
+// switch between the two keeps the text whole.
+TEST(MenuTextTest, TextsOfEveryLengthSurviveAssignmentAndCopies) {
+  const std::string shortText = "Param 12";
+  const std::string edge(39, 'e');  // the longest kept in place
+  const std::string longText(300, 'l');
+  for (const std::string* first : {&shortText, &edge, &longText})
+    for (const std::string* second : {&shortText, &edge, &longText}) {
+      CMenuText text(first->c_str());
+      CMenuText copy(text);
+      text = second->c_str();
+      EXPECT_EQ(copy.GetString(), *first);
+      EXPECT_EQ(text.GetString(), *second);
+      text = text.GetString();  // from its own buffer
+      EXPECT_EQ(text.GetString(), *second);
+      copy = text;
+      text = nullptr;
+      EXPECT_EQ(copy.GetString(), *second);
+      EXPECT_TRUE(text == "");
+    }
+  std::vector<CMenuItemModel> items(3);
+  items[2].title = longText.c_str();
+  items.resize(100);  // moved as the vector grows
+  EXPECT_EQ(items[2].title.GetString(), longText);
+}
+
 TEST_F(MenuFixture, ActionItemsFollowTheirActionUntilDisconnected) {
   CNamedAction cut("Cut");
   CPopupMenu menu;

@@ -107,6 +107,38 @@ TEST(PluginInternalsTest, EverySetupHandsOverEveryInputMarkedChanged) {
   EXPECT_EQ(filter.lastSampleRate.load(), 48000.0);
 }
 
+// Quiet blocks hand over no object input; a string or a custom property set
+// between blocks reaches the DSP object in the next block, marked alone,
+// however many quiet blocks came before it.
+TEST(PluginInternalsTest, ObjectInputsSetBetweenQuietBlocksReachTheNextBlock) {
+  CPluginHarness harness;
+  harness.Resume(44100.0);
+  CTestPluginFilter& filter = harness.Filter();
+  auto& internals = harness.Internals();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    for (int b = 0; b < 1 + round; ++b) harness.ProcessBlock(64);
+    const int quiet = filter.blocksWithVariations.load();
+    harness.ProcessBlock(64);
+    EXPECT_EQ(filter.blocksWithVariations.load(), quiet);
+
+    const std::string text = "round " + std::to_string(round);
+    internals.GetInputStrings().GetFactory(0).SetValue(text.c_str());
+    harness.ProcessBlock(64);
+    EXPECT_EQ(filter.blocksWithVariations.load(), quiet + 1);
+    EXPECT_EQ(filter.lastChanged[kInputStrings].load(), 0b1u);
+    EXPECT_EQ(filter.lastChanged[kInputCustomProperties].load(), 0u);
+
+    internals.GetInputCustomProperties().GetFactory(0).SetValue(CTestPropertyValue(10 + round));
+    harness.ProcessBlock(64);
+    EXPECT_EQ(filter.blocksWithVariations.load(), quiet + 2);
+    EXPECT_EQ(filter.lastChanged[kInputCustomProperties].load(), 0b1u);
+    EXPECT_EQ(filter.lastChanged[kInputStrings].load(), 0u);
+    harness.ProcessBlock(64);
+    EXPECT_EQ(filter.blocksWithVariations.load(), quiet + 2);
+  }
+}
+
 TEST(PluginInternalsTest, BypassIsNeverADSPInputChange) {
   CPluginHarness harness;
   harness.Resume(44100.0);

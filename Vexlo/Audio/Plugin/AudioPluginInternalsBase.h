@@ -326,6 +326,9 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable, public IP
   bool HasObjectOutputs() const;
   const DSP::IConstFilterProperties* CollectInputChanges(bool waitForInputs);
   bool CollectObjectChanges(DSP::CFilterProperties& pending, bool waitForInputs);
+  // The input factories' change counts, summed: moves with every raise of a
+  // changed flag.
+  uint32_t ObjectInputChangeCount() const;
   void HandOverInputChanges(bool waitForInputs);
   void InitCustomPropertyValues();
   void ResetLastOutputCCValues();
@@ -375,6 +378,8 @@ class CAudioPluginInternalsBase : public Serialization::ISerializable, public IP
   Core::CCharString presetFilePath_;
   int32_t presetIndex_ = -1;
   mutable System::CCriticalSection inputsLock_;
+  // Audio thread: ObjectInputChangeCount at the last scan of the flags.
+  uint32_t scannedObjectChanges_ = ~uint32_t{0};
   mutable System::CCriticalSection processingLock_;
   bool processingLockInUse_ = false;
   mutable System::CCriticalSection outputsLock_;

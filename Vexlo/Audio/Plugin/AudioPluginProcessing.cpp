@@ -250,12 +250,23 @@ const DSP::IConstFilterProperties* CAudioPluginInternalsBase::CollectInputChange
   return changed ? &pending : nullptr;
 }
 
+uint32_t CAudioPluginInternalsBase::ObjectInputChangeCount() const {
+  return inputStrings_.GetChangeCount() + inputCurves_.GetChangeCount() + inputSurfaces_.GetChangeCount() +
+         inputCustomProperties_.GetChangeCount();
+}
+
 bool CAudioPluginInternalsBase::CollectObjectChanges(DSP::CFilterProperties& pending,
                                                      bool waitForInputs) {
+  // Blocks in which no flag was raised since the last scan skip it: a raise
+  // the count does not show yet is found by the next block's.
+  if (!waitForInputs && ObjectInputChangeCount() == scannedObjectChanges_) return false;
   // A writer holds the lock only to swap a pointer; the audio thread does
   // not wait for it and finds the changed flags still raised next time.
   if (waitForInputs) inputsLock_.Lock();
   else if (!inputsLock_.TryLock()) return false;
+  // Writers raise flags and counts under the lock: the scan sees every
+  // raise this count shows.
+  scannedObjectChanges_ = ObjectInputChangeCount();
   bool changed = TakeChangedValues(inputStrings_, pending.GetStringValues(),
                                    pending.GetDirtyFlags(DSP::kInputStrings));
   changed = TakeChangedValues(inputCurves_, pending.GetCurveValues(),

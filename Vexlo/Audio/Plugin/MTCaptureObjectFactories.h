@@ -49,10 +49,17 @@ public:
       Detail::AssignInfo(factory.Info(), infos.GetItem(i));
       factory.SetValue(factory.GetInfo().GetDefaultValue());
       factory.SetLock(lock);
+      factory.SetChangeCount(&changeCount_);
     }
   }
 
   Factory& GetFactory(int index) { return this->GetVector()[index]; }
+  // Raised after every raise of a factory's changed flag: while it stands
+  // still, no flag was raised since it was read.
+  uint32_t GetChangeCount() const { return changeCount_.load(); }
+
+private:
+  std::atomic<uint32_t> changeCount_{0};
 };
 
 }  // namespace Vexlo::Audio::Plugin

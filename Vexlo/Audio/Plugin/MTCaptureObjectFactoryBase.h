@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "Vexlo/Core/ILock.h"
 #include "Vexlo/DataModel/CaptureObjectFactory.h"
@@ -77,6 +78,10 @@ public:
   Core::IEventProvider& GetCaptureEndEvent() const override { return m_capture.GetEndEvent(); }
 
   void SetLock(Core::ILock* lock) { m_lock = lock; }
+  // A count the factory raises after each raise of its changed flag, shared
+  // by the factories of one collection: the owner scans the flags only when
+  // it moved.
+  void SetChangeCount(std::atomic<uint32_t>* count) { m_changeCount = count; }
   // Read without the lock: the owner polls it on the audio thread.
   bool IsChanged() const { return m_changed.load(); }
   void NotifyValueChanged() { m_valueChanged.Notify(); }
@@ -92,15 +97,21 @@ protected:
   void AssignBase(const TMTCaptureObjectFactoryBase& other) {
     AssignInfo(m_info, other.m_info);
     m_lock = other.m_lock;
+    m_changeCount = other.m_changeCount;
     m_changed.store(other.m_changed.load());
   }
 
   Core::ILock* OutsideLock() const { return m_lock; }
-  void RaiseChanged() { m_changed.store(true); }
+  void RaiseChanged() {
+    m_changed.store(true);
+    if (m_changeCount != nullptr)
+      m_changeCount->fetch_add(1);
+  }
   void LowerChanged() { m_changed.store(false); }
 
 private:
   Core::ILock* m_lock = nullptr;
+  std::atomic<uint32_t>* m_changeCount = nullptr;
   TInfo m_info;
   mutable System::CMTEventProvider m_valueChanged;
   DataModel::TCaptureState<System::CMTEventProvider> m_capture;
