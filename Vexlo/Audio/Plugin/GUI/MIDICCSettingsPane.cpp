@@ -417,10 +417,11 @@ void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int
   IMIDICCSetting& setting = settings_.GetItem(index);
   const SettingsPage::IConstParamInfo& param = params_->GetItem(index).GetInfo();
   const Core::CCharString name(param.GetName());
-  auto named = [&](const char* prefix) {
-    Core::CCharString text(prefix);
-    text.AppendString(name);
-    return text;
+  Core::CCharString named;
+  auto nameOf = [&](const char* prefix) {
+    named.AssignString(prefix);
+    named.AppendString(name);
+    return named.GetString();
   };
   auto field = [&](auto getter, auto setter) {
     using T = decltype((setting.*getter)());
@@ -434,37 +435,76 @@ void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int
   table.AddCell(new GUI::CLightWidgetLayoutCell(values.name, 0, 0, 0, kLayoutRow),
                 CAligned(Core::Align::kLeft, Core::Align::kVCenter), 1);
 
+  // What "All Parameters" sets in every row is there from the start; what
+  // only the row's own widgets use comes with them.
   // 4, 5. The switches.
   if (output_) {
     auto* automation = field(&IMIDICCSetting::IsAutomationEnabled, &IMIDICCSetting::SetAutomationEnabled);
-    SettingsPage::Describe(automation->GetInfo(), named("Automation ").GetString(), SettingsPage::kBooleanType, 0.0,
-                           1.0, 0.0);
+    SettingsPage::Describe(automation->GetInfo(), nameOf("Automation "), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
     allLinks_[kAllAutomation]->ConnectDestination(automation);
     values.automation = automation;
   }
   auto* midi = field(&IMIDICCSetting::IsMIDIEnabled, &IMIDICCSetting::SetMIDIEnabled);
-  SettingsPage::Describe(midi->GetInfo(), named("MIDI ").GetString(), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
+  SettingsPage::Describe(midi->GetInfo(), nameOf("MIDI "), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
   allLinks_[kAllMIDI]->ConnectDestination(midi);
   values.midi = midi;
 
-  // 6, 7. Channel and controller number.
+  // 6. The channel.
   auto* channel = field(&IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel);
-  DescribeChannel(channel->GetInfo(), named("Channel ").GetString());
+  DescribeChannel(channel->GetInfo(), nameOf("Channel "));
   allLinks_[kAllChannel]->ConnectDestination(channel);
   values.channel = channel;
-  // Learning: a link from the last message to each, off until "Learn".
-  CCaptureParamLink* learnChannel =
-      learnLinks_.emplace_back(std::make_unique<CCaptureParamLink>(messageChannel_, channel)).get();
+
+  // 9, 10. The response curve.
+  auto* curve = field(&IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve);
+  SettingsPage::Describe(curve->GetInfo(), nameOf("Response "), SettingsPage::kIntegerType, 0.0, kLastCurve,
+                         kLinearCurve);
+  allLinks_[kAllCurve]->ConnectDestination(curve);
+  values.curve = curve;
+
+  // The first row's widgets set the columns; every other row holds its
+  // height until its own widgets take the first row's places.
+  if (index == 0) {
+    BuildRowWidgets(0, &table);
+    firstRowHeight_ = GetFirstRowHeight();
+  } else {
+    auto* spacer = new Layout::CGroupLayoutCell(Core::C2DSize(0, firstRowHeight_), 0, 0, 0, kLayoutRow);
+    spacer->SetAutoWidth(false);
+    spacer->SetAutoHeight(false);
+    table.AddCell(spacer, CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
+  }
+}
+
+void CMIDICCSettingsPane::BuildRowOwnValues(int index) {
+  IMIDICCSetting& setting = settings_.GetItem(index);
+  const SettingsPage::IConstParamInfo& param = params_->GetItem(index).GetInfo();
+  const Core::CCharString name(param.GetName());
+  Core::CCharString named;
+  auto nameOf = [&](const char* prefix) {
+    named.AssignString(prefix);
+    named.AppendString(name);
+    return named.GetString();
+  };
+  auto field = [&](auto getter, auto setter) {
+    using T = decltype((setting.*getter)());
+    return KeepValue(new CFieldParam<T>(&setting, getter, setter, nullptr, nullptr, &setting.GetChangedEvent()));
+  };
+  CRowValues& values = rowValues_[static_cast<size_t>(index)];
+
+  // 7. The controller number.
   auto* number = field(&IMIDICCSetting::GetNumber, &IMIDICCSetting::SetNumber);
-  SettingsPage::Describe(number->GetInfo(), named("CC ").GetString(), SettingsPage::kIntegerType, 0.0, kMaxController,
+  SettingsPage::Describe(number->GetInfo(), nameOf("CC "), SettingsPage::kIntegerType, 0.0, kMaxController,
                          kDefaultController);
   values.number = number;
+  // Learning: a link from the last message to each, off until "Learn".
+  CCaptureParamLink* learnChannel =
+      learnLinks_.emplace_back(std::make_unique<CCaptureParamLink>(messageChannel_, values.channel)).get();
   CCaptureParamLink* learnNumber =
       learnLinks_.emplace_back(std::make_unique<CCaptureParamLink>(messageNumber_, number)).get();
 
   // 8. "Learn", one row at a time, switching the row's two links.
   auto* learn = KeepValue(new CCaptureParam);
-  SettingsPage::Describe(learn->GetInfo(), named("Learn ").GetString(), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
+  SettingsPage::Describe(learn->GetInfo(), nameOf("Learn "), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
   values.learn = learn;
   learnGroup_->ConnectSource(learn);
   learnGroup_->ConnectDestination(learn);
@@ -476,13 +516,6 @@ void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int
     learning->ConnectDestination(enables_.back().get());
   }
 
-  // 9, 10. The response curve.
-  auto* curve = field(&IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve);
-  SettingsPage::Describe(curve->GetInfo(), named("Response ").GetString(), SettingsPage::kIntegerType, 0.0, kLastCurve,
-                         kLinearCurve);
-  allLinks_[kAllCurve]->ConnectDestination(curve);
-  values.curve = curve;
-
   // 11. The range, in the parameter's own terms.
   values.hasUnit = param.GetUnit() != nullptr && param.GetUnit()[0] != '\0';
   for (const bool isMin : {true, false}) {
@@ -490,24 +523,14 @@ void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int
                         : field(&IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax);
     CParamInfo& info = bound->GetInfo();
     info.SetFrom(param);
-    info.SetName(named(isMin ? "Min " : "Max ").GetString());
+    info.SetName(nameOf(isMin ? "Min " : "Max "));
     info.SetDefaultValue(isMin ? param.GetMinValue() : param.GetMaxValue());
     (isMin ? values.min : values.max) = bound;
-  }
-
-  // The first row's widgets set the columns; every other row holds its
-  // height until its own widgets take the first row's places.
-  if (index == 0) {
-    BuildRowWidgets(0, &table);
-  } else {
-    auto* spacer = new Layout::CGroupLayoutCell(Core::C2DSize(0, GetFirstRowHeight()), 0, 0, 0, kLayoutRow);
-    spacer->SetAutoWidth(false);
-    spacer->SetAutoHeight(false);
-    table.AddCell(spacer, CAligned(Core::Align::kHCenter, Core::Align::kVCenter), 1);
   }
 }
 
 void CMIDICCSettingsPane::BuildRowWidgets(int index, Layout::CTableLayoutCell* table) {
+  BuildRowOwnValues(index);
   const CRowValues& values = rowValues_[static_cast<size_t>(index)];
   CRowWidgets& row = rows_[static_cast<size_t>(index)];
   if (table != nullptr) AddEmpty(*table);

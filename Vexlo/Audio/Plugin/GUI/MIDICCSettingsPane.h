@@ -8,9 +8,10 @@
 // takes the channel and controller of the control changes received while
 // it is on (one row of a page learns at a time), and "Use global setting",
 // when offered, greys the whole table out. The table exists while the
-// page's native view does. Every row's values and links are made with the
-// page; the widgets of the rows below the part first shown follow once the
-// page has been drawn, in line with the first row's.
+// page's native view does. Every row's name and the values "All
+// Parameters" sets are made with the page; the widgets of the rows below
+// the part first shown follow once the page has been drawn, in line with
+// the first row's, with the values and links only they use.
 
 #include <memory>
 #include <string>
@@ -115,6 +116,8 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
   void BuildHeadings(Layout::CTableLayoutCell& table);
   void BuildAllParametersRow(Layout::CTableLayoutCell& table);
   void BuildParameterRow(Layout::CTableLayoutCell& table, int index);
+  // The values and links only the row's own widgets use: made with them.
+  void BuildRowOwnValues(int index);
   // The widgets of a row: in cells of the table, or without a table at the
   // first row's places, moved down to the row's own name.
   void BuildRowWidgets(int index, Layout::CTableLayoutCell* table);
@@ -171,6 +174,7 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
   std::vector<CRowValues> rowValues_;
   // The rows from the first that have their widgets.
   int builtRows_ = 0;
+  int firstRowHeight_ = 0;
   bool completionScheduled_ = false;
   Core::TCommand<CMIDICCSettingsPane> drawnCommand_{this, &CMIDICCSettingsPane::OnPageDrawn};
   Core::TCommand<CMIDICCSettingsPane> completeCommand_{this, &CMIDICCSettingsPane::CompleteRows};
