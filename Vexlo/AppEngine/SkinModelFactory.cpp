@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <memory>
+#include <string>
 
 #include "Vexlo/AppEngine/CustomActionEntry.h"
 #include "Vexlo/AppEngine/DynamicObjectsDictionary.h"
@@ -43,9 +44,13 @@ CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser
     m_defines.SetValue(names->GetValue(), variables.GetValue(names->GetValue()));
   delete names;
 
-  char paramMax[kParamMaxTextSize];
-  Core::NumberText::Format(paramMax, sizeof(paramMax), "%f", DBL_MAX);
-  m_defines.SetValue("_PARAM_MAX_", paramMax);
+  // Hundreds of digits, the same for every factory: written once.
+  static const std::string paramMax = [] {
+    char text[kParamMaxTextSize];
+    Core::NumberText::Format(text, sizeof(text), "%f", DBL_MAX);
+    return std::string(text);
+  }();
+  m_defines.SetValue("_PARAM_MAX_", paramMax.c_str());
 
   if (!m_targetModel) m_defaultModel->SetScriptEngineFactory(GetAppScriptEngineFactory());
   // Duplicate identifiers and failed lookups are reported while the factory

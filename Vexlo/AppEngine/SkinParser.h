@@ -10,6 +10,7 @@
 
 #include <clocale>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -234,9 +235,10 @@ class CSkinParser : public IParserElementHandler {
   char* SearchFilePathAttribute(const Containers::IConstNamedAttributes& attributes,
                                 const std::vector<const char*>& parts);
 
+  // Keyed by long texts (paths, lookup keys): hashed a word at a time.
   struct CFileProbes {
-    boost::unordered_map<std::string, bool> exists;
-    boost::unordered_map<std::string, std::string> lookups;
+    boost::unordered_map<std::string, bool, std::hash<std::string>> exists;
+    boost::unordered_map<std::string, std::string, std::hash<std::string>> lookups;
     void Clear() {
       exists.clear();
       lookups.clear();

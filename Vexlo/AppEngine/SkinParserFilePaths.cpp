@@ -67,7 +67,7 @@ void CSkinParser::EndLoadFileProbes() {
 
 bool CSkinParser::FileExists(const char* path) {
   if (!path || !*path) return false;
-  boost::unordered_map<std::string, bool>& cache = ActiveFileProbes().exists;
+  auto& cache = ActiveFileProbes().exists;
   const std::string key(path);
   const auto cached = cache.find(key);
   if (cached != cache.end()) return cached->second;
@@ -79,7 +79,7 @@ bool CSkinParser::FileExists(const char* path) {
 void CSkinParser::ClearFileExistenceCache() { ActiveFileProbes().Clear(); }
 
 const std::string* CSkinParser::FindLookupAnswer(const std::string& key) {
-  const boost::unordered_map<std::string, std::string>& lookups = ActiveFileProbes().lookups;
+  const auto& lookups = ActiveFileProbes().lookups;
   const auto found = lookups.find(key);
   return found == lookups.end() ? nullptr : &found->second;
 }
