@@ -15,6 +15,9 @@ CSkinModelExposure::CSkinModelExposure() : m_exact(kInitialBuckets) {}
 void CSkinModelExposure::Add(const char* path) {
   if (!path) return;
   const std::string whole(path);
+  // An exact entry came with all its prefixes: adding it again (the same
+  // identifiers are required by many elements) adds nothing.
+  if (whole.find('*') == std::string::npos && m_exact.find(whole) != m_exact.end()) return;
   for (std::size_t dot = whole.find('.'); dot != std::string::npos; dot = whole.find('.', dot + 1))
     AddEntry(whole.substr(0, dot));
   AddEntry(whole);

@@ -29,6 +29,9 @@ TEST(SkinModelExposureTest, AddingAPathExposesItsPrefixes) {
   set.Add("a.b[2].c");
   set.Add("x.*");
   set.Add(nullptr);
+  // A path under one added before brings its own prefixes.
+  set.Add("a.b");
+  set.Add("a.b.d[1].e");
   struct Case {
     const char* name;
     bool exposed;
@@ -37,6 +40,9 @@ TEST(SkinModelExposureTest, AddingAPathExposesItsPrefixes) {
                                             {"a.b", true},
                                             {"a.b[2]", true},
                                             {"a.b[2].c", true},
+                                            {"a.b.d", true},
+                                            {"a.b.d[1]", true},
+                                            {"a.b.d[1].e", true},
                                             {"a.c", false},
                                             {"A", false},
                                             {"a.b[2].", false},

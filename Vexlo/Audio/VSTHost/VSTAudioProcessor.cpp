@@ -240,6 +240,7 @@ void CVSTAudioProcessor::Resize()
     Core::CAutoLock growth(growthLock_);
     bypassDelay_.SetMaxDelay(GetLatency(), std::min(inputs, outputs));
     bypassLatency_ = -1;
+    configuredOutputs_ = ioConfiguration_.GetOutputs().GetCount();
 }
 
 bool CVSTAudioProcessor::ChannelsFit() const

@@ -98,6 +98,8 @@ private:
     // The delay last set on every channel of the line; -1: none since it
     // was sized.
     int32_t bypassLatency_ = -1;
+    // The configuration's outputs, read when it changes (in a set-up).
+    int configuredOutputs_ = 0;
     std::vector<float*> inputPointers_;
     std::vector<float*> outputPointers_;
     int allocatedInputs_ = 0;

@@ -114,25 +114,29 @@ void CVSTAudioProcessor::ProcessCalls(const DSP::CProcessContext& context)
 
 void CVSTAudioProcessor::PrepareInputs(const DSP::CProcessContext& context, int start, int frames)
 {
+    // A scratch buffer is touched only when a channel needs it: the usual
+    // contiguous stream is handed over in place.
     const int available = CountOf(context.inputs);
     for (int i = 0; i < effect_->numInputs; ++i) {
-        float* scratch = inputScratch_[i].data();
-        inputPointers_[i] = scratch;
         if (i < available) {
             const DSP::IAudioStream& stream = context.inputs->GetItem(i);
             const float* data = stream.GetData();
-            if (data && stream.GetStride() == 1)
+            if (data && stream.GetStride() == 1) {
                 // Plug-ins only read their inputs; hosts hand them over in
                 // place the same way.
                 inputPointers_[i] = const_cast<float*>(data) + start;
-            else
-                CopyFromStream(stream, start, frames, scratch);
-        } else if (available == 1) {
+                continue;
+            }
+        }
+        float* scratch = inputScratch_[i].data();
+        inputPointers_[i] = scratch;
+        if (i < available)
+            CopyFromStream(context.inputs->GetItem(i), start, frames, scratch);
+        else if (available == 1)
             // A mono source feeds every input.
             CopyFromStream(context.inputs->GetItem(0), start, frames, scratch);
-        } else {
+        else
             std::fill_n(scratch, frames, 0.0f);
-        }
     }
 }
 
@@ -141,20 +145,21 @@ void CVSTAudioProcessor::PrepareOutputs(const DSP::CProcessContext& context, int
     (void)frames;
     const int available = CountOf(context.outputs);
     for (int i = 0; i < effect_->numOutputs; ++i) {
+        if (i < available) {
+            DSP::IAudioStream& stream = context.outputs->GetItem(i);
+            float* data = stream.BeginWrite();
+            if (data && stream.GetStride() == 1) {
+                outputPointers_[i] = data + start;
+                continue;
+            }
+        }
         outputPointers_[i] = outputScratch_[i].data();
-        if (i >= available)
-            continue;
-        DSP::IAudioStream& stream = context.outputs->GetItem(i);
-        float* data = stream.BeginWrite();
-        if (data && stream.GetStride() == 1)
-            outputPointers_[i] = data + start;
     }
 }
 
 void CVSTAudioProcessor::CopyBackOutputs(const DSP::CProcessContext& context, int start, int frames)
 {
-    const int count = std::min({CountOf(context.outputs), effect_->numOutputs,
-                                ioConfiguration_.GetOutputs().GetCount()});
+    const int count = std::min({CountOf(context.outputs), effect_->numOutputs, configuredOutputs_});
     for (int i = 0; i < count; ++i) {
         DSP::IAudioStream& stream = context.outputs->GetItem(i);
         if (stream.GetStride() != 1 || !stream.GetData())
