@@ -74,8 +74,8 @@ Core::CCharString FitTextToWidth(IDrawSurface& surface, const char* text, int wi
   return FitTextStart(surface, text, width, mode == kEllipsis);
 }
 
-CTextDrawer::CTextDrawer(const Core::TIConstValue<const char*>& source)
-    : m_source(source), m_font(GetDefaultSharedFont().Clone()) {
+CTextDrawer::CTextDrawer(const Core::TIConstValue<const char*>& source, const IFont* font)
+    : m_source(source), m_font(font != nullptr ? font->Clone() : GetDefaultSharedFont().Clone()) {
   m_source.GetValueChangedEvent().AddListener(m_textChanged);
   ApplyAutoSize();
 }

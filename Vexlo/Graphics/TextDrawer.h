@@ -36,7 +36,8 @@ Core::CCharString FitTextToWidth(IDrawSurface& surface, const char* text, int wi
 class CTextDrawer : public C2DGraphicsBase {
 public:
   // Follows the source until it goes; the source must outlive the drawer.
-  explicit CTextDrawer(const Core::TIConstValue<const char*>& source);
+  // Draws in a copy of the font, the default font when null.
+  explicit CTextDrawer(const Core::TIConstValue<const char*>& source, const IFont* font = nullptr);
   ~CTextDrawer() override;
   CTextDrawer(const CTextDrawer&) = delete;
   CTextDrawer& operator=(const CTextDrawer&) = delete;

@@ -21,7 +21,7 @@ CGraphicsLightWidget::CGraphicsLightWidget(Graphics::I2DGraphics* graphics, bool
 
 CGraphicsLightWidget::~CGraphicsLightWidget() { DisconnectGraphics(); }
 
-CTextLightWidget::CTextLightWidget(bool transparent) {
+CTextLightWidget::CTextLightWidget(bool transparent, const Graphics::IFont* font) : textDrawer(text, font) {
   textDrawer.SetTransparent(transparent);
   textDrawer.SetBackgroundColor(
       Graphics::CColor::FromPacked(static_cast<uint32_t>(GetSystemColor(kControlBackgroundColor))));

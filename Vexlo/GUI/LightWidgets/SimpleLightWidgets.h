@@ -37,13 +37,14 @@ private:
 // repaints the widget through the drawer's events.
 class CTextLightWidget : public CLightWidget {
 public:
-  // Opaque text paints the platform's control background behind it.
-  explicit CTextLightWidget(bool transparent);
+  // Opaque text paints the platform's control background behind it; the
+  // text is drawn in a copy of the font, the default font when null.
+  explicit CTextLightWidget(bool transparent, const Graphics::IFont* font = nullptr);
   ~CTextLightWidget() override;
   Graphics::I2DGraphics* GetGraphics() override { return &textDrawer; }
 
   DataModel::CCaptureText text{""};
-  Graphics::CTextDrawer textDrawer{text};
+  Graphics::CTextDrawer textDrawer;
 };
 
 }  // namespace Vexlo::GUI::LightWidgets

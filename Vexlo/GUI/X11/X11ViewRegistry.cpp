@@ -1,6 +1,5 @@
 #include "Vexlo/GUI/X11/X11ViewRegistry.h"
 
-#include "Vexlo/Core/AutoLock.h"
 #include "Vexlo/GUI/X11/X11Display.h"
 #include "Vexlo/GUI/X11/X11View.h"
 
@@ -13,39 +12,39 @@ CX11ViewRegistry& CX11ViewRegistry::Get() {
 }
 
 void CX11ViewRegistry::AddLive(CX11View* view) {
-  Core::CAutoLock lock(m_lock);
+  std::lock_guard<std::mutex> lock(m_lock);
   m_live.insert(view);
 }
 
 void CX11ViewRegistry::RemoveLive(CX11View* view) {
-  Core::CAutoLock lock(m_lock);
+  std::lock_guard<std::mutex> lock(m_lock);
   m_live.erase(view);
   m_adapters.erase(view);
 }
 
 bool CX11ViewRegistry::IsLive(const void* view) const {
-  Core::CAutoLock lock(m_lock);
+  std::lock_guard<std::mutex> lock(m_lock);
   return view != nullptr && m_live.count(view) != 0;
 }
 
 void CX11ViewRegistry::MapWindow(Window xid, CX11View* view) {
-  Core::CAutoLock lock(m_lock);
+  std::lock_guard<std::mutex> lock(m_lock);
   m_windows[xid] = view;
 }
 
 void CX11ViewRegistry::UnmapWindow(Window xid) {
-  Core::CAutoLock lock(m_lock);
+  std::lock_guard<std::mutex> lock(m_lock);
   m_windows.erase(xid);
 }
 
 CX11View* CX11ViewRegistry::FindView(Window xid) const {
-  Core::CAutoLock lock(m_lock);
+  std::lock_guard<std::mutex> lock(m_lock);
   auto found = m_windows.find(xid);
   return found != m_windows.end() ? found->second : nullptr;
 }
 
 std::vector<CX11View*> CX11ViewRegistry::GetMappedViews() const {
-  Core::CAutoLock lock(m_lock);
+  std::lock_guard<std::mutex> lock(m_lock);
   std::vector<CX11View*> views;
   for (const auto& [xid, view] : m_windows)
     views.push_back(view);
@@ -53,17 +52,17 @@ std::vector<CX11View*> CX11ViewRegistry::GetMappedViews() const {
 }
 
 void CX11ViewRegistry::SetAdapter(CX11View* view, IX11ViewObject* adapter) {
-  Core::CAutoLock lock(m_lock);
+  std::lock_guard<std::mutex> lock(m_lock);
   m_adapters[view] = adapter;
 }
 
 void CX11ViewRegistry::RemoveAdapter(CX11View* view) {
-  Core::CAutoLock lock(m_lock);
+  std::lock_guard<std::mutex> lock(m_lock);
   m_adapters.erase(view);
 }
 
 IX11ViewObject* CX11ViewRegistry::FindAdapter(const CX11View* view) const {
-  Core::CAutoLock lock(m_lock);
+  std::lock_guard<std::mutex> lock(m_lock);
   auto found = m_adapters.find(view);
   return found != m_adapters.end() ? found->second : nullptr;
 }

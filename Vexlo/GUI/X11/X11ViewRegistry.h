@@ -6,11 +6,10 @@
 
 #include <X11/Xlib.h>
 
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include "Vexlo/System/CriticalSection.h"
 
 namespace Vexlo::GUI {
 
@@ -37,7 +36,9 @@ public:
 
 private:
   CX11ViewRegistry() = default;
-  mutable System::CCriticalSection m_lock;
+  // Held only inside these calls, which call nothing of ours: a plain lock
+  // (the view checks ask for it thousands of times while a dialog opens).
+  mutable std::mutex m_lock;
   std::unordered_set<const void*> m_live;
   std::unordered_map<Window, CX11View*> m_windows;
   std::unordered_map<const CX11View*, IX11ViewObject*> m_adapters;

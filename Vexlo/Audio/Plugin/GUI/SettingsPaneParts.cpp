@@ -76,9 +76,8 @@ CPageContent::CPageContent()
 
 GUI::LightWidgets::CTextLightWidget* AddLabel(GUI::ILightWidget& root, const char* text,
                                               const Graphics::IFont* font) {
-  auto* label = new GUI::LightWidgets::CTextLightWidget(true);
+  auto* label = new GUI::LightWidgets::CTextLightWidget(true, font);
   Graphics::CTextDrawer& drawer = label->textDrawer;
-  if (font != nullptr) drawer.SetFont(*font);
   drawer.SetTextFormat(
       Graphics::CTextFormat(Graphics::CTextFormat::kSingleLine, Core::Align::kVCenter, Core::Align::kLeft));
   drawer.SetAutoSizeFlags(true, true);
