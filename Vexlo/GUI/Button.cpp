@@ -3,6 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "Vexlo/GUI/ViewFunctions.h"
 #include "Vexlo/GUI/X11/X11NativeClass.h"
@@ -34,6 +37,70 @@ void RoundedRectangle(cairo_t* context, double x, double y, double w, double h, 
   cairo_arc(context, x + r, y + h - r, r, 1.5707963, 3.1415926);
   cairo_arc(context, x + r, y + r, r, 3.1415926, 4.7123889);
   cairo_close_path(context);
+}
+
+// A rounded frame costs more to fill and stroke than the rest of a button
+// together, and every button of one size and look has the same one: each
+// is drawn once into an image and painted from there (the same pixels, up
+// to a rounding step on the anti-aliased edge). One cache per drawing
+// thread; a few sizes and looks are in use at a time.
+class CFrameCache {
+public:
+  ~CFrameCache() { Clear(); }
+
+  cairo_surface_t* Get(int w, int h, uint32_t face, uint32_t line, double lineWidth) {
+    const CKey key{w, h, face, line, lineWidth};
+    auto found = m_frames.find(key);
+    if (found != m_frames.end())
+      return found->second;
+    if (m_frames.size() >= kCapacity)
+      Clear();
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* context = cairo_create(frame);
+    DrawFrame(context, w, h, face, line, lineWidth);
+    cairo_destroy(context);
+    if (cairo_surface_status(frame) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(frame);
+      return nullptr;
+    }
+    m_frames.emplace(key, frame);
+    return frame;
+  }
+
+  static void DrawFrame(cairo_t* context, double w, double h, uint32_t face, uint32_t line, double lineWidth) {
+    RoundedRectangle(context, 1.5, 1.5, w - 3, h - 3, 5);
+    SetSource(context, face);
+    cairo_fill_preserve(context);
+    SetSource(context, line);
+    cairo_set_line_width(context, lineWidth);
+    cairo_stroke(context);
+  }
+
+private:
+  using CKey = std::tuple<int, int, uint32_t, uint32_t, double>;
+  static constexpr size_t kCapacity = 64;
+
+  void Clear() {
+    for (auto& [key, frame] : m_frames)
+      cairo_surface_destroy(frame);
+    m_frames.clear();
+  }
+
+  std::map<CKey, cairo_surface_t*> m_frames;
+};
+
+// The face filled inside the rounded frame, the frame stroked over it.
+void DrawRoundedFrame(cairo_t* context, const Core::C2DSize& size, uint32_t face, uint32_t line, double lineWidth) {
+  thread_local CFrameCache cache;
+  cairo_surface_t* frame = size.width > 0 && size.height > 0 && size.width <= 4096 && size.height <= 4096
+                               ? cache.Get(size.width, size.height, face, line, lineWidth)
+                               : nullptr;
+  if (frame == nullptr) {
+    CFrameCache::DrawFrame(context, size.width, size.height, face, line, lineWidth);
+    return;
+  }
+  cairo_set_source_surface(context, frame, 0, 0);
+  cairo_paint(context);
 }
 
 }  // namespace
@@ -190,13 +257,10 @@ void CButton::RunClick() {
 
 void CButton::DrawControl(cairo_t* context, const Core::C2DSize& size) {
   const double w = size.width, h = size.height;
-  RoundedRectangle(context, 1.5, 1.5, w - 3, h - 3, 5);
-  SetSource(context, IsPressedLook() ? kPressedFace : GetSystemColorValue(kSystemColorControlBackground));
-  cairo_fill_preserve(context);
   const bool isDefault = IsWindowDefault();
-  SetSource(context, isDefault ? kAccent : kFrame);
-  cairo_set_line_width(context, isDefault ? 2.0 : 1.0);
-  cairo_stroke(context);
+  DrawRoundedFrame(context, size,
+                   IsPressedLook() ? kPressedFace : GetSystemColorValue(kSystemColorControlBackground),
+                   isDefault ? kAccent : kFrame, isDefault ? 2.0 : 1.0);
   if (HasFocus()) {
     RoundedRectangle(context, 4.5, 4.5, w - 9, h - 9, 3);
     SetSource(context, kAccent);
@@ -245,13 +309,9 @@ void CCheckBoxBase::RunClick() {
 void CCheckBoxBase::DrawControl(cairo_t* context, const Core::C2DSize& size) {
   const double w = size.width, h = size.height;
   if (m_pushStyle) {
-    RoundedRectangle(context, 1.5, 1.5, w - 3, h - 3, 5);
-    SetSource(context, m_checked || IsPressedLook() ? kPressedFace
-                                                    : GetSystemColorValue(kSystemColorControlBackground));
-    cairo_fill_preserve(context);
-    SetSource(context, HasFocus() ? kAccent : kFrame);
-    cairo_set_line_width(context, 1.0);
-    cairo_stroke(context);
+    DrawRoundedFrame(context, size,
+                     m_checked || IsPressedLook() ? kPressedFace : GetSystemColorValue(kSystemColorControlBackground),
+                     HasFocus() ? kAccent : kFrame, 1.0);
     DrawCaption(context, 0, w, h);
     return;
   }

@@ -175,6 +175,21 @@ TEST_F(ButtonFixture, ADefaultSetBeforeCreationAppliesAndReturnClicksIt) {
   EXPECT_TRUE(log.empty());
 }
 
+// Buttons of one size share their drawn frame only while they look alike.
+TEST_F(ButtonFixture, ButtonsOfOneSizeEachShowTheirOwnFrame) {
+  ok.SetDefault(true);
+  ASSERT_TRUE(ok.Create(content));
+  ASSERT_TRUE(cancel.Create(content));
+  ASSERT_TRUE(Shown());
+  const int middle = 120 + 12;
+  EXPECT_EQ(PixelAfterPaint(150 + 1, middle), 0x2078D0u);  // the default's accent
+  EXPECT_EQ(PixelAfterPaint(60 + 1, middle), 0x505050u);
+  EXPECT_EQ(PixelAfterPaint(150 + 10, 120 + 8), PixelAfterPaint(60 + 10, 120 + 8));  // the same face
+  ok.SetDefault(false);
+  ok.RequestRedraw();
+  EXPECT_EQ(PixelAfterPaint(150 + 1, middle), 0x505050u);
+}
+
 TEST_F(ButtonFixture, TheDefaultFollowsTheFocusAmongRegisteredButtons) {
   CDefaultButtonManager& manager = window.GetDefaultButtonManager();
   ASSERT_TRUE(ok.Create(content));
