@@ -44,6 +44,18 @@ struct Meter
     CPeakHoldFollower hold{1};
 };
 
+// One channel's states of both followers, measured two ways, to the bit.
+void AssertSameStates(const CPeakMaxState& p, const CPeakState& h, const CPeakMaxState& q, const CPeakState& i)
+{
+    ASSERT_EQ(std::memcmp(&p.level, &q.level, sizeof p.level), 0) << p.level << " " << q.level;
+    ASSERT_EQ(std::memcmp(&p.maxValue, &q.maxValue, sizeof p.maxValue), 0);
+    ASSERT_EQ(p.holdCounter, q.holdCounter);
+    ASSERT_EQ(p.clipped, q.clipped);
+    ASSERT_EQ(std::memcmp(&h.level, &i.level, sizeof h.level), 0) << h.level << " " << i.level;
+    ASSERT_EQ(h.holdCounter, i.holdCounter);
+    ASSERT_EQ(h.clipped, i.clipped);
+}
+
 } // namespace
 
 TEST(PeakMeterFollowerTest, DefaultBallisticsAndTailAt44100)
@@ -278,19 +290,10 @@ TEST(PeakMeterFollowerTest, LanesUnderTheUsualBallisticsMatchChannelsMeasuredAlo
                     for (int ch = 0; ch < channels; ++ch)
                         MeasureChannel(peakAlone, holdAlone, ch, streams[ch], block, floor);
                     for (int ch = 0; ch < channels; ++ch) {
-                        const CPeakMaxState& p = peakTogether.states[ch];
-                        const CPeakMaxState& q = peakAlone.states[ch];
-                        const CPeakState& h = holdTogether.states[ch];
-                        const CPeakState& i = holdAlone.states[ch];
                         SCOPED_TRACE(testing::Message() << c.name << ", blocks of " << block << ", " << channels
                                                         << " channels, block " << b << ", channel " << ch);
-                        ASSERT_EQ(std::memcmp(&p.level, &q.level, sizeof p.level), 0) << p.level << " " << q.level;
-                        ASSERT_EQ(std::memcmp(&p.maxValue, &q.maxValue, sizeof p.maxValue), 0);
-                        ASSERT_EQ(p.holdCounter, q.holdCounter);
-                        ASSERT_EQ(p.clipped, q.clipped);
-                        ASSERT_EQ(std::memcmp(&h.level, &i.level, sizeof h.level), 0) << h.level << " " << i.level;
-                        ASSERT_EQ(h.holdCounter, i.holdCounter);
-                        ASSERT_EQ(h.clipped, i.clipped);
+                        ASSERT_NO_FATAL_FAILURE(AssertSameStates(peakTogether.states[ch], holdTogether.states[ch],
+                                                                 peakAlone.states[ch], holdAlone.states[ch]));
                     }
                 }
             }
@@ -445,22 +448,16 @@ TEST(PeakMeterFollowerTest, ChannelsReadingTheSamplesOfAnotherEndAsMeasuredAlone
                 MeasureChannel(alonePeak, aloneHold, ch, first.Streams().GetItem(ch), kBlock, floor);
             for (int ch = 0; ch < kSecond; ++ch)
                 MeasureChannel(secondAlonePeak, secondAloneHold, ch, views[ch], kBlock, floor);
-            const auto expectSame = [&](const CPeakMaxState& p, const CPeakState& h, const CPeakMaxState& q,
-                                        const CPeakState& i, const char* meter, int ch) {
-                SCOPED_TRACE(testing::Message() << "block " << block << ", " << meter << " meter, channel " << ch);
-                ASSERT_EQ(std::memcmp(&p.level, &q.level, sizeof p.level), 0) << p.level << " " << q.level;
-                ASSERT_EQ(std::memcmp(&p.maxValue, &q.maxValue, sizeof p.maxValue), 0);
-                ASSERT_EQ(p.holdCounter, q.holdCounter);
-                ASSERT_EQ(p.clipped, q.clipped);
-                ASSERT_EQ(std::memcmp(&h.level, &i.level, sizeof h.level), 0) << h.level << " " << i.level;
-                ASSERT_EQ(h.holdCounter, i.holdCounter);
-            };
-            for (int ch = 0; ch < kFirst; ++ch)
-                expectSame(firstPeak.states[ch], firstHold.states[ch], alonePeak.states[ch], aloneHold.states[ch],
-                           "first", ch);
-            for (int ch = 0; ch < kSecond; ++ch)
-                expectSame(secondPeak.states[ch], secondHold.states[ch], secondAlonePeak.states[ch],
-                           secondAloneHold.states[ch], "second", ch);
+            for (int ch = 0; ch < kFirst; ++ch) {
+                SCOPED_TRACE(testing::Message() << "block " << block << ", first meter, channel " << ch);
+                ASSERT_NO_FATAL_FAILURE(AssertSameStates(firstPeak.states[ch], firstHold.states[ch],
+                                                         alonePeak.states[ch], aloneHold.states[ch]));
+            }
+            for (int ch = 0; ch < kSecond; ++ch) {
+                SCOPED_TRACE(testing::Message() << "block " << block << ", second meter, channel " << ch);
+                ASSERT_NO_FATAL_FAILURE(AssertSameStates(secondPeak.states[ch], secondHold.states[ch],
+                                                         secondAlonePeak.states[ch], secondAloneHold.states[ch]));
+            }
         }
     }
 }

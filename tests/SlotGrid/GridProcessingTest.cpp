@@ -334,12 +334,11 @@ TEST(GridLatencyTest, BranchSwitchedOnBesideASlowerBranchContinuesItsInput)
         ASSERT_NEAR(output[i], 2.0f * Noise(4 * 256 + i - 64), 1e-6f) << i;
 }
 
-// The same behind a plug-in in the input column, whose output the lines of
-// the branches that are off take up from the input column's line instead of
-// recording it: a branch switched on as the branch beside it becomes slower,
-// or a block before it does by more than a block, continues that output
-// from the first sample on. The plug-in's own latency makes its output
-// differ from the grid's input.
+// The same behind a plug-in in the input column: a branch switched on as
+// the branch beside it becomes slower, or a block before it does by more
+// than a block, continues that plug-in's output from the first sample on.
+// The plug-in's own latency makes its output differ from the grid's input,
+// so a line that took its history from the grid's input would fail here.
 TEST(GridLatencyTest, BranchesContinueWhatTheInputColumnGave)
 {
     struct Case
