@@ -413,25 +413,43 @@ void CMIDICCSettingsPane::BuildAllParametersRow(Layout::CTableLayoutCell& table)
   newAllLink(kAllCurve, *curve);
 }
 
+// A row's values: fields of the row's setting, named after its parameter
+// and kept with the pane's other values.
+class CMIDICCSettingsPane::CRowValueMaker {
+public:
+  CRowValueMaker(CMIDICCSettingsPane& pane, int index)
+      : pane_(pane), setting_(pane.settings_.GetItem(index)), param_(pane.params_->GetItem(index).GetInfo()),
+        name_(param_.GetName()) {}
+  const SettingsPage::IConstParamInfo& Param() const { return param_; }
+  const char* Name() const { return name_.GetString(); }
+  // The prefix and the parameter's name, valid until the next call.
+  const char* Named(const char* prefix) {
+    named_.AssignString(prefix);
+    named_.AppendString(name_);
+    return named_.GetString();
+  }
+  template <class Getter, class Setter>
+  auto* Field(Getter getter, Setter setter) {
+    using T = decltype((setting_.*getter)());
+    return pane_.KeepValue(
+        new CFieldParam<T>(&setting_, getter, setter, nullptr, nullptr, &setting_.GetChangedEvent()));
+  }
+
+private:
+  CMIDICCSettingsPane& pane_;
+  IMIDICCSetting& setting_;
+  const SettingsPage::IConstParamInfo& param_;
+  const Core::CCharString name_;
+  Core::CCharString named_;
+};
+
 void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int index) {
-  IMIDICCSetting& setting = settings_.GetItem(index);
-  const SettingsPage::IConstParamInfo& param = params_->GetItem(index).GetInfo();
-  const Core::CCharString name(param.GetName());
-  Core::CCharString named;
-  auto nameOf = [&](const char* prefix) {
-    named.AssignString(prefix);
-    named.AppendString(name);
-    return named.GetString();
-  };
-  auto field = [&](auto getter, auto setter) {
-    using T = decltype((setting.*getter)());
-    return KeepValue(new CFieldParam<T>(&setting, getter, setter, nullptr, nullptr, &setting.GetChangedEvent()));
-  };
+  CRowValueMaker make(*this, index);
   CRowValues& values = rowValues_[static_cast<size_t>(index)];
   table.AddRow(-1.0f, -1, 0.0f);
 
   // 2, 3. The name.
-  values.name = Label(name.GetString(), *regular_);
+  values.name = Label(make.Name(), *regular_);
   table.AddCell(new GUI::CLightWidgetLayoutCell(values.name, 0, 0, 0, kLayoutRow),
                 CAligned(Core::Align::kLeft, Core::Align::kVCenter), 1);
 
@@ -439,25 +457,25 @@ void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int
   // only the row's own widgets use comes with them.
   // 4, 5. The switches.
   if (output_) {
-    auto* automation = field(&IMIDICCSetting::IsAutomationEnabled, &IMIDICCSetting::SetAutomationEnabled);
-    SettingsPage::Describe(automation->GetInfo(), nameOf("Automation "), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
+    auto* automation = make.Field(&IMIDICCSetting::IsAutomationEnabled, &IMIDICCSetting::SetAutomationEnabled);
+    SettingsPage::Describe(automation->GetInfo(), make.Named("Automation "), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
     allLinks_[kAllAutomation]->ConnectDestination(automation);
     values.automation = automation;
   }
-  auto* midi = field(&IMIDICCSetting::IsMIDIEnabled, &IMIDICCSetting::SetMIDIEnabled);
-  SettingsPage::Describe(midi->GetInfo(), nameOf("MIDI "), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
+  auto* midi = make.Field(&IMIDICCSetting::IsMIDIEnabled, &IMIDICCSetting::SetMIDIEnabled);
+  SettingsPage::Describe(midi->GetInfo(), make.Named("MIDI "), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
   allLinks_[kAllMIDI]->ConnectDestination(midi);
   values.midi = midi;
 
   // 6. The channel.
-  auto* channel = field(&IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel);
-  DescribeChannel(channel->GetInfo(), nameOf("Channel "));
+  auto* channel = make.Field(&IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel);
+  DescribeChannel(channel->GetInfo(), make.Named("Channel "));
   allLinks_[kAllChannel]->ConnectDestination(channel);
   values.channel = channel;
 
   // 9, 10. The response curve.
-  auto* curve = field(&IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve);
-  SettingsPage::Describe(curve->GetInfo(), nameOf("Response "), SettingsPage::kIntegerType, 0.0, kLastCurve,
+  auto* curve = make.Field(&IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve);
+  SettingsPage::Describe(curve->GetInfo(), make.Named("Response "), SettingsPage::kIntegerType, 0.0, kLastCurve,
                          kLinearCurve);
   allLinks_[kAllCurve]->ConnectDestination(curve);
   values.curve = curve;
@@ -476,24 +494,13 @@ void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int
 }
 
 void CMIDICCSettingsPane::BuildRowOwnValues(int index) {
-  IMIDICCSetting& setting = settings_.GetItem(index);
-  const SettingsPage::IConstParamInfo& param = params_->GetItem(index).GetInfo();
-  const Core::CCharString name(param.GetName());
-  Core::CCharString named;
-  auto nameOf = [&](const char* prefix) {
-    named.AssignString(prefix);
-    named.AppendString(name);
-    return named.GetString();
-  };
-  auto field = [&](auto getter, auto setter) {
-    using T = decltype((setting.*getter)());
-    return KeepValue(new CFieldParam<T>(&setting, getter, setter, nullptr, nullptr, &setting.GetChangedEvent()));
-  };
+  CRowValueMaker make(*this, index);
+  const SettingsPage::IConstParamInfo& param = make.Param();
   CRowValues& values = rowValues_[static_cast<size_t>(index)];
 
   // 7. The controller number.
-  auto* number = field(&IMIDICCSetting::GetNumber, &IMIDICCSetting::SetNumber);
-  SettingsPage::Describe(number->GetInfo(), nameOf("CC "), SettingsPage::kIntegerType, 0.0, kMaxController,
+  auto* number = make.Field(&IMIDICCSetting::GetNumber, &IMIDICCSetting::SetNumber);
+  SettingsPage::Describe(number->GetInfo(), make.Named("CC "), SettingsPage::kIntegerType, 0.0, kMaxController,
                          kDefaultController);
   values.number = number;
   // Learning: a link from the last message to each, off until "Learn".
@@ -504,7 +511,7 @@ void CMIDICCSettingsPane::BuildRowOwnValues(int index) {
 
   // 8. "Learn", one row at a time, switching the row's two links.
   auto* learn = KeepValue(new CCaptureParam);
-  SettingsPage::Describe(learn->GetInfo(), nameOf("Learn "), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
+  SettingsPage::Describe(learn->GetInfo(), make.Named("Learn "), SettingsPage::kBooleanType, 0.0, 1.0, 0.0);
   values.learn = learn;
   learnGroup_->ConnectSource(learn);
   learnGroup_->ConnectDestination(learn);
@@ -519,11 +526,11 @@ void CMIDICCSettingsPane::BuildRowOwnValues(int index) {
   // 11. The range, in the parameter's own terms.
   values.hasUnit = param.GetUnit() != nullptr && param.GetUnit()[0] != '\0';
   for (const bool isMin : {true, false}) {
-    auto* bound = isMin ? field(&IMIDICCSetting::GetMin, &IMIDICCSetting::SetMin)
-                        : field(&IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax);
+    auto* bound = isMin ? make.Field(&IMIDICCSetting::GetMin, &IMIDICCSetting::SetMin)
+                        : make.Field(&IMIDICCSetting::GetMax, &IMIDICCSetting::SetMax);
     CParamInfo& info = bound->GetInfo();
     info.SetFrom(param);
-    info.SetName(nameOf(isMin ? "Min " : "Max "));
+    info.SetName(make.Named(isMin ? "Min " : "Max "));
     info.SetDefaultValue(isMin ? param.GetMinValue() : param.GetMaxValue());
     (isMin ? values.min : values.max) = bound;
   }

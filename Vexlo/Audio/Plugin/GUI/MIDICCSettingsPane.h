@@ -112,6 +112,8 @@ class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CW
     GUI::LightWidgets::CTextLightWidget* name = nullptr;
   };
 
+  class CRowValueMaker;
+
   void Release();
   void BuildHeadings(Layout::CTableLayoutCell& table);
   void BuildAllParametersRow(Layout::CTableLayoutCell& table);
