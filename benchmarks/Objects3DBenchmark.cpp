@@ -30,6 +30,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchmarkHills.h"
 #include "BenchmarkRatio.h"
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/DataModel/GUIWidgets/ColorSurface3D.h"
@@ -37,6 +38,9 @@
 #include "Vexlo/Math/IBinaryFunction.h"
 
 namespace {
+
+using Benchmarks::CHills;
+using Benchmarks::Hills;
 
 using Vexlo::DataModel::GUIWidgets::C3DColorSurface;
 using Vexlo::DataModel::GUIWidgets::CColorVector;
@@ -46,16 +50,6 @@ using Vexlo::Graphics::CColor;
 constexpr int kSamples = 128;
 constexpr int kWidth = 320, kHeight = 240;
 
-double Hills(double x, double y) { return 0.5 + 0.5 * std::sin(9.0 * x) * std::cos(7.0 * y); }
-
-class CHills : public Vexlo::Math::IBinaryFunction {
- public:
-  double GetValue(double x, double y) const override { return Hills(x, y); }
-  IBinaryFunction* Clone() const override { return new CHills; }
-  const char* GetTypeId() const override { return ""; }
-  bool Serialize(Vexlo::Serialization::IWriteDataStream&) const override { return true; }
-  bool DeSerialize(const Vexlo::Serialization::IReadDataStream&) override { return true; }
-};
 
 // A GLX context current on a mapped window of the private server, seen as
 // the 3D views see their scene.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchmarkHills.h"
 #include "BenchmarkRatio.h"
 #include "Vexlo/DataModel/GUIWidgets/ColorPixels.h"
 #include "Vexlo/DataModel/GUIWidgets/CurveGraph.h"
@@ -30,26 +31,19 @@ using Vexlo::Core::C2DSize;
 
 namespace {
 
+using Benchmarks::CHills;
+using Benchmarks::Hills;
+
 constexpr int kCurveWidth = 1000;
 constexpr int kCurveHeight = 200;
 constexpr int kMapSide = 256;
 
 double Wave(double x) { return 0.5 + 0.4 * std::sin(6.283185307179586 * 3.0 * x); }
-double Hills(double x, double y) { return 0.5 + 0.5 * std::sin(9.0 * x) * std::cos(7.0 * y); }
 
 class CWave : public Vexlo::Math::IFunction {
  public:
   double GetValue(double x) const override { return Wave(x); }
   IFunction* Clone() const override { return new CWave; }
-  const char* GetTypeId() const override { return ""; }
-  bool Serialize(Vexlo::Serialization::IWriteDataStream&) const override { return true; }
-  bool DeSerialize(const Vexlo::Serialization::IReadDataStream&) override { return true; }
-};
-
-class CHills : public Vexlo::Math::IBinaryFunction {
- public:
-  double GetValue(double x, double y) const override { return Hills(x, y); }
-  IBinaryFunction* Clone() const override { return new CHills; }
   const char* GetTypeId() const override { return ""; }
   bool Serialize(Vexlo::Serialization::IWriteDataStream&) const override { return true; }
   bool DeSerialize(const Vexlo::Serialization::IReadDataStream&) override { return true; }

@@ -32,6 +32,7 @@
 #include "BenchmarkPNG.h"
 #include "BenchmarkRatio.h"
 #include "BenchmarkScratchFolder.h"
+#include "BenchmarkSkinOpen.h"
 #include "BenchmarkX11.h"
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/AppEngine/GUISkinWidget.h"
@@ -113,42 +114,9 @@ const std::string& SkinPath() {
 
 CBenchmarkHostWindow& Host() { return BenchmarkHostWindow(kWidth, kHeight); }
 
-bool Open(AppEngine::CGUISkinWidget& widget) {
-  widget.SetShowLoadReport(false);
-  widget.PreParseSkin(SkinPath().c_str());
-  const bool made = widget.SetSkinFilePath(GUI::GetViewOfXWindow(Host().window), SkinPath().c_str(), true);
-  SettleX11();
-  // A skin that loads with messages measures something else: say so once.
-  static bool told = false;
-  const CoreUtilities::CMemMessageLog& log = widget.GetMessageLog();
-  if (!told && log.GetCount() > 0) {
-    told = true;
-    for (uint32_t i = 0; i < log.GetCount() && i < 5; ++i)
-      std::fprintf(stderr, "skin message: %s\n", log.GetMessageText(static_cast<int>(i)));
-  }
-  return made;
-}
+bool Open(AppEngine::CGUISkinWidget& widget) { return OpenSkinInHost(widget, Host(), SkinPath()); }
 
-void BM_SkinOpenToFirstPaint(benchmark::State& state) {
-  if (!Host().display || !GUI::CX11Display::Get().GetDisplay()) {
-    state.SkipWithError("no X server");
-    return;
-  }
-  for (auto _ : state) {
-    auto widget = std::make_unique<AppEngine::CGUISkinWidget>();
-    if (!Open(*widget)) {
-      state.SkipWithError("the skin did not open");
-      widget->Destroy();
-      break;
-    }
-    state.PauseTiming();
-    widget->Destroy();
-    widget.reset();
-    SettleX11();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kWidgets);
-}
+void BM_SkinOpenToFirstPaint(benchmark::State& state) { OpenSkinToFirstPaint(state, Host(), SkinPath(), kWidgets); }
 BENCHMARK(BM_SkinOpenToFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_SkinParserAlone(benchmark::State& state) {

@@ -24,6 +24,7 @@
 #include "BenchmarkPNG.h"
 #include "BenchmarkRatio.h"
 #include "BenchmarkScratchFolder.h"
+#include "BenchmarkSkinOpen.h"
 #include "BenchmarkX11.h"
 #include "TestSupport/XvfbServer.h"
 #include "Vexlo/AppEngine/GUISkinWidget.h"
@@ -103,41 +104,8 @@ const std::string& OneFilePath() {
 
 CBenchmarkHostWindow& Host() { return BenchmarkHostWindow(kWidth, kHeight); }
 
-bool Open(AppEngine::CGUISkinWidget& widget, const std::string& path) {
-  widget.SetShowLoadReport(false);
-  widget.PreParseSkin(path.c_str());
-  const bool made = widget.SetSkinFilePath(GUI::GetViewOfXWindow(Host().window), path.c_str(), true);
-  SettleX11();
-  // A skin that loads with messages measures something else: say so once.
-  static bool told = false;
-  const CoreUtilities::CMemMessageLog& log = widget.GetMessageLog();
-  if (!told && log.GetCount() > 0) {
-    told = true;
-    for (uint32_t i = 0; i < log.GetCount() && i < 5; ++i)
-      std::fprintf(stderr, "skin message: %s\n", log.GetMessageText(static_cast<int>(i)));
-  }
-  return made;
-}
-
 void OpenToFirstPaint(benchmark::State& state, const std::string& path) {
-  if (!Host().display || !GUI::CX11Display::Get().GetDisplay()) {
-    state.SkipWithError("no X server");
-    return;
-  }
-  for (auto _ : state) {
-    auto widget = std::make_unique<AppEngine::CGUISkinWidget>();
-    if (!Open(*widget, path)) {
-      state.SkipWithError("the skin did not open");
-      widget->Destroy();
-      break;
-    }
-    state.PauseTiming();
-    widget->Destroy();
-    widget.reset();
-    SettleX11();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kWidgets);
+  OpenSkinToFirstPaint(state, Host(), path, kWidgets);
 }
 
 void BM_TwentySubSkinsOpen(benchmark::State& state) { OpenToFirstPaint(state, SubSkinsPath()); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Vexlo/GUI/ViewFunctions.h"
+#include "Vexlo/GUI/Window.h"
 
 namespace Vexlo::GUI {
 
@@ -128,6 +129,16 @@ C2DPoint GetLightWidgetScreenPosition(ILightWidget& widget) {
   C2DPoint point;
   LightWidgetToScreen(widget, point);
   return point;
+}
+
+void RelayoutWindowContent(CWindow& window, CWidgetLayoutCell* root) {
+  IWidget* content = window.GetContent();
+  if (root == nullptr || content == nullptr) return;
+  root->SetLayoutEnabled(true);
+  root->UpdateSize();
+  root->Arrange(C2DPoint(), C2DPoint());
+  root->SetLayoutEnabled(false);
+  window.SetSize(content->GetSize());
 }
 
 }  // namespace Vexlo::GUI

@@ -10,6 +10,8 @@
 
 namespace Vexlo::GUI {
 
+class CWindow;
+
 class CWidgetLayoutCell : public Layout::CGroupLayoutCell {
 public:
   // The widget (not owned) exists already: its size is read here.
@@ -54,5 +56,12 @@ private:
 // through the host widget; unchanged without a host.
 void LightWidgetToScreen(ILightWidget& widget, Core::C2DPoint& point);
 Core::C2DPoint GetLightWidgetScreenPosition(ILightWidget& widget);
+
+// Lays a window's content out from its root cell and gives the window the
+// content's size. The cells re-measure only while their layout is on:
+// switched on, the rows shown or hidden since tell their parents up to the
+// root. Off again afterwards, so that the window's own resizing does not
+// lay it out.
+void RelayoutWindowContent(CWindow& window, CWidgetLayoutCell* root);
 
 }  // namespace Vexlo::GUI

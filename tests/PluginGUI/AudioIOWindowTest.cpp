@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DropDownListTestSupport.h"
 #include "Vexlo/Audio/Plugin/IAudioPlugin.h"
 #include "Vexlo/Audio/PluginHost/GUI/AudioPluginIOWindow.h"
 #include "Vexlo/Audio/VSTHost/VSTPluginPropertyValue.h"
@@ -50,19 +51,8 @@ class CTestPlugin {
   Audio::VSTHost::CVSTPluginPropertyValue value;
 };
 
-std::vector<std::string> Items(GUI::Widgets::CDropDownListWidgetBase& list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < list.GetItemCount(); ++i) items.push_back(list.GetItemTitle(i));
-  return items;
-}
-
-// As the list's menu does with the user's pick.
-void Pick(GUI::Widgets::CDropDownListWidgetBase& list, int index) {
-  list.SelectItem(index);
-  list.GetEventsHandler().OnSelectionBegin();
-  list.GetEventsHandler().OnSelectionChanged(index);
-  list.GetEventsHandler().OnSelectionEnd();
-}
+using DropDownTesting::Items;
+using DropDownTesting::Pick;
 
 class AudioIOWindowTest : public ::testing::Test {
  protected:

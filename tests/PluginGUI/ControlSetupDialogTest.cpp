@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestSupport/GUITestSupport.h"
+#include "DropDownListTestSupport.h"
 #include "Vexlo/Audio/Plugin/GUI/GUIControlSetupDialog.h"
 #include "Vexlo/DataModel/GUIWidgets/ParamTextWidgets.h"
 #include "Vexlo/DataModel/GUIWidgets/SysParamWidgets.h"
@@ -141,19 +142,8 @@ struct CDialogRig {
   std::unique_ptr<CGUIControlSetupDialog> dialog;
 };
 
-std::vector<std::string> Items(GUI::Widgets::CDropDownListWidgetBase& list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < list.GetItemCount(); ++i) items.push_back(list.GetItemTitle(i));
-  return items;
-}
-
-// As the list's menu does with the user's pick.
-void Pick(GUI::Widgets::CDropDownListWidgetBase& list, int index) {
-  list.SelectItem(index);
-  list.GetEventsHandler().OnSelectionBegin();
-  list.GetEventsHandler().OnSelectionChanged(index);
-  list.GetEventsHandler().OnSelectionEnd();
-}
+using DropDownTesting::Items;
+using DropDownTesting::Pick;
 
 // Whether any pixel of the rectangle is darker than the background: text or
 // a frame drawn there.

@@ -5,6 +5,7 @@
 // opening that puts the global settings back.
 
 #include "PluginGUI/SettingsDialogTestSupport.h"
+#include "DropDownListTestSupport.h"
 
 #include <functional>
 
@@ -55,20 +56,12 @@ struct CPanesRig {
 void PickItem(GUI::Widgets::CDropDownListWidgetBase& list, const std::string& title) {
   for (int i = 0; i < list.GetItemCount(); ++i) {
     if (title != list.GetItemTitle(i)) continue;
-    list.SelectItem(i);
-    list.GetEventsHandler().OnSelectionBegin();
-    list.GetEventsHandler().OnSelectionChanged(i);
-    list.GetEventsHandler().OnSelectionEnd();
+    DropDownTesting::Pick(list, i);
     return;
   }
   ADD_FAILURE() << "no item " << title;
 }
 
-std::vector<std::string> PageItems(GUI::Widgets::CDropDownListWidgetBase& list) {
-  std::vector<std::string> items;
-  for (int i = 0; i < list.GetItemCount(); ++i) items.push_back(list.GetItemTitle(i));
-  return items;
-}
 
 // Pixels darker than mid grey inside the widget: the ink of its caption
 // and frame, which greys out when it is disabled.
@@ -154,12 +147,12 @@ TEST(MIDICCSettingsPane, OpeningShowsTheRowsAndChangesNone) {
   EXPECT_STREQ(shown.channel->GetTextControl().GetValue(), "3");
   EXPECT_STREQ(shown.number->GetTextControl().GetValue(), "74");
   EXPECT_EQ(shown.curve->GetSelectedIndex(), 2);
-  EXPECT_EQ(PageItems(*shown.curve)[2], "Fast 3");
+  EXPECT_EQ(DropDownTesting::Items(*shown.curve)[2], "Fast 3");
   EXPECT_TRUE(shown.midi->IsChecked());
   EXPECT_STREQ(shown.min->GetViewer().GetValue(), "1.50 Hz");
   EXPECT_STREQ(shown.max->GetViewer().GetValue(), "8.00 Hz");
-  EXPECT_EQ(PageItems(*rig.dialog.GetOutputPane().GetRowWidgets(0).curve)[0], "Slow 5");
-  EXPECT_EQ(PageItems(*shown.curve)[6], "Linear");
+  EXPECT_EQ(DropDownTesting::Items(*rig.dialog.GetOutputPane().GetRowWidgets(0).curve)[0], "Slow 5");
+  EXPECT_EQ(DropDownTesting::Items(*shown.curve)[6], "Linear");
   rig.dialog.SelectTab(1);
   rig.dialog.Show(true);
   // The row's values on screen: the MIDI box's tick and the channel's digit.

@@ -332,17 +332,7 @@ void CGUIControlSetupDialog::Listen(SetupParam& param) {
   listened_.push_back(&param);
 }
 
-// The cells re-measure only while their layout is on; off again afterwards,
-// so that the window's own resizing does not lay it out.
-void CGUIControlSetupDialog::Relayout() {
-  GUI::IWidget* content = GetContent();
-  if (root_ == nullptr || content == nullptr) return;
-  root_->SetLayoutEnabled(true);
-  root_->UpdateSize();
-  root_->Arrange(Core::C2DPoint(), Core::C2DPoint());
-  root_->SetLayoutEnabled(false);
-  SetSize(content->GetSize());
-}
+void CGUIControlSetupDialog::Relayout() { GUI::RelayoutWindowContent(*this, root_.get()); }
 
 void CGUIControlSetupDialog::OnWindowDestroyed() {
   // Learning is the window's: it stops with it.

@@ -287,18 +287,7 @@ void CAudioPluginIOWindow::RefillChannels() {
   updating_ = false;
 }
 
-// The cells re-measure only while their layout is on: switched on, the
-// rows shown or hidden since tell their parents up to the root. Off again
-// between changes, so that the window's own resizing does not lay it out.
-void CAudioPluginIOWindow::Relayout() {
-  GUI::IWidget* content = GetContent();
-  if (root_ == nullptr || content == nullptr) return;
-  root_->SetLayoutEnabled(true);
-  root_->UpdateSize();
-  root_->Arrange(Core::C2DPoint(), Core::C2DPoint());
-  root_->SetLayoutEnabled(false);
-  SetSize(content->GetSize());
-}
+void CAudioPluginIOWindow::Relayout() { GUI::RelayoutWindowContent(*this, root_.get()); }
 
 void CAudioPluginIOWindow::OnCountChanged(CSide& side) {
   const int count = static_cast<int>(std::lround(side.count.GetValue()));
